@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+// The status text of the window (first panel of the status bar). Each message replaces the
+// last. Texts are UTF-8.
+class StatusSink {
+public:
+    virtual ~StatusSink() = default;
+    virtual void setStatus(const std::string& text) = 0;
+    virtual std::string status() const = 0;
+};
+
+// Keeps the current text and every text that was shown, in order.
+class RecordingStatusSink final : public StatusSink {
+public:
+    void setStatus(const std::string& text) override { history_.push_back(text); }
+    std::string status() const override { return history_.empty() ? std::string() : history_.back(); }
+    const std::vector<std::string>& history() const { return history_; }
+    void clear() { history_.clear(); }
+
+private:
+    std::vector<std::string> history_;
+};
+
+}  // namespace vantor
