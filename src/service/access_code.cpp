@@ -1,0 +1,64 @@
+#include "service/access_code.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QSettings>
+
+namespace vantor::ui {
+namespace {
+
+// The factory code, salted and hashed; the code itself is not kept anywhere.
+constexpr const char* kDefaultStoredForm =
+    "4d4b889bafe450c9cc71c73659688152$"
+    "5bf8e942802c74be666637f0856039e572c2e0a64ce26f2a987664cab06fb9d7";
+constexpr char kSeparator = '$';
+
+QByteArray digest(const QByteArray& salt, const QString& code) {
+    return QCryptographicHash::hash(salt + code.toUtf8(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+AccessCode::AccessCode(WindowContext& context, std::unique_ptr<QSettings> settings, QObject* parent)
+    : QObject(parent),
+      settings_(settings ? std::move(settings) : std::make_unique<QSettings>()),
+      ammeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(0)"))),
+      voltmeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(1)"))) {
+    auto* skinBox = context.find<QComboBox>(QStringLiteral("ComboBox_pifu"));
+    connect(skinBox, &QComboBox::editTextChanged, this, [this](const QString& t) { check(t); });
+}
+
+AccessCode::~AccessCode() = default;
+
+QString AccessCode::storedForm(const QByteArray& salt, const QString& code) {
+    return QString::fromLatin1(salt.toHex() + kSeparator + digest(salt, code).toHex());
+}
+
+QString AccessCode::defaultStoredForm() {
+    return QString::fromLatin1(kDefaultStoredForm);
+}
+
+bool AccessCode::matches(const QString& typed) const {
+    const QString stored = settings_->value(kAccessCodeKey, defaultStoredForm()).toString();
+    const QStringList parts = stored.split(QLatin1Char(kSeparator));
+    // A damaged setting unlocks nothing.
+    if (parts.size() != 2) return false;
+    const QByteArray salt = QByteArray::fromHex(parts[0].toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts[1].toLatin1());
+    if (salt.isEmpty() ||
+        expected.size() != QCryptographicHash::hashLength(QCryptographicHash::Sha256))
+        return false;
+    return digest(salt, typed) == expected;
+}
+
+void AccessCode::check(const QString& typed) {
+    if (!matches(typed)) return;
+    ammeterFrame_->setEnabled(true);
+    voltmeterFrame_->setEnabled(true);
+}
+
+AccessCode* installAccessCode(WindowContext& context) {
+    return new AccessCode(context, nullptr, &context.window());
+}
+
+}  // namespace vantor::ui
