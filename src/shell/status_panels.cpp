@@ -1,0 +1,70 @@
+#include "shell/status_panels.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace vantor::shell {
+
+namespace {
+
+const QString kTextPanel = QStringLiteral("StatusBar1.Panel1");
+const QString kDatePanel = QStringLiteral("StatusBar1.Panel2");
+const QString kTimePanel = QStringLiteral("StatusBar1.Panel3");
+
+void showNow(QLabel* date, QLabel* time) {
+    const QDateTime now = QDateTime::currentDateTime();
+    date->setText(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    time->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+}  // namespace
+
+void addStatusPanels(QStatusBar& bar) {
+    auto* text = new QLabel(&bar);
+    text->setObjectName(kTextPanel);
+    auto* date = new QLabel(&bar);
+    date->setObjectName(kDatePanel);
+    auto* time = new QLabel(&bar);
+    time->setObjectName(kTimePanel);
+    for (QLabel* panel : {text, date, time}) {
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+    }
+    date->setAlignment(Qt::AlignCenter);
+    time->setAlignment(Qt::AlignCenter);
+    bar.addWidget(text, 1);
+    bar.addPermanentWidget(date);
+    bar.addPermanentWidget(time);
+    showNow(date, time);
+    auto* clock = new QTimer(&bar);
+    clock->setObjectName(QStringLiteral("StatusBar1.Clock"));
+    QObject::connect(clock, &QTimer::timeout, &bar, [date, time] { showNow(date, time); });
+    clock->start(1000);
+}
+
+QLabel* statusTextPanel(const QStatusBar& bar) {
+    return bar.findChild<QLabel*>(kTextPanel);
+}
+QLabel* datePanel(const QStatusBar& bar) {
+    return bar.findChild<QLabel*>(kDatePanel);
+}
+QLabel* timePanel(const QStatusBar& bar) {
+    return bar.findChild<QLabel*>(kTimePanel);
+}
+
+StatusBarSink::StatusBarSink(QStatusBar& bar) : panel_(statusTextPanel(bar)) {}
+
+void StatusBarSink::setStatus(const std::string& text) {
+    panel_->setText(QString::fromStdString(text));
+    // Handlers block the window while they wait for the debugger; show each step at once.
+    panel_->repaint();
+}
+
+std::string StatusBarSink::status() const {
+    return panel_->text().toStdString();
+}
+
+}  // namespace vantor::shell
