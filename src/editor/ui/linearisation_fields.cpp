@@ -1,0 +1,72 @@
+#include "editor/ui/linearisation_fields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/parameter_map.h"
+
+namespace vantor::ui {
+namespace {
+
+constexpr int kFewestPointsPosition = 1;  // the item "2"
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent)
+    : QObject(parent),
+      count_(context.find<QComboBox>(QStringLiteral("ComboBox_num"))),
+      productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))),
+      rangeLow_(context.find<QLineEdit>(QStringLiteral("Text_dsl"))),
+      rangeHigh_(context.find<QLineEdit>(QStringLiteral("Text_dsh"))),
+      outputLow_(context.find<QLineEdit>(QStringLiteral("Text_iul"))),
+      outputHigh_(context.find<QLineEdit>(QStringLiteral("Text_iuh"))) {
+    for (int i = 0; i < calibration::kPointCount; ++i) {
+        points_[static_cast<std::size_t>(i)] = {
+            context.find<QLineEdit>(qs(editor::standardValueField(i))),
+            context.find<QLineEdit>(qs(editor::acquiredValueField(i))),
+            context.find<QPushButton>(qs(editor::acquireButton(i)))};
+    }
+    connect(count_, &QComboBox::currentIndexChanged, this, [this] { pointCountChanged(); });
+    connect(context.find<QPushButton>(QStringLiteral("Command_jfd")), &QPushButton::clicked, this,
+            [this] { pointCountChanged(); });
+    connect(rangeLow_, &QLineEdit::textChanged, this, [this] { rangeChanged(); });
+    connect(rangeHigh_, &QLineEdit::textChanged, this, [this] { rangeChanged(); });
+}
+
+void LinearisationFields::pointCountChanged() {
+    // Choosing "2" here runs this procedure once more, nested, before this run goes on.
+    if (count_->currentIndex() <= kFewestPointsPosition)
+        count_->setCurrentIndex(kFewestPointsPosition);
+    const int position = count_->currentIndex();
+    for (int i = 0; i < calibration::kPointCount; ++i) {
+        const Point& p = points_[static_cast<std::size_t>(i)];
+        const bool used = i <= position;
+        p.standard->setEnabled(used);
+        p.acquired->setEnabled(used);
+        p.acquire->setEnabled(used);
+    }
+    distribute(position);
+}
+
+void LinearisationFields::rangeChanged() {
+    // The output range takes the calibration range's texts; the spread does not depend on
+    // them, so it may come afterwards.
+    outputLow_->setText(rangeLow_->text());
+    outputHigh_->setText(rangeHigh_->text());
+    distribute(count_->currentIndex());
+}
+
+void LinearisationFields::distribute(int position) {
+    const auto texts =
+        calibration::ds_jfd(rangeLow_->text().toStdString(), rangeHigh_->text().toStdString(),
+                            position, productType_->currentIndex());
+    if (!texts) return;
+    for (std::size_t i = 0; i < texts->size(); ++i) points_[i].standard->setText(qs((*texts)[i]));
+}
+
+}  // namespace vantor::ui

@@ -1,0 +1,73 @@
+#include "editor/ui/list_fields.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "editor/parameter_map.h"
+#include "text/number_text.h"
+
+namespace vantor::ui {
+namespace {
+
+const QString kLimitEnableList = QStringLiteral("ComboBox_xfe");
+const QString kProductTypeList = QStringLiteral("ComboBox_type");
+constexpr int kProductTypeAddress = 0x00;
+
+// The list position a twin's text names, or -1 when it names none of this list.
+int positionIn(const QComboBox& list, const QString& text) {
+    const auto number = text::strictNumber(text.toStdString());
+    if (!number) return -1;
+    const auto v = text::toInt32(*number);
+    return v && *v >= 0 && *v < list.count() ? *v : -1;
+}
+
+}  // namespace
+
+ListFields::ListFields(WindowContext& context, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      limitLow_(context.find<QLineEdit>(QStringLiteral("Text_xfl"))),
+      limitHigh_(context.find<QLineEdit>(QStringLiteral("Text_xfh"))) {
+    for (const auto& l : editor::listFields()) {
+        if (l.twin.empty()) continue;
+        pairs_.push_back(
+            {context.find<QComboBox>(QString::fromUtf8(l.name.data(), l.name.size())),
+             context.find<QLineEdit>(QString::fromUtf8(l.twin.data(), l.twin.size()))});
+    }
+    for (const Pair& pair : pairs_) {
+        connect(pair.twin, &QLineEdit::textChanged, this, [this, pair] { twinChanged(pair); });
+        connect(pair.list, &QComboBox::currentIndexChanged, this,
+                [this, pair](int position) { listChanged(pair, position); });
+        if (pair.list->objectName() == kLimitEnableList)
+            connect(pair.list, &QComboBox::currentIndexChanged, this,
+                    [this](int position) { limitEnableChanged(position); });
+    }
+    connect(context.find<QComboBox>(kProductTypeList), &QComboBox::currentIndexChanged, this,
+            [this](int position) { productTypeChanged(position); });
+}
+
+void ListFields::twinChanged(const Pair& pair) {
+    const bool outer = fromTwin_;
+    fromTwin_ = true;
+    pair.list->setCurrentIndex(positionIn(*pair.list, pair.twin->text()));
+    fromTwin_ = outer;
+}
+
+void ListFields::listChanged(const Pair& pair, int position) {
+    if (position < 0 && fromTwin_) return;  // the twin keeps a code the list cannot show
+    pair.twin->setText(QString::number(position));
+}
+
+void ListFields::limitEnableChanged(int position) {
+    const bool enabled = position != 0;
+    limitLow_->setEnabled(enabled);
+    limitHigh_->setEnabled(enabled);
+}
+
+void ListFields::productTypeChanged(int position) {
+    if (position >= 0)
+        context_.services().registers.image()[kProductTypeAddress] =
+            static_cast<std::uint8_t>(position);
+}
+
+}  // namespace vantor::ui

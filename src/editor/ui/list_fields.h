@@ -1,0 +1,42 @@
+#pragma once
+#include <QObject>
+#include <vector>
+
+#include "uikit/window_context.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace vantor::ui {
+
+// The list fields of the parameter editor and their hidden twins: a twin holds the chosen
+// position as decimal text, and the two keep each other in step. Also the product type,
+// whose selection goes straight into image byte 0, and the limit enable, which enables or
+// disables the two limit fields.
+class ListFields : public QObject {
+    Q_OBJECT
+  public:
+    explicit ListFields(WindowContext& context, QObject* parent = nullptr);
+
+  private:
+    struct Pair {
+        QComboBox* list;
+        QLineEdit* twin;
+    };
+    // Change of a twin: its number chooses the list's position. A text that is not a
+    // position of the list (a board code beyond the list's end) leaves the list without an
+    // item and the twin keeps its text, so it is written back as it was read.
+    void twinChanged(const Pair& pair);
+    // Selection change of a list: the twin shows the position.
+    void listChanged(const Pair& pair, int position);
+    void limitEnableChanged(int position);
+    void productTypeChanged(int position);
+
+    WindowContext& context_;
+    std::vector<Pair> pairs_;
+    QLineEdit* limitLow_;
+    QLineEdit* limitHigh_;
+    bool fromTwin_ = false;
+};
+
+}  // namespace vantor::ui
