@@ -43,6 +43,9 @@ public:
     StatusSink& status() { return status_; }
 
 private:
+    // Waits up to one poll slice for input, returning early when bytes arrive.
+    void waitForInputSlice();
+
     Clock& clock_;
     RandomSource& random_;
     StatusSink& status_;

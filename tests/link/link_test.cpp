@@ -1,0 +1,257 @@
+#include "link/link.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/random_source.h"
+#include "core/status_sink.h"
+#include "scripted_port.h"
+
+namespace vantor::link {
+namespace {
+
+using testing::debugger;
+using testing::payloadDebugger;
+using testing::replyBytes;
+using testing::ScriptedPort;
+
+class LinkTest : public ::testing::Test {
+  protected:
+    // Sets a responder that answers the n-th command (from 0) with bytes built by `reply`.
+    void answerInTurn(std::vector<std::optional<std::string>> frames, std::int64_t delayMs = 2) {
+        port.setResponder(debugger(
+            [frames = std::move(frames), n = std::size_t{0}](const std::string&) mutable {
+                return n < frames.size() ? frames[n++] : std::nullopt;
+            },
+            delayMs));
+    }
+    std::int64_t timed(const std::function<void()>& f) {
+        const std::int64_t start = clock.nowMs();
+        f();
+        return clock.nowMs() - start;
+    }
+
+    FakeClock clock;
+    SequenceRandomSource random{{0, 1, 2, 3}};
+    RecordingStatusSink status;
+    ScriptedPort port{clock};
+    Link link{clock, random, status, &port};
+};
+
+TEST_F(LinkTest, CompleteFramesGiveTheirPayloadOrErrWithoutRetry) {
+    struct Case {
+        const char* frame;
+        const char* result;
+    };
+    const std::vector<Case> cases = {
+        {"{7B}", ""},       {"{OK7F}", "OK"},  {"{PX27V1.043B}", "PX27V1.04"},
+        {"{Err0B}", "Err"}, {"{OK7E}", "Err"},  // checksum mismatch
+        {"a{OK7F}", "Err"},                     // a stray byte that breaks the checksum
+        {"{OL7F}", "Err"},
+    };
+    for (const auto& c : cases) {
+        port.written.clear();
+        status.clear();
+        answerInTurn({c.frame});
+        EXPECT_EQ(link.Comm_Send("VER", 400), c.result) << c.frame;
+        EXPECT_EQ(port.written.size(), 1u) << c.frame;
+        EXPECT_TRUE(status.history().empty()) << c.frame;
+    }
+}
+
+TEST_F(LinkTest, SendsTheCommandFramedWithTheDrawnKeyAfterFlushing) {
+    random = SequenceRandomSource({2});
+    port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
+    ASSERT_EQ(link.Comm_Send("OWIRA=12N=3", 400), "OK");
+    const auto commands = port.commands();
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_TRUE(commands[0]);
+    EXPECT_EQ(commands[0]->command, "OWIRA=12N=3");
+    EXPECT_EQ(commands[0]->key, LinkKeyTable[2]);
+    ASSERT_GE(port.events.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(port.events.begin(), port.events.begin() + 3),
+              (std::vector<std::string>{"takeAll", "write", "waitSent"}));
+}
+
+TEST_F(LinkTest, TimeOutIsTheLongestSilenceAfterSending) {
+    struct Case {
+        const char* what;
+        std::int32_t commdelay;
+        std::optional<std::int64_t> replyAfter;
+        const char* result;
+        std::int64_t minElapsed;
+        std::int64_t maxElapsed;
+    };
+    const std::vector<Case> cases = {
+        {"no reply", 400, std::nullopt, "Err", 401, 405},
+        {"no reply, no patience", 0, std::nullopt, "Err", 1, 5},
+        {"reply at once wakes the wait", 400, 1, "OK", 1, 1},
+        {"reply on the last moment", 400, 400, "OK", 400, 400},
+        {"reply too late", 400, 410, "Err", 401, 405},
+        {"reply after 500 within 800", 800, 500, "OK", 500, 500},
+    };
+    for (const auto& c : cases) {
+        status.clear();
+        port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+            const auto received = unscrambleCommand(bytes);
+            if (received && c.replyAfter)
+                p.arriveIn(*c.replyAfter, replyBytes("{OK7F}", received->key));
+        });
+        std::string result;
+        const auto elapsed = timed([&] { result = link.Comm_Send("A_ADP", c.commdelay); });
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_GE(elapsed, c.minElapsed) << c.what;
+        EXPECT_LE(elapsed, c.maxElapsed) << c.what;
+        const std::vector<std::string> expectedStatus =
+            std::string(c.result) == "Err" ? std::vector<std::string>{kStatusTimeout}
+                                           : std::vector<std::string>{};
+        EXPECT_EQ(status.history(), expectedStatus) << c.what;
+        clock.advance(1000);  // let any late reply land before the next case flushes it
+    }
+}
+
+TEST_F(LinkTest, MalformedFramesAreSentAgainWithFreshKeysUpToSixTimes) {
+    // Stray leading bytes that cancel out in the checksum: the frame passes but does not start
+    // with "{". 'a' and code 5 match no offset, so they decode with the expected one.
+    for (const char* stray : {"aa{OK7F}", "\x05\x05{OK7F}"}) {
+        port.written.clear();
+        status.clear();
+        random = SequenceRandomSource({0, 1, 2, 3});
+        port.setResponder(debugger([&](const std::string&) { return std::string(stray); }));
+        EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+        const auto commands = port.commands();
+        ASSERT_EQ(commands.size(), 6u);
+        const std::vector<int> draws = {0, 1, 2, 3, 0, 1};
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            ASSERT_TRUE(commands[i]);
+            EXPECT_EQ(commands[i]->key, LinkKeyTable[static_cast<std::size_t>(draws[i])]);
+            EXPECT_EQ(commands[i]->command, "VER");
+        }
+        EXPECT_EQ(status.history(), std::vector<std::string>(6, kStatusMalformed));
+    }
+}
+
+TEST_F(LinkTest, GoodFrameAfterMalformedOnesEndsTheRetries) {
+    answerInTurn({"aa{OK7F}", "aa{OK7F}", "{PX27V1.043B}"});
+    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(port.written.size(), 3u);
+    EXPECT_EQ(status.history(), std::vector<std::string>(2, kStatusMalformed));
+}
+
+TEST_F(LinkTest, LateBytesOfAnEarlierReplyAreDiscardedBeforeSending) {
+    int n = 0;
+    port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+        const auto received = unscrambleCommand(bytes);
+        ASSERT_TRUE(received);
+        if (n++ == 0)
+            p.arriveIn(200, replyBytes(replyFrame("LATE"), received->key));
+        else
+            p.arriveIn(2, replyBytes(replyFrame("FRESH"), received->key));
+    });
+    EXPECT_EQ(link.Comm_Send("A_ADP", 100), "Err");
+    clock.advance(200);
+    EXPECT_EQ(link.Comm_Send("A_ADP", 100), "FRESH");
+}
+
+TEST_F(LinkTest, SplitRepliesDecodeAtEverySplitAndKey) {
+    // Short frames matter most: their last byte alone looks like the start of a frame.
+    for (const std::string payload : {"", "OK", "PX27V1.04"}) {
+        const std::string frame = replyFrame(payload);
+        for (int draw = 0; draw < KeyDrawCount; ++draw) {
+            for (std::size_t cut = 1; cut < frame.size(); ++cut) {
+                random = SequenceRandomSource({draw});
+                port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+                    const auto received = unscrambleCommand(bytes);
+                    ASSERT_TRUE(received);
+                    p.replyIn(2, replyBytes(frame, received->key), {cut}, 7);
+                });
+                EXPECT_EQ(link.Comm_Send("VER", 400), payload)
+                    << frame << " draw " << draw << " cut " << cut;
+            }
+        }
+    }
+    EXPECT_TRUE(status.history().empty());
+}
+
+TEST_F(LinkTest, FrameIsJudgedAsSoonAsItEndsInClosingBrace) {
+    struct Case {
+        std::vector<std::size_t> splits;
+        const char* result;
+    };
+    // The payload "a}" makes the text end in "}" after three characters already.
+    const std::vector<Case> cases = {{{}, "a}"}, {{3}, "Err"}, {{2}, "a}"}};
+    for (const auto& c : cases) {
+        port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+            const auto received = unscrambleCommand(bytes);
+            ASSERT_TRUE(received);
+            p.replyIn(2, replyBytes(replyFrame("a}"), received->key), c.splits, 5);
+        });
+        EXPECT_EQ(link.Comm_Send("X", 400), c.result);
+        clock.advance(100);
+    }
+}
+
+TEST_F(LinkTest, CommandsTheFrameCannotCarryFailWithoutSending) {
+    const std::vector<std::string> commands = {"读", "VER\xff", std::string(130, '~')};
+    for (const auto& command : commands) {
+        EXPECT_EQ(link.Comm_Send(command, 500), "Err");
+        EXPECT_TRUE(port.written.empty());
+        EXPECT_TRUE(status.history().empty());
+    }
+}
+
+TEST_F(LinkTest, RepliesTheDeviceArithmeticCannotCarryGiveErrWithoutStatus) {
+    // 300 characters run the 8-bit offset past 255; a first byte of 255 overflows the code.
+    const std::vector<Bytes> replies = {replyBytes(replyFrame(std::string(300, 'A')), 3),
+                                        Bytes{255, 0, 0}};
+    for (const auto& reply : replies) {
+        random = SequenceRandomSource({0});  // key 3, expected offset 4
+        status.clear();
+        port.written.clear();
+        port.setResponder([&](ScriptedPort& p, const Bytes&) { p.arriveIn(2, reply); });
+        EXPECT_EQ(link.Comm_Send("V_ADC", 400), "Err");
+        EXPECT_EQ(port.written.size(), 1u);
+        EXPECT_TRUE(status.history().empty());
+        clock.advance(100);
+    }
+}
+
+TEST_F(LinkTest, OpensAClosedPortOnceAndKeepsItOpen) {
+    port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
+    EXPECT_EQ(link.Comm_Send("VER", 400), "OK");
+    EXPECT_EQ(link.Comm_Send("VER", 400), "OK");
+    EXPECT_EQ(port.opens, 1);
+    EXPECT_TRUE(port.isOpen());
+}
+
+TEST_F(LinkTest, PortThatCannotOpenOrNoPortGivesErr) {
+    port.canOpen = false;
+    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    EXPECT_TRUE(port.written.empty());
+    link.setPort(nullptr);
+    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    EXPECT_TRUE(status.history().empty());
+}
+
+TEST_F(LinkTest, PcCommandSendsTheComposedFormAndPassesTheTimeOut) {
+    std::vector<std::string> seen;
+    port.setResponder(
+        payloadDebugger([&](const std::string& command) -> std::optional<std::string> {
+            seen.push_back(command);
+            if (command == "OWIRA=12N=3") return "0 12 255 7";
+            return std::nullopt;
+        }));
+    EXPECT_EQ(link.PC_COMMAND("OWIR-0C-03", 500), "0 12 255 7");
+    std::string result;
+    const auto elapsed = timed([&] { result = link.PC_COMMAND("POWER_OFF!", 800); });
+    EXPECT_EQ(result, "Err");
+    EXPECT_GT(elapsed, 800);
+    EXPECT_LE(elapsed, 805);
+    EXPECT_EQ(seen, (std::vector<std::string>{"OWIRA=12N=3", "POWER_OFF!"}));
+}
+
+}  // namespace
+}  // namespace vantor::link
