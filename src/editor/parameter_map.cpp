@@ -1,0 +1,238 @@
+#include "editor/parameter_map.h"
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+namespace vantor::editor {
+namespace {
+
+constexpr std::array<std::string_view, 2> kTypeItems = {"压力类型", "温度类型"};
+constexpr std::array<std::string_view, 9> kPgaItems = {"1",  "2",  "4",   "8",  "16",
+                                                       "32", "64", "128", "256"};
+constexpr std::array<std::string_view, 8> kOdrItems = {"2.5Hz", "5Hz",  "10Hz",  "20Hz",
+                                                       "40Hz",  "80Hz", "160Hz", "320Hz"};
+constexpr std::array<std::string_view, 2> kSiItems = {"0.5mA", "0.3mA"};
+// "3" and "3.0" are separate entries of the board's reference list.
+constexpr std::array<std::string_view, 5> kVrefItems = {"3", "1.5", "2.0", "2.4", "3.0"};
+constexpr std::array<std::string_view, 5> kNumItems = {"1", "2", "3", "4", "5"};
+constexpr std::array<std::string_view, 4> kFdpItems = {"0", "0.0", "0.00", "0.000"};
+constexpr std::array<std::string_view, 2> kXfeItems = {"关闭", "打开"};
+
+constexpr std::array<ListField, 8> kLists = {{
+    {"ComboBox_type", "", kTypeItems},
+    {"ComboBox_pga", "Text_pga", kPgaItems},
+    {"ComboBox_odr", "Text_odr", kOdrItems},
+    {"ComboBox_si", "Text_si", kSiItems},
+    {"ComboBox_vref", "Text_vref", kVrefItems},
+    {"ComboBox_num", "", kNumItems},
+    {"ComboBox_fdp", "Text_fdp", kFdpItems},
+    {"ComboBox_xfe", "Text_xf_en", kXfeItems},
+}};
+
+using E = Encoding;
+constexpr ParseRule S = ParseRule::Strict;
+constexpr ParseRule L = ParseRule::Lenient;
+constexpr unsigned R = kOpRead, W = kOpWrite, A = kOpApply, D = kOpDac, LV = kOpLive,
+                   C = kOpAcquire;
+
+// A table row: rows give only the members they need, the rest keep their defaults.
+constexpr Parameter entry(std::uint8_t address, Encoding encoding, std::string_view field,
+                          std::string_view label, ParseRule parse, unsigned ops,
+                          std::string_view list = {}, std::string_view pattern = {},
+                          int point = -1) {
+    return Parameter{address, encoding, field, label, parse, ops, list, pattern, point};
+}
+
+// clang-format off
+constexpr auto kMap = std::to_array<Parameter>({
+    entry(0x00, E::ListIndex, "ComboBox_type", "产品类型", S, R | W, "ComboBox_type"),
+    entry(0x01, E::Long, "Text_id", "ID:", S, R | W),
+    entry(0x09, E::ListIndex, "Text_pga", "放大倍数:", S, R | W | A, "ComboBox_pga"),
+    entry(0x0A, E::ListIndex, "Text_odr", "采集速率:", S, R | W | A, "ComboBox_odr"),
+    entry(0x0B, E::ListIndex, "Text_si", "恒 流 源:", S, R | W | A, "ComboBox_si"),
+    entry(0x0C, E::ListIndex, "Text_vref", "基准电压:", S, R | A, "ComboBox_vref"),
+    entry(0x0D, E::Word, "Text_ADACL", "BSL:", S, R | W | D),
+    entry(0x0F, E::Word, "Text_ADACH", "BSH:", S, R | W | D),
+    entry(0x11, E::Word, "", "", S, W | D),
+    entry(0x13, E::Word, "", "", S, W | D),
+    entry(0x15, E::ListIndex, "ComboBox_num", "采集点数:", S, R | W, "ComboBox_num"),
+    entry(0x16, E::ListIndex, "Text_fdp", "工厂小数点:", S, R | W, "ComboBox_fdp"),
+    entry(0x17, E::ListIndex, "Text_xf_en", "限幅使能:", S, R | W, "ComboBox_xfe"),
+    entry(0x18, E::Byte, "Text_lvbo", "滤波系数:", S, R | W),
+    entry(0x19, E::Float, "Text_dsl", "校准零位:", S, R | W),
+    entry(0x1D, E::Float, "Text_dsh", "校准满度:", S, R | W),
+    entry(0x21, E::Float, "Text_ds(0)", "标准值：", S, R | W, "", "", 0),
+    entry(0x25, E::Float, "Text_ds(1)", "标准值：", S, R | W, "", "", 1),
+    entry(0x29, E::Float, "Text_ds(2)", "标准值：", S, R | W, "", "", 2),
+    entry(0x2D, E::Float, "Text_ds(3)", "标准值：", S, R | W, "", "", 3),
+    entry(0x31, E::Float, "Text_ds(4)", "标准值：", S, R | W, "", "", 4),
+    entry(0x35, E::Float, "Text_cj(0)", "采集值：", S, R | W | C, "", "", 0),
+    entry(0x39, E::Float, "Text_cj(1)", "采集值：", S, R | W | C, "", "", 1),
+    entry(0x3D, E::Float, "Text_cj(2)", "采集值：", S, R | W | C, "", "", 2),
+    entry(0x41, E::Float, "Text_cj(3)", "采集值：", S, R | W | C, "", "", 3),
+    entry(0x45, E::Float, "Text_cj(4)", "采集值：", S, R | W | C, "", "", 4),
+    entry(0x49, E::Float, "Text_iul", "变送零位:", S, R | W),
+    entry(0x4D, E::Float, "Text_iuh", "变送满度:", S, R | W),
+    entry(0x51, E::Float, "Text_gyhdsl", "零位标准值:", S, R | W | C),
+    entry(0x55, E::Float, "Text_gyhdsh", "满度标准值:", S, R | W | C),
+    entry(0x59, E::Float, "Text_gyhcjl", "零位采集:", S, R | W | C),
+    entry(0x5D, E::Float, "Text_gyhcjh", "满度采集:", S, R | W | C),
+    entry(0x61, E::Float, "Text_gyh", "归一化:", S, LV, "", "0.0"),
+    entry(0x65, E::Float, "Text_adc", "压力ADC:", S, LV | C, "", "0"),
+    // Shown with the chosen item text of ComboBox_fdp as its pattern.
+    entry(0x69, E::Float, "Text_dsp", "校准值:", S, LV),
+    entry(0x6D, E::MilliWord, "Text_gain", "增益系数:", L, R | W),
+    entry(0x6F, E::Float, "Text_pianyi", "偏移值:", S, R | W),
+    entry(0x73, E::FloatFixed3, "Text_clear", "清零值:", S, R | W | C),
+    entry(0x77, E::MilliWord, "Text_pingbi", "小信号切除:", L, R | W),
+    entry(0x79, E::MilliWord, "Text_xfl", "限幅零位:", S, R | W),
+    entry(0x7B, E::MilliWord, "Text_xfh", "限幅满度:", S, R | W),
+    entry(0x7D, E::MilliWord, "Text_dbsl", "电流L", S, R | W | D),
+    entry(0x7F, E::MilliWord, "Text_dbsh", "电流H", S, R | W | D),
+});
+
+constexpr auto kFillOrder = std::to_array<std::string_view>({
+    "Text_dsl", "Text_dsh",
+    "Text_gain", "Text_pianyi", "Text_clear", "Text_pingbi",
+    "Text_xf_en", "Text_xfl", "Text_xfh",
+    "Text_pga", "Text_odr", "Text_si", "Text_vref",
+    "ComboBox_type",
+    "Text_iul", "Text_iuh",
+    "Text_fdp",
+    "Text_gyhcjl", "Text_gyhcjh", "Text_gyhdsl", "Text_gyhdsh",
+    "ComboBox_num",
+    "Text_ds(0)", "Text_cj(0)", "Text_ds(1)", "Text_cj(1)", "Text_ds(2)", "Text_cj(2)",
+    "Text_ds(3)", "Text_cj(3)", "Text_ds(4)", "Text_cj(4)",
+    "Text_id", "Text_lvbo", "Text_ADACL", "Text_ADACH", "Text_dbsl", "Text_dbsh",
+});
+
+struct WriteEntry {
+    std::uint8_t address;
+    int progressAfter;  // 0 = none
+};
+constexpr auto kWriteOrder = std::to_array<WriteEntry>({
+    {0x0D, 0}, {0x0F, 0},
+    {0x21, 0}, {0x35, 0}, {0x25, 0}, {0x39, 0}, {0x29, 0}, {0x3D, 0}, {0x2D, 0}, {0x41, 0},
+    {0x31, 0}, {0x45, 30},
+    {0x6D, 0}, {0x4D, 0}, {0x49, 0}, {0x19, 0}, {0x1D, 0}, {0x6F, 0}, {0x73, 0}, {0x77, 50},
+    {0x18, 0}, {0x00, 0}, {0x09, 0}, {0x0A, 0}, {0x0B, 0}, {0x16, 0}, {0x15, 100},
+    {0x17, 0}, {0x79, 0}, {0x7B, 100},
+    {0x59, 0}, {0x5D, 0}, {0x51, 0}, {0x55, 0}, {0x01, 0}, {0x7D, 0}, {0x7F, 0},
+    {0x11, 0}, {0x13, 100},
+});
+// clang-format on
+
+constexpr auto kApplyOrder = std::to_array<std::uint8_t>({0x09, 0x0A, 0x0B, 0x0C});
+
+const Parameter& byField(std::string_view field) {
+    if (const Parameter* p = findByField(field)) return *p;
+    throw std::logic_error("parameter map has no field " + std::string(field));
+}
+
+const Parameter& byAddress(std::uint8_t address) {
+    if (const Parameter* p = findByAddress(address)) return *p;
+    throw std::logic_error("parameter map has no address " + std::to_string(address));
+}
+
+std::string indexed(std::string_view base, int i) {
+    return std::string(base) + "(" + std::to_string(i) + ")";
+}
+
+}  // namespace
+
+int encodedSize(Encoding encoding) {
+    switch (encoding) {
+        case Encoding::Byte:
+        case Encoding::ListIndex:
+            return 1;
+        case Encoding::Word:
+        case Encoding::MilliWord:
+            return 2;
+        case Encoding::Long:
+        case Encoding::Float:
+        case Encoding::FloatFixed3:
+            return 4;
+    }
+    return 0;
+}
+
+std::span<const Parameter> parameterMap() {
+    return kMap;
+}
+
+const Parameter* findByField(std::string_view field) {
+    if (field.empty()) return nullptr;
+    for (const auto& p : kMap)
+        if (p.field == field) return &p;
+    return nullptr;
+}
+
+const Parameter* findByAddress(std::uint8_t address) {
+    for (const auto& p : kMap)
+        if (p.address == address) return &p;
+    return nullptr;
+}
+
+std::span<const ListField> listFields() {
+    return kLists;
+}
+
+const ListField* findList(std::string_view name) {
+    for (const auto& l : kLists)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+std::string displayName(const Parameter& p) {
+    std::string name(p.label);
+    for (std::string_view colon : {":", "："}) {
+        if (name.size() >= colon.size() && name.ends_with(colon))
+            name.resize(name.size() - colon.size());
+    }
+    if (p.point >= 0) name += std::to_string(p.point + 1);
+    return name;
+}
+
+std::string standardValueField(int i) {
+    return indexed("Text_ds", i);
+}
+std::string acquiredValueField(int i) {
+    return indexed("Text_cj", i);
+}
+std::string acquireButton(int i) {
+    return indexed("Command_cj", i);
+}
+
+std::span<const Parameter* const> readAllFillOrder() {
+    static const std::vector<const Parameter*> order = [] {
+        std::vector<const Parameter*> out;
+        for (auto f : kFillOrder) out.push_back(&byField(f));
+        return out;
+    }();
+    return order;
+}
+
+std::span<const WriteStep> writeAllOrder() {
+    static const std::vector<WriteStep> order = [] {
+        std::vector<WriteStep> out;
+        for (const auto& w : kWriteOrder) {
+            std::optional<int> progress;
+            if (w.progressAfter != 0) progress = w.progressAfter;
+            out.push_back({&byAddress(w.address), progress});
+        }
+        return out;
+    }();
+    return order;
+}
+
+std::span<const Parameter* const> applyHardwareOrder() {
+    static const std::vector<const Parameter*> order = [] {
+        std::vector<const Parameter*> out;
+        for (auto a : kApplyOrder) out.push_back(&byAddress(a));
+        return out;
+    }();
+    return order;
+}
+
+}  // namespace vantor::editor
