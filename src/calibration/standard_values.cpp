@@ -47,7 +47,11 @@ std::optional<StandardTexts> ds_jfd(std::string_view dslText, std::string_view d
 
 std::optional<std::string> resistanceTooltip(std::string_view standardValueText, int productType) {
     if (productType != kTemperatureType) return std::nullopt;
-    return text::formatNumber(pt100Resistance(text::leadingNumber(standardValueText)), "##0.0000");
+    // A field showing the out-of-range marker has no temperature, so no resistance either.
+    const double ohms = standardValueText == kPtOutOfRange
+                            ? 0.0
+                            : pt100Resistance(text::leadingNumber(standardValueText));
+    return text::formatNumber(ohms, "##0.0000");
 }
 
 }  // namespace vantor::calibration

@@ -22,7 +22,8 @@ std::optional<StandardTexts> ds_jfd(std::string_view dslText, std::string_view d
                                     int productType);
 
 // The tooltip of a standard value field on a temperature board: the PT100 resistance of the
-// text's temperature with "##0.0000" ("138.5055" for 100, "0.0000" outside -200..850 °C).
+// text's temperature with "##0.0000" ("138.5055" for 100, "0.0000" outside -200..850 °C and
+// for the out-of-range marker).
 // No result on other boards, whose tooltip stays as it is.
 std::optional<std::string> resistanceTooltip(std::string_view standardValueText, int productType);
 

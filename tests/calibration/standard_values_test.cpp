@@ -70,7 +70,7 @@ TEST(StandardValues, ResistanceTooltip) {
         {"100", kTemperature, "138.5055"}, {"100.000", kTemperature, "138.5055"},
         {"0", kTemperature, "100.0000"},   {"-40", kTemperature, "84.2707"},
         {"-200", kTemperature, "18.5201"}, {"851", kTemperature, "0.0000"},
-        {"-201", kTemperature, "0.0000"},  {kPtOutOfRange, kTemperature, "100.0000"},
+        {"-201", kTemperature, "0.0000"},  {kPtOutOfRange, kTemperature, "0.0000"},
         {"100", kPressure, std::nullopt},  {"100", -1, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(resistanceTooltip(c.text, c.type), c.tooltip) << c.text;
