@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vantor::shell {
+
+// A control's start-up place, size (twips) and font size (points), as kept in its record.
+struct LayoutRecord {
+    double left = 0, top = 0, width = 0, height = 0;
+    std::optional<double> fontPt;
+};
+
+// The record text: "left top width height font", each number in its plain decimal form
+// (10.5 keeps its fraction); without a font the fourth number is still followed by a blank.
+QString formatRecord(const LayoutRecord& record);
+
+// Where a control goes at the given ratios, read from its record text: the font from the fifth
+// blank-separated field when it is a number; the first four fields each up to the next blank
+// (a field with no blank after it counts as 0).
+LayoutRecord scaleRecord(const QString& record, double ratioX, double ratioY);
+
+// The name of the dynamic property that holds each control's record.
+inline constexpr const char* kRecordProperty = "Tag";
+
+// Keeps the window's proportions: every control is moved, resized and re-fonted from its
+// start-up record by the ratio of the current client size to the start-up one; fonts follow the
+// vertical ratio only. Records are taken once and never rewritten, so no rounding builds up.
+class LayoutScaler {
+  public:
+    // Records the client size and every control's place, size and font.
+    void Layout_Save(QWidget& window);
+    // Rescales every control from its record; skipped while the client area is empty.
+    void Layout_Scale(QWidget& window);
+
+    bool saved() const { return BaseScaleWidth > 0 && BaseScaleHeight > 0; }
+
+    int BaseScaleWidth = 0;  // twips
+    int BaseScaleHeight = 0;
+    double RatioX = 1;
+    double RatioY = 1;
+};
+
+// The window's controls that take part, in the window's own order.
+std::vector<QWidget*> scaledControls(QWidget& window);
+
+}  // namespace vantor::shell

@@ -1,0 +1,93 @@
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "registers/register_image.h"
+#include "shell/layout_scaling.h"
+#include "shell/skins.h"
+
+class QProgressBar;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+
+namespace vantor::shell {
+
+// The window frmTest: every control of the window model, the register image, the pages of
+// the tab control, the proportional layout and the end of the program.
+class FrmTest : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FrmTest(QWidget* parent = nullptr);
+
+    registers::RegisterImage& image() { return image_; }
+    LayoutScaler& layout() { return layout_; }
+    QTabWidget* tabs() const { return tabs_; }
+    QStatusBar* statusBar() const { return statusBar_; }
+    QProgressBar* progress() const { return progress_; }
+    QTableWidget* grid() const { return grid_; }
+
+    // The control with this name; nullptr when there is none of that kind.
+    template <class T>
+    T* control(const QString& name) const {
+        return findChild<T*>(name);
+    }
+
+    // What ending the program does; by default it leaves the application's event loop.
+    void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
+    bool ended() const { return ended_; }
+
+    // Page switching for the tab now current: its page box at left 0, the others far left and
+    // hidden, so exactly the current tab's page is visible.
+    void SSTab1_Click(int tab);
+    // Rescale, page fix, grid sizing; nothing before start-up has recorded the layout.
+    void Form_Resize();
+    // "关闭软件" and closing the window: the program ends at once.
+    void Command_end_Click();
+
+    // Marks start-up as done: resizes rescale from now on.
+    void setStarted() { started_ = true; }
+
+    static constexpr int kHiddenPageLeft = -75000;  // twips
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void dockStatusBar();
+
+    registers::RegisterImage image_;
+    LayoutScaler layout_;
+    QTabWidget* tabs_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QWidget* pages_[3] = {nullptr, nullptr, nullptr};
+    std::function<void()> endAction_;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+// How start-up restores and remembers the skin; without a choice file no skin is restored and
+// picks are not remembered.
+struct StartUpOptions {
+    std::optional<SkinChoiceFile> skinFile;
+    SkinSelector::Applier applySkin = shell::applySkin;
+};
+
+// The Load of the window: records the layout, fills the skin box and restores the remembered
+// skin, fills the lists, sizes and labels the register grid, clears the register image and
+// shows the main page with the raw register tab hidden.
+void startUp(FrmTest& window, StartUpOptions options = {});
+
+// The items each list gets at start-up, in order (the skin box first).
+struct ListItems {
+    const char* box;
+    QStringList items;
+};
+const std::vector<ListItems>& startUpLists();
+
+}  // namespace vantor::shell

@@ -1,0 +1,119 @@
+#include "shell/skins.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace vantor::shell {
+
+const QStringList& skinNames() {
+    static const QStringList names = {QStringLiteral("china.she"), QStringLiteral("vista.she"),
+                                      QStringLiteral("qq2009.she"), QStringLiteral("0020.she"),
+                                      QStringLiteral("aero.she")};
+    return names;
+}
+
+std::optional<QString> skinStyleSheet(const QString& name) {
+    if (!skinNames().contains(name)) return std::nullopt;
+    QString base = name;
+    base.chop(4);  // ".she"
+    QFile file(QStringLiteral(":/skins/%1.qss").arg(base));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+void applySkin(const QString& name) {
+    // Only the built-in sheets are ever loaded; the name is never taken as a path.
+    if (const auto sheet = skinStyleSheet(name); sheet && qApp) qApp->setStyleSheet(*sheet);
+}
+
+QString firstField(const QString& content) {
+    qsizetype i = 0;
+    while (i < content.size() &&
+           (content[i] == QLatin1Char(' ') || content[i] == QLatin1Char('\t')))
+        ++i;
+    if (i < content.size() && content[i] == QLatin1Char('"')) {
+        const qsizetype close = content.indexOf(QLatin1Char('"'), i + 1);
+        return content.mid(i + 1, close < 0 ? -1 : close - i - 1);
+    }
+    qsizetype end = i;
+    while (end < content.size() && content[end] != QLatin1Char(',') &&
+           content[end] != QLatin1Char('\r') && content[end] != QLatin1Char('\n'))
+        ++end;
+    QString field = content.mid(i, end - i);
+    while (field.endsWith(QLatin1Char(' ')) || field.endsWith(QLatin1Char('\t'))) field.chop(1);
+    return field;
+}
+
+SkinChoiceFile::SkinChoiceFile(QString programDir, QString configDir)
+    : programDir_(std::move(programDir)), configDir_(std::move(configDir)) {}
+
+SkinChoiceFile SkinChoiceFile::forThisProgram() {
+    return SkinChoiceFile(QCoreApplication::applicationDirPath(),
+                          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+bool SkinChoiceFile::programDirWritable() const {
+    // Asking the file system is the only reliable test (permissions, read-only mounts).
+    QTemporaryFile probe(QDir(programDir_).filePath(QStringLiteral("pifu-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString SkinChoiceFile::path() const {
+    const QString dir = programDirWritable() ? programDir_ : configDir_;
+    return QDir(dir).filePath(QString::fromLatin1(kFileName));
+}
+
+std::optional<QString> SkinChoiceFile::read() const {
+    QStringList candidates{path()};
+    const QString inProgramDir = QDir(programDir_).filePath(QString::fromLatin1(kFileName));
+    if (!candidates.contains(inProgramDir)) candidates << inProgramDir;
+    for (const QString& candidate : candidates) {
+        QFile file(candidate);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return firstField(QString::fromUtf8(file.readAll()));
+    }
+    return std::nullopt;
+}
+
+bool SkinChoiceFile::write(const QString& text) const {
+    const QString target = path();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.toUtf8() + "\r\n");
+    return file.commit();
+}
+
+SkinSelector::SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply, QObject* parent)
+    : QObject(parent), box_(box), file_(std::move(file)), apply_(std::move(apply)) {
+    connect(&box_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) ComboBox_pifu_Click();
+    });
+}
+
+void SkinSelector::ComboBox_pifu_Click() {
+    const QString name = box_.currentText();
+    apply_(name);
+    file_.write(name);
+}
+
+void SkinSelector::restore() {
+    const std::optional<QString> text = file_.read();
+    if (!text || text->isEmpty()) return;
+    const int index = box_.findText(*text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0 && index != box_.currentIndex())
+        box_.setCurrentIndex(index);
+    else if (index >= 0)
+        ComboBox_pifu_Click();
+    else
+        box_.setEditText(*text);
+}
+
+}  // namespace vantor::shell

@@ -1,0 +1,66 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+
+namespace vantor::shell {
+
+// The five skins, in the order of the skin box.
+const QStringList& skinNames();
+// The style sheet built into the program for a skin name; nullopt for any other text.
+std::optional<QString> skinStyleSheet(const QString& name);
+// Applies a skin to the whole program; any other text than a skin name is ignored.
+void applySkin(const QString& name);
+
+// The first field of a free-format line: leading blanks skipped, a quoted text taken without
+// its quotes, otherwise up to the first comma or the end of the first line (trailing blanks
+// dropped).
+QString firstField(const QString& content);
+
+// The remembered skin: "pifu.csv" in the program's folder, one line (the name + CR LF). Where
+// that folder cannot be written, the file lives in the user's configuration folder instead and
+// is read from there.
+class SkinChoiceFile {
+  public:
+    SkinChoiceFile(QString programDir, QString configDir);
+    // The program's folder and the user's configuration folder of this program.
+    static SkinChoiceFile forThisProgram();
+
+    // The remembered text; nullopt when no file can be read.
+    std::optional<QString> read() const;
+    // Replaces the file with one line; false when it could be written nowhere.
+    bool write(const QString& text) const;
+    // Where the choice is written now.
+    QString path() const;
+
+    static constexpr const char* kFileName = "pifu.csv";
+
+  private:
+    bool programDirWritable() const;
+    QString programDir_;
+    QString configDir_;
+};
+
+// The skin box's selection change: applies the picked skin and remembers the box's text.
+class SkinSelector : public QObject {
+    Q_OBJECT
+  public:
+    using Applier = std::function<void(const QString&)>;
+    SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply = applySkin,
+                 QObject* parent = nullptr);
+
+    void ComboBox_pifu_Click();
+    // Start-up: puts the remembered text into the box; a skin name runs the selection change.
+    void restore();
+
+  private:
+    QComboBox& box_;
+    SkinChoiceFile file_;
+    Applier apply_;
+};
+
+}  // namespace vantor::shell
