@@ -1,11 +1,14 @@
 #include "link/qt_serial_port.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "link/catalogue_port_provider.h"
 #include "pty_peer.h"
 
 namespace vantor::link {
@@ -72,6 +75,29 @@ TEST_F(QtSerialPortTest, HangUpClosesThePort) {
     port.waitForInput(50);
     port.takeAll();
     EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(QtSerialPortTest, CatalogueProviderOpensThePinnedDevice) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "vantor-provider-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    fs::create_directories(root / "dev");
+    PtyPeer peer;
+    fs::create_symlink(peer.slavePath(), root / "com3");
+
+    CataloguePortProvider provider({root, root / "dev"});
+    EXPECT_EQ(provider.catalogue(), (std::vector<CatalogueEntry>{{3, (root / "com3").string()}}));
+    auto port = provider.create(3);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->name(), (root / "com3").string());
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_TRUE(port->open());
+    peer.send({42});
+    ASSERT_TRUE(port->waitForInput(1000));
+    EXPECT_EQ(port->takeAll(), Bytes{42});
+    for (int missing : {1, 2, 4, 255}) EXPECT_EQ(provider.create(missing), nullptr) << missing;
+    port.reset();
+    fs::remove_all(root);
 }
 
 }  // namespace
