@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -61,6 +62,11 @@ class PtyPeer {
         if (master_ >= 0) ::close(master_);
         master_ = -1;
     }
+    // Replies go out in two writes, split `at` bytes in, `gapMs` apart (0: in one write).
+    void splitReplies(std::size_t at, int gapMs) {
+        splitAt_ = at;
+        gapMs_ = gapMs;
+    }
     // Raw bytes to the slave side, outside any exchange.
     void send(const Bytes& bytes) {
         if (::write(master_, bytes.data(), bytes.size()) < 0)
@@ -92,11 +98,21 @@ class PtyPeer {
                 commands_.push_back(received->command);
             }
             if (const auto payload = handler_(received->command))
-                send(scrambleReply(*payload, LinkOffsetTable[received->key]));
+                reply(scrambleReply(*payload, LinkOffsetTable[received->key]));
         }
     }
 
+    void reply(const Bytes& bytes) {
+        const std::size_t at = splitAt_;
+        if (at == 0 || at >= bytes.size()) return send(bytes);
+        send(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs_.load()));
+        send(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end()));
+    }
+
     int master_ = -1;
+    std::atomic<std::size_t> splitAt_{0};
+    std::atomic<int> gapMs_{0};
     std::string slavePath_;
     Handler handler_;
     std::atomic<bool> running_{false};
