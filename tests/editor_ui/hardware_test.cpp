@@ -1,0 +1,208 @@
+// The hardware parameters with their twins and "应用参数", the product type, the
+// identification number's range check and "变送反向".
+#include "editor_bench.h"
+
+namespace vantor::testing {
+namespace {
+
+using Hardware = EditorBench;
+
+TEST_F(Hardware, ListAndTwinKeepEachOtherInStep) {
+    struct Case {
+        const char* list;
+        const char* twin;
+        const char* item;
+        const char* position;
+    };
+    const std::vector<Case> cases = {
+        {"ComboBox_pga", "Text_pga", "64", "6"},    {"ComboBox_pga", "Text_pga", "256", "8"},
+        {"ComboBox_odr", "Text_odr", "320Hz", "7"}, {"ComboBox_si", "Text_si", "0.3mA", "1"},
+        {"ComboBox_vref", "Text_vref", "3.0", "4"}, {"ComboBox_vref", "Text_vref", "3", "0"},
+        {"ComboBox_fdp", "Text_fdp", "0.00", "2"},  {"ComboBox_xfe", "Text_xf_en", "打开", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.item);
+        pick(c.list, c.item);
+        EXPECT_EQ(text(c.twin).toStdString(), c.position);
+
+        list(c.list)->setCurrentIndex(-1);
+        EXPECT_EQ(text(c.twin), "-1");
+        setText(c.twin, c.position);
+        EXPECT_EQ(list(c.list)->currentText().toStdString(), c.item);
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Hardware, TwinWithoutAPositionOfItsListLeavesTheListEmpty) {
+    for (const char* twinText : {"9", "-3", "abc", ""}) {
+        SCOPED_TRACE(twinText);
+        pick("ComboBox_pga", "4");
+        setText("Text_pga", twinText);
+        EXPECT_EQ(list("ComboBox_pga")->currentIndex(), -1);
+        EXPECT_EQ(text("Text_pga"), twinText);  // kept as it is
+    }
+}
+
+TEST_F(Hardware, LimitEnableSwitchesTheLimitFields) {
+    pick("ComboBox_xfe", "关闭");
+    EXPECT_FALSE(enabled("Text_xfl"));
+    EXPECT_FALSE(enabled("Text_xfh"));
+    EXPECT_EQ(text("Text_xf_en"), "0");
+    pick("ComboBox_xfe", "打开");
+    EXPECT_TRUE(enabled("Text_xfl"));
+    EXPECT_TRUE(enabled("Text_xfh"));
+    setText("Text_xf_en", "0");
+    EXPECT_FALSE(enabled("Text_xfl"));
+}
+
+TEST_F(Hardware, ProductTypeGoesIntoTheImageOnly) {
+    pick("ComboBox_type", "温度类型");
+    EXPECT_EQ(regs->image()[0], 1);
+    pick("ComboBox_type", "压力类型");
+    EXPECT_EQ(regs->image()[0], 0);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Hardware, IdentificationNumberMustFitSigned32Bits) {
+    struct Case {
+        const char* typed;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"2147483648", true},  {"-2147483649", true},  {"99999999999abc", true},
+        {"2147483647", false}, {"-2147483648", false}, {"12x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.clear();
+        setText("Text_id", c.typed);
+        if (c.refused) {
+            EXPECT_EQ(prompter.messages(), std::vector<std::string>{"数据超范围"});
+            EXPECT_EQ(text("Text_id"), "000000");
+        } else {
+            EXPECT_TRUE(prompter.events().empty());
+            EXPECT_EQ(text("Text_id"), c.typed);
+        }
+    }
+}
+
+TEST_F(Hardware, ReverseSwapsTheOutputRangeTwice) {
+    setText("Text_iul", "4");
+    setText("Text_iuh", "20.5");
+    click("Command_iulhb");
+    EXPECT_EQ(text("Text_iul"), "20.5");
+    EXPECT_EQ(text("Text_iuh"), "4");
+    click("Command_iulhb");
+    EXPECT_EQ(text("Text_iul"), "4");
+    EXPECT_EQ(text("Text_iuh"), "20.5");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(Hardware, ApplyRefusesBeforeTheListsAreFilled) {
+    click("Command_yjcs_en");
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先读取数据，在进行写入操作。"});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(enabled("Command_yjcs_en"));
+}
+
+TEST_F(Hardware, ApplyWritesTheFourCodesThenSavesOrComputes) {
+    struct Case {
+        bool calibrationMode;
+        const char* vref;
+        int vrefCode;
+    };
+    for (const Case& c : {Case{false, "3.0", 4}, Case{false, "3", 0}, Case{true, "2.4", 3}}) {
+        SCOPED_TRACE(std::string(c.calibrationMode ? "calibration mode " : "") + c.vref);
+        readAllAndReset();
+        ui::setButtonColour(find<QPushButton>("Command_jz_en"),
+                            c.calibrationMode ? ui::kGreen : QColor());
+        if (c.calibrationMode) find<QTimer>("Timer_adc")->start();
+        pick("ComboBox_pga", "32");
+        pick("ComboBox_odr", "5Hz");
+        pick("ComboBox_si", "0.5mA");
+        pick("ComboBox_vref", c.vref);
+        bool applyEnabledMeanwhile = true;
+        port->onCommand = [&](const std::string&) {
+            applyEnabledMeanwhile = applyEnabledMeanwhile && enabled("Command_yjcs_en");
+        };
+
+        click("Command_yjcs_en");
+
+        const auto cmds = commands();
+        ASSERT_GE(cmds.size(), 3u);
+        EXPECT_EQ(cmds[0], "POWER_OFF!");
+        EXPECT_EQ(cmds[1], "OWIWA=255N=3D=2E=2F=3G=7");
+        EXPECT_EQ(cmds[2], "OWIRA=0N=3");
+        const auto w = writes();
+        ASSERT_EQ(w.size(), 6u);
+        EXPECT_EQ(w[1], (WireWrite{0x09, {5}}));
+        EXPECT_EQ(w[2], (WireWrite{0x0A, {1}}));
+        EXPECT_EQ(w[3], (WireWrite{0x0B, {0}}));
+        EXPECT_EQ(w[4], (WireWrite{0x0C, {c.vrefCode}}));
+        EXPECT_EQ(w[5],
+                  (WireWrite{kCommandRegister, c.calibrationMode ? kCalcEnableBytes : kSaveBytes}));
+        EXPECT_EQ(find<QTimer>("Timer_adc")->isActive(), c.calibrationMode);
+        EXPECT_EQ(status.status(), c.calibrationMode ? "计算使能。" : "保存数据。");
+        EXPECT_FALSE(applyEnabledMeanwhile);
+        EXPECT_TRUE(enabled("Command_yjcs_en"));
+        EXPECT_TRUE(prompter.events().empty());
+        if (!c.calibrationMode) {
+            EXPECT_EQ(savedByte(0x0C), c.vrefCode);
+        }
+        find<QTimer>("Timer_adc")->stop();
+    }
+}
+
+TEST_F(Hardware, ApplyGivesUpAfterOneUnansweredCheckRead) {
+    readAllAndReset();
+    ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
+    ui::setButtonColour(find<QPushButton>("Command_dac_jz"), ui::kGreen);
+    find<QTimer>("Timer_adc")->start();
+    progress()->setValue(40);
+    replyOverride = [](const std::string& command) -> std::optional<std::string> {
+        if (command == "OWIRA=0N=3") return "Err";
+        return std::nullopt;
+    };
+
+    click("Command_yjcs_en");
+
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{"无法读取板卡数据，请检查板卡接线。本次操作将停止执行。"});
+    EXPECT_EQ(count("POWER_OFF!"), 1);
+    EXPECT_TRUE(parameterWriteAddresses().empty());
+    EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_dac_jz")));
+    EXPECT_TRUE(ui::isGreen(find<QPushButton>("Command_jz_en")));
+    EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
+    EXPECT_EQ(progress()->value(), 0);
+    EXPECT_TRUE(enabled("Command_yjcs_en"));
+}
+
+TEST_F(Hardware, ApplyStopsAtAWriteTheBoardRefuses) {
+    readAllAndReset();
+    replyOverride = [](const std::string& command) -> std::optional<std::string> {
+        const auto w = parseWrite(command);
+        if (w && w->address == 0x0B) return "Err";
+        return std::nullopt;
+    };
+
+    click("Command_yjcs_en");
+
+    EXPECT_EQ(parameterWriteAddresses(), (std::vector<int>{0x09, 0x0A, 0x0B}));
+    EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+    EXPECT_FALSE(sentCommandGroup(kCalcEnableBytes));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"写入数据出错了"});
+    EXPECT_TRUE(enabled("Command_yjcs_en"));
+}
+
+TEST_F(Hardware, ApplyRefusesWhileABoardCodeBeyondTheListIsShownAsNoItem) {
+    storeOnBoard(0x09, {9});
+    readAllAndReset();
+
+    click("Command_yjcs_en");
+
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先读取数据，在进行写入操作。"});
+    EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+}  // namespace vantor::testing
