@@ -99,6 +99,7 @@ void Debugger::setBoardConnected(bool connected) {
 }
 
 void Debugger::unplug() {
+    if (plugged_) ++unplugCount_;
     plugged_ = false;
     board_.powerDown();
     receiver_.clear();

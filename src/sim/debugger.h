@@ -61,6 +61,8 @@ class Debugger {
     bool plugged() const { return plugged_; }
     void unplug();
     void replug();
+    // Counts the unplugs: a port opened before the last one is gone for good.
+    unsigned unplugCount() const { return unplugCount_; }
 
     // The current in the loop, which the ammeter measures.
     double loopCurrentMa() const;
@@ -99,6 +101,7 @@ class Debugger {
     double supplyVolts_ = 24.0;
     bool boardConnected_ = true;
     bool plugged_ = true;
+    unsigned unplugCount_ = 0;
     double busyUntilMs_ = 0;
     std::string lastFileError_;
     std::deque<CommandRecord> log_;

@@ -9,12 +9,13 @@ SimSerialPort::SimSerialPort(Debugger& debugger, Clock& clock, std::string name)
     : debugger_(debugger), clock_(clock), name_(std::move(name)) {}
 
 bool SimSerialPort::connected() const {
-    return open_ && debugger_.plugged();
+    return open_ && debugger_.plugged() && debugger_.unplugCount() == openedAt_;
 }
 
 bool SimSerialPort::open() {
     if (!debugger_.plugged()) return false;
     open_ = true;
+    openedAt_ = debugger_.unplugCount();
     inbound_.clear();
     sendingUntilMs_ = now();
     return true;

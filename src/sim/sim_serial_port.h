@@ -19,7 +19,8 @@ class SimSerialPort final : public link::SerialPort {
 
     bool open() override;  // false while the debugger is unplugged
     void close() override;
-    bool isOpen() const override;  // false once the debugger is unplugged
+    // False once the debugger has been unplugged, also after it is plugged in again.
+    bool isOpen() const override;
     link::Bytes takeAll() override;
     void write(const link::Bytes& bytes) override;
     void waitSent() override;
@@ -47,6 +48,7 @@ class SimSerialPort final : public link::SerialPort {
     Clock& clock_;
     std::string name_;
     bool open_ = false;
+    unsigned openedAt_ = 0;  // the debugger's unplug count when opened
     std::deque<TimedByte> inbound_;
     double sendingUntilMs_ = 0;
     link::Bytes written_;
