@@ -24,6 +24,9 @@ AccessCode::AccessCode(WindowContext& context, std::unique_ptr<QSettings> settin
       settings_(settings ? std::move(settings) : std::make_unique<QSettings>()),
       ammeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(0)"))),
       voltmeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(1)"))) {
+    // Written out once so that a service engineer finds the setting to replace.
+    if (!settings_->contains(kAccessCodeKey))
+        settings_->setValue(kAccessCodeKey, defaultStoredForm());
     auto* skinBox = context.find<QComboBox>(QStringLiteral("ComboBox_pifu"));
     connect(skinBox, &QComboBox::editTextChanged, this, [this](const QString& t) { check(t); });
 }
