@@ -1,0 +1,66 @@
+#pragma once
+#include <QObject>
+
+#include "uikit/window_context.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace vantor::ui {
+
+// "校准使能" and the live signal monitor: calibration mode is on exactly while `Timer_adc`
+// runs. Each tick reads the board's converter reading, calibrated value and normalised value;
+// a new converter reading is turned into the input signal in millivolts and a percentage of
+// the converter's input range.
+class CalibrationMode : public QObject {
+    Q_OBJECT
+  public:
+    explicit CalibrationMode(WindowContext& context, QObject* parent = nullptr);
+
+    // Switches calibration mode on (opening the board, up to five attempts) or off.
+    void Command_jz_en_Click();
+    // One monitor tick.
+    void Timer_adc_Timer();
+    // Change of `Text_adc`: millivolts, bar and percentage.
+    void Text_adc_Change();
+
+    bool isOn() const;
+
+    static constexpr int kAttempts = 5;
+
+  private:
+    bool hardwareListsChosen() const;
+    void switchOff();
+    void switchOn();
+    // Fills the hardware twins from the board when a list shows no item; false when the
+    // board cannot be read.
+    bool refillHardwareLists();
+
+    WindowContext& context_;
+    QPushButton* button_;
+    QPushButton* dacCalibration_;
+    QTimer* monitor_;
+    QTimer* currentDisplay_;
+    QLineEdit* current_;
+    QProgressBar* progress_;
+    QGroupBox* normalisation_;
+    QGroupBox* output_;
+    QComboBox* gain_;
+    QComboBox* sampleRate_;
+    QComboBox* excitation_;
+    QComboBox* reference_;
+    QComboBox* decimals_;
+    QLineEdit* adc_;
+    QLineEdit* calibrated_;
+    QLineEdit* normalised_;
+    QLineEdit* millivolts_;
+    QProgressBar* signalBar_;
+    QLabel* percent_;
+};
+
+}  // namespace vantor::ui

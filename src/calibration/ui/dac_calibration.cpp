@@ -1,0 +1,183 @@
+#include "calibration/ui/dac_calibration.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "editor/field_codec.h"
+#include "editor/parameter_map.h"
+#include "editor/ui/board_session.h"
+#include "editor/ui/field_access.h"
+
+namespace vantor::ui {
+namespace {
+
+const QString kMessageReadAllFirst = QStringLiteral("先读取全部数据，在进行本次操作。");
+const QString kStatusReading = QStringLiteral("读取数据。");
+const QString kStatusLowCode = QStringLiteral("写入零位DAC值。");
+const QString kStatusHighCode = QStringLiteral("写入满度DAC值。");
+const QString kStatusComputing = QStringLiteral("计算校准值。");
+const QString kStatusDone = QStringLiteral("当前板卡DAC基准电流校准成功。");
+
+constexpr int kPresenceTimeoutMs = 500;
+constexpr int kAmmeterTimeoutMs = 400;
+constexpr int kBetweenPointsMs = 100;
+constexpr int kBeforeSaveMs = 50;
+constexpr int kAfterSaveMs = 100;
+constexpr int kCodeLowRegister = 0x0D;
+constexpr int kCodeHighRegister = 0x0F;
+// Two further words of the DAC block, cleared by every calibration.
+constexpr int kSpareWordA = 0x11;
+constexpr int kSpareWordB = 0x13;
+
+}  // namespace
+
+DacCalibration::DacCalibration(WindowContext& context, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      button_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
+      calibrationMode_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
+      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
+      currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
+      targetLow_(context.find<QLineEdit>(QStringLiteral("Text_dbsl"))),
+      targetHigh_(context.find<QLineEdit>(QStringLiteral("Text_dbsh"))),
+      codeLow_(context.find<QLineEdit>(QStringLiteral("Text_ADACL"))),
+      codeHigh_(context.find<QLineEdit>(QStringLiteral("Text_ADACH"))),
+      current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
+      progress_(context.find<QProgressBar>(QStringLiteral("ProgressBar"))),
+      normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
+      output_(context.find<QGroupBox>(QStringLiteral("Frame12"))) {
+    connect(button_, &QPushButton::clicked, this, [this] { Command_dac_jz_Click(); });
+    connect(context.find<QPushButton>(QStringLiteral("Command_adacl")), &QPushButton::clicked, this,
+            [this] { showOutput(ADACL); });
+    connect(context.find<QPushButton>(QStringLiteral("Command_adach")), &QPushButton::clicked, this,
+            [this] { showOutput(ADACH); });
+}
+
+bool DacCalibration::targetsRead() const {
+    return !targetLow_->text().isEmpty() && !targetHigh_->text().isEmpty();
+}
+
+void DacCalibration::leaveCalibrationMode() {
+    monitor_->stop();
+    setButtonColour(calibrationMode_, QColor());
+    enableTimer(currentDisplay_);
+}
+
+bool DacCalibration::openBoard() {
+    auto& services = context_.services();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        services.link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+        progress_->setValue(20);
+        context_.sleepMs(kAfterPowerOffMs);
+        services.registers.OWI_ACTIVATE();
+        context_.setStatus(kStatusActivate);
+        if (services.link.PC_COMMAND("OWIR-00-03", kPresenceTimeoutMs) != link::kErr) return true;
+        context_.setStatus(kStatusActivate + QString::number(attempt));
+        resetButtonColour(button_);
+        progress_->setValue(0);
+    }
+    context_.message(kMessageNoBoard);
+    return false;
+}
+
+std::string DacCalibration::measureAt(int code, int settleMs) {
+    auto& services = context_.services();
+    services.registers.writeCommand(registers::dacOutputCommand(static_cast<std::uint16_t>(code)));
+    context_.sleepMs(settleMs);
+    const std::string reading =
+        calibration::ammeterReadingText(services.link.Comm_Send("A_ADP", kAmmeterTimeoutMs));
+    current_->setText(QString::fromStdString(reading));
+    current_->repaint();
+    return reading;
+}
+
+void DacCalibration::Command_dac_jz_Click() {
+    if (!targetsRead()) {
+        context_.message(kMessageReadAllFirst);
+        return;
+    }
+    leaveCalibrationMode();
+    if (!openBoard()) return;
+
+    auto& regs = context_.services().registers;
+    progress_->setMaximum(100);
+    setButtonColour(button_, kGreen);
+    button_->repaint();
+    context_.setStatus(kStatusReading);
+    regs.OWI_DAC_DIRECT();
+    context_.setStatus(kStatusLowCode);
+    progress_->setValue(50);
+
+    const std::string low = measureAt(calibration::kDacLowTestCode, kLowSettleMs);
+    progress_->setValue(80);
+    context_.sleepMs(kBetweenPointsMs);
+
+    regs.OWI_DAC_DIRECT();
+    context_.setStatus(kStatusHighCode);
+    const std::string high = measureAt(calibration::kDacHighTestCode, kHighSettleMs);
+    progress_->setValue(100);
+    context_.setStatus(kStatusComputing);
+
+    const auto fit = calibration::fitDacCodes(low, high, targetLow_->text().toStdString(),
+                                              targetHigh_->text().toStdString());
+    progress_->setValue(0);
+    if (!fit.codes) {
+        // A failed or flat measurement gives no usable line: the board keeps its codes.
+        resetButtonColour(button_);
+        output_->setEnabled(false);
+        context_.message(QString::fromStdString(fit.reason));
+        return;
+    }
+    storeCodes(*fit.codes);
+    output_->setEnabled(false);
+}
+
+void DacCalibration::storeCodes(const calibration::DacCodes& codes) {
+    codeHigh_->setText(QString::number(codes.high));
+    codeLow_->setText(QString::number(codes.low));
+
+    auto& regs = context_.services().registers;
+    if (regs.wr_int(codes.low, kCodeLowRegister) != link::kOk) return;
+    if (regs.wr_int(codes.high, kCodeHighRegister) != link::kOk) return;
+    setButtonColour(button_, kGreen);
+    button_->repaint();
+    context_.setStatus(kStatusDone);
+
+    if (regs.wr_int(0, kSpareWordA) != link::kOk) return;
+    if (regs.wr_int(0, kSpareWordB) != link::kOk) return;
+    context_.sleepMs(kBeforeSaveMs);
+    regs.OWI_SAVE();
+    context_.sleepMs(kAfterSaveMs);
+    normalisation_->setEnabled(false);
+    output_->setEnabled(false);
+}
+
+void DacCalibration::showOutput(Code code) {
+    if (!targetsRead()) {
+        context_.message(kMessageReadAllFirst);
+        return;
+    }
+    // The code must be a word: a field that holds none drives nothing.
+    QLineEdit* field = code == ADACL ? codeLow_ : codeHigh_;
+    const editor::Parameter* parameter = editor::findByField(field->objectName().toStdString());
+    const auto encoded = editor::encodeForWrite(*parameter, field->text().toStdString(),
+                                                context_.services().registers.image());
+    if (!encoded.value) {
+        context_.message(QString::fromStdString(encoded.message));
+        return;
+    }
+
+    auto& services = context_.services();
+    services.link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+    context_.sleepMs(kAfterPowerOffMs);
+    services.registers.OWI_ACTIVATE();
+    services.registers.OWI_DAC_DIRECT();
+    services.registers.writeCommand(
+        registers::dacOutputCommand(static_cast<std::uint16_t>(encoded.value->integer)));
+    output_->setEnabled(false);
+}
+
+}  // namespace vantor::ui

@@ -1,0 +1,101 @@
+#include "calibration/ui/point_acquisition.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "editor/ui/field_access.h"
+#include "text/number_text.h"
+
+namespace vantor::ui {
+namespace {
+
+const QString kMessageNotInCalibrationMode = QStringLiteral(" 请先点击校准使能，再开始采集。");
+const QString kMessageNoNormalisedValue =
+    QStringLiteral("归一化值不是有效数字，本次采集没有写入板卡。");
+const QString kZero = QStringLiteral("0");
+
+constexpr int kRefusalBeeps = 3;
+constexpr int kRefusalBeepHz = 4000;
+constexpr int kRefusalBeepMs = 20;
+constexpr int kBetweenBeepsMs = 100;
+// Lets the board recompute before the monitor reads again.
+constexpr int kRecomputeMs = 300;
+
+QString indexed(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+}  // namespace
+
+PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
+      normalised_(context.find<QLineEdit>(QStringLiteral("Text_gyh"))),
+      zeroClear_(context.find<QLineEdit>(QStringLiteral("Text_clear"))),
+      productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
+    for (int i = 0; i < calibration::kPointCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        standard_[k] = context.find<QLineEdit>(indexed("Text_ds", i));
+        acquired_[k] = context.find<QLineEdit>(indexed("Text_cj", i));
+        // Mouse movement without a button held reaches the field only with tracking on.
+        standard_[k]->setMouseTracking(true);
+        standard_[k]->installEventFilter(this);
+        connect(context.find<QPushButton>(indexed("Command_cj", i)), &QPushButton::clicked, this,
+                [this, i] { Command_cj_Click(i); });
+    }
+}
+
+void PointAcquisition::refuseOutsideCalibrationMode() {
+    for (int beep = 0; beep < kRefusalBeeps; ++beep) {
+        if (beep > 0) context_.sleepMs(kBetweenBeepsMs);
+        context_.beep(kRefusalBeepHz, kRefusalBeepMs);
+    }
+    context_.message(kMessageNotInCalibrationMode);
+}
+
+void PointAcquisition::Command_cj_Click(int i) {
+    if (!monitor_->isActive()) {
+        refuseOutsideCalibrationMode();
+        return;
+    }
+    // After a failed live read the monitor shows "ERR": there is nothing to pair with the point.
+    const QString live = normalised_->text();
+    const auto value = text::strictNumber(live.toStdString());
+    if (!value) {
+        context_.message(kMessageNoNormalisedValue);
+        return;
+    }
+    acquired_[static_cast<std::size_t>(i)]->setText(live);
+
+    auto& regs = context_.services().registers;
+    if (regs.wr_float(static_cast<float>(*value), kAcquiredBase + 4 * i) != link::kOk) return;
+    zeroClear_->setText(kZero);
+    if (regs.wr_float(0.0f, kZeroClearRegister) != link::kOk) return;
+    regs.OWI_CALC_EN();
+
+    // The next live reading comes a full interval later, from the recomputed board.
+    monitor_->stop();
+    context_.sleepMs(kRecomputeMs);
+    enableTimer(monitor_);
+}
+
+void PointAcquisition::Text_ds_MouseMove(int i) {
+    QLineEdit* field = standard_[static_cast<std::size_t>(i)];
+    const auto tip =
+        calibration::resistanceTooltip(field->text().toStdString(), productType_->currentIndex());
+    if (tip) field->setToolTip(QString::fromStdString(*tip));
+}
+
+bool PointAcquisition::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < calibration::kPointCount; ++i)
+            if (watched == standard_[static_cast<std::size_t>(i)]) Text_ds_MouseMove(i);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantor::ui

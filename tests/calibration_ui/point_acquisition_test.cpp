@@ -1,0 +1,157 @@
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "calibration_bench.h"
+
+namespace vantor::testing {
+namespace {
+
+class PointAcquisitionTest : public CalibrationBench {
+  protected:
+    void SetUp() override {
+        readAll();
+        pick("ComboBox_num", QStringLiteral("5"));  // all five points in use
+        forget();
+    }
+    static std::string field(const char* name, int i) {
+        return std::string(name) + "(" + std::to_string(i) + ")";
+    }
+    void hover(const std::string& name) {
+        QWidget* w = find<QWidget>(name);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    }
+};
+
+TEST_F(PointAcquisitionTest, AcquisitionWritesThePointAndMakesTheBoardRecompute) {
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        startCalibrationMode();
+        setText("Text_gyh", QStringLiteral("12345.6"));
+        setText("Text_clear", QStringLiteral("7.5"));
+        click(field("Command_cj", i));
+
+        EXPECT_EQ(text(field("Text_cj", i)), QStringLiteral("12345.6"));
+        EXPECT_EQ(text("Text_clear"), QStringLiteral("0"));
+        EXPECT_EQ(writes(), (std::vector<WireWrite>{{0x35 + 4 * i, floatBytes(12345.6f)},
+                                                    {0x73, floatBytes(0.0f)},
+                                                    {kCommandRegister, kCalcEnable}}));
+        EXPECT_EQ(status.status(), "计算使能。");
+        // The board took the pair: its register holds the acquired value.
+        const auto& board = debugger.board().registers();
+        EXPECT_EQ((std::vector<int>{board[0x35 + 4 * i], board[0x36 + 4 * i], board[0x37 + 4 * i],
+                                    board[0x38 + 4 * i]}),
+                  floatBytes(12345.6f));
+        // The monitor paused for the recomputation and runs again.
+        EXPECT_GE(clock.nowMs() - sent.back().atMs, 300);
+        EXPECT_TRUE(calibrationModeOn());
+        EXPECT_TRUE(prompter.events().empty());
+        click("Command_jz_en");  // off again for the next point
+        forget();
+    }
+}
+
+TEST_F(PointAcquisitionTest, OutsideCalibrationModeBeepsThreeTimesAndWritesNothing) {
+    setText("Text_gyh", QStringLiteral("12345.6"));
+    setText("Text_cj(2)", QStringLiteral("11.0"));
+    const std::int64_t before = clock.nowMs();
+
+    click("Command_cj(2)");
+
+    EXPECT_EQ(beeps(), (std::vector<std::string>{"4000/20", "4000/20", "4000/20"}));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{" 请先点击校准使能，再开始采集。"});
+    EXPECT_EQ(prompter.events().back().kind, RecordingPrompter::Event::Message);
+    EXPECT_EQ(clock.nowMs() - before, 200) << "100 ms between the beeps";
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(text("Text_cj(2)"), QStringLiteral("11.0"));
+}
+
+TEST_F(PointAcquisitionTest, LiveValueThatIsNoNumberIsNotAcquired) {
+    startCalibrationMode();
+    for (const char* live : {"ERR", "", "12a"}) {
+        SCOPED_TRACE(live);
+        setText("Text_gyh", QString::fromUtf8(live));
+        setText("Text_cj(1)", QStringLiteral("11.0"));
+        forget();
+
+        click("Command_cj(1)");
+
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(text("Text_cj(1)"), QStringLiteral("11.0"));
+        EXPECT_TRUE(calibrationModeOn());
+    }
+}
+
+TEST_F(PointAcquisitionTest, RefusedWriteEndsTheAcquisition) {
+    struct Case {
+        int failingAddress;
+        std::vector<WireWrite> expected;
+        const char* zeroClear;
+    };
+    const std::vector<Case> cases = {
+        {0x39, {{0x39, floatBytes(250.5f)}}, "7.5"},
+        {0x73, {{0x39, floatBytes(250.5f)}, {0x73, floatBytes(0.0f)}}, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingAddress);
+        startCalibrationMode();
+        writeReplies.clear();
+        failWrite(c.failingAddress);
+        setText("Text_gyh", QStringLiteral("250.5"));
+        setText("Text_clear", QStringLiteral("7.5"));
+
+        click("Command_cj(1)");
+
+        EXPECT_EQ(text("Text_cj(1)"), QStringLiteral("250.5"));
+        EXPECT_EQ(writes(), c.expected) << "no compute enable after a refused write";
+        EXPECT_EQ(text("Text_clear"), QString::fromUtf8(c.zeroClear));
+        EXPECT_TRUE(calibrationModeOn());
+        EXPECT_TRUE(prompter.events().empty());
+        click("Command_jz_en");
+        forget();
+    }
+}
+
+TEST_F(PointAcquisitionTest, TemperatureBoardShowsTheResistanceOnHover) {
+    pick("ComboBox_type", QStringLiteral("温度类型"));
+    struct Case {
+        const char* standard;
+        const char* tooltip;
+    };
+    const std::vector<Case> cases = {
+        {"100", "138.5055"}, {"0.0256", "100.0100"}, {"-40", "84.2707"},
+        {"850", "390.4811"}, {"900", "0.0000"},      {"-200.5", "0.0000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standard);
+        setText("Text_ds(3)", QString::fromUtf8(c.standard));
+        hover("Text_ds(3)");
+        EXPECT_EQ(find<QWidget>("Text_ds(3)")->toolTip(), QString::fromUtf8(c.tooltip));
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(PointAcquisitionTest, PressureBoardKeepsTheTooltip) {
+    pick("ComboBox_type", QStringLiteral("压力类型"));
+    auto* standard = find<QWidget>("Text_ds(0)");
+    standard->setToolTip(QStringLiteral("before"));
+    setText("Text_ds(0)", QStringLiteral("100"));
+    hover("Text_ds(0)");
+    EXPECT_EQ(standard->toolTip(), QStringLiteral("before"));
+}
+
+TEST_F(PointAcquisitionTest, HoverOverEachStandardValueUsesItsOwnText) {
+    pick("ComboBox_type", QStringLiteral("温度类型"));
+    for (int i = 0; i < 5; ++i) setText(field("Text_ds", i), QString::number(25 * i));
+    for (int i = 0; i < 5; ++i) hover(field("Text_ds", i));
+    const std::vector<const char*> expected = {"100.0000", "109.7347", "119.3971", "128.9874",
+                                               "138.5055"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(find<QWidget>(field("Text_ds", i))->toolTip(), QString::fromUtf8(expected[i]))
+            << i;
+}
+
+}  // namespace
+}  // namespace vantor::testing
