@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 #include "calibration_bench.h"
@@ -16,10 +17,17 @@ class PointAcquisitionTest : public CalibrationBench {
     static std::string field(const char* name, int i) {
         return std::string(name) + "(" + std::to_string(i) + ")";
     }
-    void hover(const std::string& name) {
+    // The pointer moving over the field, or just entering it.
+    void hover(const std::string& name, bool enterOnly = false) {
         QWidget* w = find<QWidget>(name);
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        const QPointF local(5, 5);
+        if (enterOnly) {
+            QEnterEvent enter(local, local, w->mapToGlobal(local));
+            QCoreApplication::sendEvent(w, &enter);
+            return;
+        }
+        QMouseEvent move(QEvent::MouseMove, local, w->mapToGlobal(local), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &move);
     }
 };
@@ -145,7 +153,7 @@ TEST_F(PointAcquisitionTest, PressureBoardKeepsTheTooltip) {
 TEST_F(PointAcquisitionTest, HoverOverEachStandardValueUsesItsOwnText) {
     pick("ComboBox_type", QStringLiteral("温度类型"));
     for (int i = 0; i < 5; ++i) setText(field("Text_ds", i), QString::number(25 * i));
-    for (int i = 0; i < 5; ++i) hover(field("Text_ds", i));
+    for (int i = 0; i < 5; ++i) hover(field("Text_ds", i), i % 2 == 1);
     const std::vector<const char*> expected = {"100.0000", "109.7347", "119.3971", "128.9874",
                                                "138.5055"};
     for (int i = 0; i < 5; ++i)

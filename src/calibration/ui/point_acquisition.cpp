@@ -91,7 +91,9 @@ void PointAcquisition::Text_ds_MouseMove(int i) {
 }
 
 bool PointAcquisition::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
+    // Entering the field counts as a movement over it, as does a hover event.
+    const auto type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::Enter || type == QEvent::HoverMove) {
         for (int i = 0; i < calibration::kPointCount; ++i)
             if (watched == standard_[static_cast<std::size_t>(i)]) Text_ds_MouseMove(i);
     }
