@@ -191,6 +191,7 @@ void Board::refreshLive() {
 }
 
 int Board::outputCode() const {
+    if (!powered_) return 0;
     if (mode_ == BoardMode::DirectDac) return dacCommand_;
     return dacCodeFor(targetCurrentMa(measurement().calibrated, active_), active_);
 }

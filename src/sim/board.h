@@ -76,7 +76,7 @@ class Board {
     bool write(int address, const std::vector<std::uint8_t>& bytes);
 
     BoardMode mode() const { return mode_; }
-    // The code the DAC is driven with now, and the loop current that gives.
+    // The code the DAC is driven with now (0 unpowered), and the loop current that gives.
     int outputCode() const;
     double loopCurrentMa() const;
     Measurement measurement() const;

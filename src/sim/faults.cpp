@@ -31,7 +31,7 @@ std::string FaultSettings::describe() const {
         if (rate(f) <= 0) continue;
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", rate(f));
-        if (!out.empty()) out += ' ';
+        if (!out.empty()) out += ',';
         out += std::string(faultName(f)) + "=" + buf;
     }
     return out.empty() ? "none" : out;

@@ -40,7 +40,7 @@ struct FaultSettings {
     double rate(Fault f) const { return rates[static_cast<std::size_t>(f)]; }
     void setRate(Fault f, double r);
     void clearRates() { rates.fill(0.0); }
-    // "late=0.05 split=1" style summary of the active faults, "none" when there are none.
+    // "late=0.05,split=1": the active faults, "none" when there are none.
     std::string describe() const;
 };
 

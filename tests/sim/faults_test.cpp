@@ -161,7 +161,7 @@ TEST(FaultNames, RoundTripAndSummary) {
     EXPECT_EQ(s.describe(), "none");
     s.setRate(Fault::Late, 0.05);
     s.setRate(Fault::Split, 2.0);  // kept to 0..1
-    EXPECT_EQ(s.describe(), "late=0.05 split=1");
+    EXPECT_EQ(s.describe(), "late=0.05,split=1");
 }
 
 }  // namespace
