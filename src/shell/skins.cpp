@@ -93,9 +93,8 @@ bool SkinChoiceFile::write(const QString& text) const {
 
 SkinSelector::SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply, QObject* parent)
     : QObject(parent), box_(box), file_(std::move(file)), apply_(std::move(apply)) {
-    connect(&box_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) ComboBox_pifu_Click();
-    });
+    // A pick from the list, also of the item already shown; typing does not pick.
+    connect(&box_, &QComboBox::activated, this, [this] { ComboBox_pifu_Click(); });
 }
 
 void SkinSelector::ComboBox_pifu_Click() {
@@ -108,12 +107,12 @@ void SkinSelector::restore() {
     const std::optional<QString> text = file_.read();
     if (!text || text->isEmpty()) return;
     const int index = box_.findText(*text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index >= 0 && index != box_.currentIndex())
+    if (index >= 0) {
         box_.setCurrentIndex(index);
-    else if (index >= 0)
         ComboBox_pifu_Click();
-    else
-        box_.setEditText(*text);
+    } else {
+        box_.setEditText(*text);  // shown, but no skin is ever loaded from it
+    }
 }
 
 }  // namespace vantor::shell

@@ -1,0 +1,174 @@
+#include "shell/skins.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+#include "window_fixture.h"
+
+namespace vantor::shell::testing {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(FirstField, FreeFormatRules) {
+    const struct {
+        const char* content;
+        const char* field;
+    } cases[] = {
+        {"0020.she\r\n", "0020.she"},
+        {"aero.she,more\r\n", "aero.she"},
+        {"   vista.she\r\n", "vista.she"},
+        {"\"qq2009.she\"\r\n", "qq2009.she"},
+        {"  \"china, she\",x\r\n", "china, she"},
+        {"china.she", "china.she"},
+        {"china.she  \n", "china.she"},
+        {"first\r\nsecond\r\n", "first"},
+        {"", ""},
+        {"\r\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstField(QString::fromUtf8(c.content)), QString::fromUtf8(c.field))
+            << c.content;
+}
+
+TEST(SkinSheets, OnlyTheFiveNamesHaveASheetAndEachIsItsOwn) {
+    QStringList sheets;
+    for (const QString& name : skinNames()) {
+        const auto sheet = skinStyleSheet(name);
+        ASSERT_TRUE(sheet.has_value()) << name.toStdString();
+        EXPECT_FALSE(sheet->isEmpty());
+        EXPECT_FALSE(sheets.contains(*sheet)) << name.toStdString();
+        sheets << *sheet;
+    }
+    for (const char* other :
+         {"", "CHINA.SHE", "china", ":/skins/china.qss", "../china.she", "/etc/passwd", "TARVO"})
+        EXPECT_FALSE(skinStyleSheet(QString::fromUtf8(other)).has_value()) << other;
+}
+
+TEST(SkinSheets, ApplyingSetsTheApplicationSheetOnlyForSkinNames) {
+    qApp->setStyleSheet(QString());
+    applySkin(QStringLiteral("no-such.she"));
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    applySkin(QStringLiteral("0020.she"));
+    EXPECT_EQ(qApp->styleSheet(), *skinStyleSheet(QStringLiteral("0020.she")));
+    qApp->setStyleSheet(QString());
+}
+
+class SkinChoice : public StartedWindow {
+  protected:
+    QString programFile() const { return QDir(programDir.path()).filePath("pifu.csv"); }
+    QString configFile() const { return QDir(configDir.path()).filePath("pifu.csv"); }
+    QComboBox* box() const { return find<QComboBox>("ComboBox_pifu"); }
+    // A user's pick from the list.
+    void pick(const QString& name) {
+        const int index = box()->findText(name);
+        ASSERT_GE(index, 0);
+        box()->setCurrentIndex(index);
+        emit box()->activated(index);
+    }
+};
+
+TEST_F(SkinChoice, PickAppliesAndWritesTheOneLine) {
+    start();
+    pick(QStringLiteral("qq2009.she"));
+    EXPECT_EQ(applied, QStringList{QStringLiteral("qq2009.she")});
+    EXPECT_EQ(readAll(programFile()), QByteArray("qq2009.she\r\n"));
+}
+
+TEST_F(SkinChoice, EachPickReplacesTheFile) {
+    start();
+    pick(QStringLiteral("china.she"));
+    pick(QStringLiteral("aero.she"));
+    EXPECT_EQ(applied, (QStringList{QStringLiteral("china.she"), QStringLiteral("aero.she")}));
+    EXPECT_EQ(readAll(programFile()), QByteArray("aero.she\r\n"));
+    // Picking the same skin again is still a pick.
+    pick(QStringLiteral("aero.she"));
+    EXPECT_EQ(applied.size(), 3);
+}
+
+TEST_F(SkinChoice, RestoredAtStartUp) {
+    const struct {
+        const char* content;
+        const char* boxText;
+        const char* appliedSkin;  // nullptr: nothing applied
+    } cases[] = {
+        {"0020.she\r\n", "0020.she", "0020.she"},
+        {"vista.she\r\n", "vista.she", "vista.she"},
+        {"aero.she,more\r\n", "aero.she", "aero.she"},
+        {"\"china.she\"\r\n", "china.she", "china.she"},
+        {"", "", nullptr},
+        {"\r\n", "", nullptr},
+        {"nosuch.she\r\n", "nosuch.she", nullptr},
+        {"/tmp/evil.qss\r\n", "/tmp/evil.qss", nullptr},
+    };
+    for (const auto& c : cases) {
+        writeFile(programFile(), c.content);
+        applied.clear();
+        start();
+        EXPECT_EQ(box()->currentText(), QString::fromUtf8(c.boxText)) << c.content;
+        if (c.appliedSkin) {
+            EXPECT_EQ(applied, QStringList{QString::fromUtf8(c.appliedSkin)}) << c.content;
+            EXPECT_EQ(box()->currentIndex(), box()->findText(QString::fromUtf8(c.appliedSkin)));
+            // The restore is a pick: the file is written again with the name alone.
+            EXPECT_EQ(readAll(programFile()), QByteArray(c.appliedSkin) + "\r\n") << c.content;
+        } else {
+            EXPECT_TRUE(applied.isEmpty()) << c.content;
+            EXPECT_EQ(box()->currentIndex(), -1) << c.content;
+            EXPECT_EQ(readAll(programFile()), QByteArray(c.content)) << c.content;
+        }
+    }
+}
+
+TEST_F(SkinChoice, MissingFileGivesNoSkinAndAnEmptyBox) {
+    start();
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(box()->currentText(), QString());
+    EXPECT_EQ(box()->currentIndex(), -1);
+    EXPECT_FALSE(QFile::exists(programFile()));
+}
+
+TEST_F(SkinChoice, UnwritableProgramFolderFallsBackToTheConfigurationFolder) {
+    // A "folder" that is a plain file cannot take a new file, whoever runs the test.
+    const QString blocked = QDir(configDir.path()).filePath("not-a-folder");
+    writeFile(blocked, "x");
+    const QString config = QDir(configDir.path()).filePath("config");
+    const auto startWith = [&] {
+        window = std::make_unique<FrmTest>();
+        StartUpOptions options;
+        options.skinFile = SkinChoiceFile(blocked, config);
+        options.applySkin = [this](const QString& name) { applied << name; };
+        startUp(*window, options);
+    };
+    startWith();
+    EXPECT_TRUE(applied.isEmpty());
+    pick(QStringLiteral("vista.she"));
+    EXPECT_EQ(readAll(QDir(config).filePath("pifu.csv")), QByteArray("vista.she\r\n"));
+    applied.clear();
+    startWith();
+    EXPECT_EQ(box()->currentText(), QStringLiteral("vista.she"));
+    EXPECT_EQ(applied, QStringList{QStringLiteral("vista.she")});
+}
+
+TEST_F(SkinChoice, WithoutAChoiceFileNothingIsRememberedOrRestored) {
+    writeFile(programFile(), "aero.she\r\n");
+    start(false);
+    EXPECT_EQ(box()->currentText(), QString());
+    pick(QStringLiteral("china.she"));
+    EXPECT_TRUE(applied.isEmpty());
+    EXPECT_EQ(readAll(programFile()), QByteArray("aero.she\r\n"));
+}
+
+}  // namespace
+}  // namespace vantor::shell::testing
