@@ -1,0 +1,58 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of vantor-cli: one command with its arguments and the port options.
+namespace vantor::cli {
+
+enum class Command {
+    Help,
+    Send,      // send TEXT
+    Compose,   // compose TEXT
+    Read,      // read ADDR COUNT
+    Activate,  // activate
+    Release,   // release
+    PtToR,     // pt100 t2r VALUE
+    PtToT,     // pt100 r2t VALUE
+    Ports,     // ports
+};
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // the debugger answered "Err" or refused
+inline constexpr int kExitUsage = 2;   // the command line is wrong
+inline constexpr int kExitNoPort = 3;  // the port is not in the catalogue or does not open
+
+inline constexpr int kDefaultPortNumber = 1;
+inline constexpr int kDefaultSendTimeoutMs = 500;
+
+struct CliRequest {
+    Command command = Command::Help;
+    std::string text;  // send and compose: the command text; pt100: the value text
+    int address = 0;   // read: 0..255
+    int count = 0;     // read: 1..256 bytes
+    std::optional<int> portNumber;
+    std::optional<std::string> portsDir;
+    std::optional<std::string> device;
+    std::optional<int> timeoutMs;
+
+    // Whether the command talks to the debugger.
+    bool needsPort() const;
+};
+
+struct ParseResult {
+    std::optional<CliRequest> request;
+    std::string error;  // set when request is empty
+};
+
+// Parses the arguments after the program name. Only "--" options and "-h" are options, so a
+// negative value ("pt100 t2r -40") stays an argument; "--" ends the options.
+ParseResult parseArguments(const std::vector<std::string>& args);
+
+// An address or count: decimal, or hexadecimal after "0x". Nothing else is accepted.
+std::optional<long> parseInteger(const std::string& text);
+
+std::string usageText();
+
+}  // namespace vantor::cli

@@ -1,0 +1,164 @@
+#include "cli_runner.h"
+
+#include <QString>
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "calibration/pt100.h"
+#include "core/clock.h"
+#include "core/random_source.h"
+#include "core/status_sink.h"
+#include "link/link.h"
+#include "link/port_catalogue.h"
+#include "link/qt_serial_port.h"
+#include "registers/register_access.h"
+#include "registers/register_image.h"
+#include "text/number_text.h"
+
+namespace vantor::cli {
+
+namespace {
+
+constexpr int kPowerOffTimeoutMs = 800;
+constexpr int kAfterPowerOffMs = 100;
+// The reply scrambling cannot carry long replies; the program itself reads four bytes at a time.
+constexpr int kLongReadCount = 4;
+
+// The link's status texts, one line each, as they happen.
+class StreamStatusSink final : public StatusSink {
+  public:
+    explicit StreamStatusSink(std::ostream& stream) : stream_(stream) {}
+    void setStatus(const std::string& text) override {
+        last_ = text;
+        stream_ << text << std::endl;
+    }
+    std::string status() const override { return last_; }
+
+  private:
+    std::ostream& stream_;
+    std::string last_;
+};
+
+link::CatalogueOptions catalogueOptions(const CliRequest& request) {
+    link::CatalogueOptions options;
+    if (request.portsDir) options.portsDir = *request.portsDir;
+    return options;
+}
+
+// The device to open: --device as given, otherwise the catalogue's device for the port.
+std::optional<std::string> resolveDevice(const CliRequest& request, std::ostream& err) {
+    if (request.device) return *request.device;
+    const int number = request.portNumber.value_or(kDefaultPortNumber);
+    const auto catalogue = link::scanPortCatalogue(catalogueOptions(request));
+    if (auto device = link::catalogueDevice(catalogue, number)) return device;
+    err << "vantor-cli: no port " << number << " in the port catalogue";
+    if (catalogue.empty()) {
+        err << " (it is empty; give --ports DIR, VANTOR_PORTS_DIR or --device PATH)";
+    } else {
+        err << " (it has";
+        for (const auto& entry : catalogue) err << ' ' << entry.number;
+        err << "; see vantor-cli ports)";
+    }
+    err << '\n';
+    return std::nullopt;
+}
+
+int replyStatus(const std::string& reply, bool success, std::ostream& out) {
+    out << reply << '\n';
+    return success ? kExitOk : kExitFailed;
+}
+
+int runOnPort(const CliRequest& request, link::Link& link, std::ostream& out, std::ostream& err) {
+    registers::RegisterImage image;
+    registers::RegisterAccess regs(link, image);
+    switch (request.command) {
+        case Command::Send: {
+            const auto reply =
+                link.Comm_Send(request.text, request.timeoutMs.value_or(kDefaultSendTimeoutMs));
+            return replyStatus(reply, reply != link::kErr, out);
+        }
+        case Command::Read: {
+            const auto reply = regs.KTX_RD(request.address, request.count - 1);
+            if (reply == link::kErr && request.count > kLongReadCount)
+                err << "vantor-cli: replies of more than about six bytes do not survive the "
+                       "link's scrambling; read four bytes at a time\n";
+            return replyStatus(reply, isReadReply(reply, request.count), out);
+        }
+        case Command::Activate: {
+            // The board listens for activation only after a power cycle.
+            link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+            link.clock().sleepMs(kAfterPowerOffMs);
+            const auto reply = regs.writeCommand(registers::kCmdActivate);
+            return replyStatus(reply, reply == link::kOk, out);
+        }
+        case Command::Release: {
+            const auto reply = regs.writeCommand(registers::kCmdRelease);
+            return replyStatus(reply, reply == link::kOk, out);
+        }
+        default:
+            return kExitUsage;
+    }
+}
+
+int runWithPort(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    const auto device = resolveDevice(request, err);
+    if (!device) return kExitNoPort;
+    link::QtSerialPort port(QString::fromStdString(*device));
+    if (!port.open()) {
+        err << "vantor-cli: cannot open " << *device << '\n';
+        return kExitNoPort;
+    }
+    SteadyClock clock;
+    StdRandomSource random;
+    StreamStatusSink status(err);
+    link::Link link(clock, random, status, &port);
+    return runOnPort(request, link, out, err);
+}
+
+}  // namespace
+
+bool isReadReply(std::string_view reply, int count) {
+    int numbers = 0;
+    for (;;) {
+        int value = -1;
+        const char* end = reply.data() + reply.size();
+        const auto [ptr, ec] = std::from_chars(reply.data(), end, value);
+        if (ec != std::errc() || value < 0 || value > 255) return false;
+        ++numbers;
+        reply.remove_prefix(static_cast<std::size_t>(ptr - reply.data()));
+        if (reply.empty()) return numbers == count;
+        if (reply.front() != ' ') return false;
+        reply.remove_prefix(1);
+    }
+}
+
+int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    switch (request.command) {
+        case Command::Help:
+            out << usageText();
+            return kExitOk;
+        case Command::Compose:
+            out << link::composeCommand(request.text) << '\n';
+            return kExitOk;
+        case Command::PtToR:
+            out << text::generalText(calibration::PT_T_To_R(request.text)) << '\n';
+            return kExitOk;
+        case Command::PtToT:
+            out << calibration::temperatureText(calibration::PT_R_To_T(request.text)) << '\n';
+            return kExitOk;
+        case Command::Ports: {
+            const auto catalogue = link::scanPortCatalogue(catalogueOptions(request));
+            if (catalogue.empty())
+                err << "vantor-cli: no serial ports found\n";
+            else
+                out << link::describeCatalogue(catalogue) << '\n';
+            return kExitOk;
+        }
+        default:
+            return runWithPort(request, out, err);
+    }
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,151 @@
+#include "cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace vantor::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct AcceptedCase {
+    Args args;
+    Command command = Command::Help;
+    std::string text = {};
+    int address = 0;
+    int count = 0;
+    std::optional<int> port = {};
+    std::optional<std::string> portsDir = {};
+    std::optional<std::string> device = {};
+    std::optional<int> timeoutMs = {};
+};
+
+TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
+    const std::vector<AcceptedCase> cases = {
+        {{"send", "VER"}, Command::Send, "VER"},
+        {{"send", ""}, Command::Send, ""},  // an empty command is sent as such
+        {{"send", "W_A_DSL=4.000"}, Command::Send, "W_A_DSL=4.000"},
+        {{"send", "-x"}, Command::Send, "-x"},
+        {{"--", "send", "--odd"}, Command::Send, "--odd"},
+        {{"compose", "OWIR-C-03"}, Command::Compose, "OWIR-C-03"},
+        {{"read", "0x0C", "4"}, Command::Read, "", 12, 4},
+        {{"read", "12", "0X4"}, Command::Read, "", 12, 4},
+        {{"read", "0", "1"}, Command::Read, "", 0, 1},
+        {{"read", "0xff", "256"}, Command::Read, "", 255, 256},
+        {{"activate"}, Command::Activate, ""},
+        {{"release"}, Command::Release, ""},
+        {{"pt100", "t2r", "-40"}, Command::PtToR, "-40"},
+        {{"pt100", "r2t", "100.01"}, Command::PtToT, "100.01"},
+        {{"ports"}, Command::Ports, ""},
+        {{"send", "VER", "--help"}, Command::Help, ""},
+        {{"-h"}, Command::Help, ""},
+        {{"--port", "3", "send", "VER"}, Command::Send, "VER", 0, 0, 3},
+        {{"send", "VER", "--port=255"}, Command::Send, "VER", 0, 0, 255},
+        {{"--ports", "/tmp/p", "ports"}, Command::Ports, "", 0, 0, {}, "/tmp/p"},
+        {{"--device=/dev/pts/4", "read", "1", "2"}, Command::Read, "", 1, 2, {}, {}, "/dev/pts/4"},
+        {{"--timeout", "0", "send", "VER"}, Command::Send, "VER", 0, 0, {}, {}, {}, 0},
+        {{"send", "VER", "--timeout=1200"}, Command::Send, "VER", 0, 0, {}, {}, {}, 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseResult result = parseArguments(c.args);
+        ASSERT_TRUE(result.request) << result.error;
+        const CliRequest& r = *result.request;
+        EXPECT_EQ(r.command, c.command);
+        if (c.command == Command::Help) continue;
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.address, c.address);
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.portNumber, c.port);
+        EXPECT_EQ(r.portsDir, c.portsDir);
+        EXPECT_EQ(r.device, c.device);
+        EXPECT_EQ(r.timeoutMs, c.timeoutMs);
+    }
+}
+
+struct RefusedCase {
+    Args args;
+    std::string message;  // a part of the error text
+};
+
+TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<RefusedCase> cases = {
+        {{}, "no command given"},
+        {{"--port", "2"}, "no command given"},
+        {{"sned", "VER"}, "unknown command 'sned'"},
+        {{"send"}, "send takes 1 argument"},
+        {{"send", "VER", "extra"}, "quote a text that holds blanks"},
+        {{"compose"}, "compose takes 1 argument"},
+        {{"read", "12"}, "read takes 2 arguments"},
+        {{"activate", "now"}, "activate takes 0 arguments"},
+        {{"read", "256", "4"}, "address '256' must be 0..255"},
+        {{"read", "0x100", "4"}, "address '0x100' must be 0..255"},
+        {{"read", "-1", "4"}, "address '-1'"},
+        {{"read", "12z", "4"}, "address '12z'"},
+        {{"read", "0x", "4"}, "address '0x'"},
+        {{"read", "", "4"}, "address ''"},
+        {{"read", "12", "0"}, "count '0' must be 1..256"},
+        {{"read", "12", "257"}, "count '257'"},
+        {{"read", "12", "four"}, "count 'four'"},
+        {{"pt100", "t2r"}, "pt100 takes a direction and a value"},
+        {{"pt100", "c2f", "10"}, "pt100 takes a direction and a value"},
+        {{"pt100", "r2t", "abc"}, "'abc' is not a number"},
+        {{"pt100", "t2r", "12abc"}, "'12abc' is not a number"},
+        {{"--port", "0", "send", "VER"}, "--port '0' must be 1..255"},
+        {{"--port", "256", "send", "VER"}, "--port '256'"},
+        {{"--port", "0x3", "send", "VER"}, "--port '0x3'"},
+        {{"--port", "1", "--port", "2", "send", "VER"}, "--port given twice"},
+        {{"send", "VER", "--port"}, "--port needs a value"},
+        {{"--ports=", "ports"}, "--ports needs a folder"},
+        {{"--device", "", "send", "VER"}, "--device needs a path"},
+        {{"--port", "2", "--device", "/dev/pts/1", "send", "VER"}, "either --port or --device"},
+        {{"--timeout", "-5", "send", "VER"}, "--timeout '-5'"},
+        {{"--timeout", "2s", "send", "VER"}, "--timeout '2s'"},
+        {{"--timeout", "99999999999", "send", "VER"}, "--timeout '99999999999'"},
+        {{"--timeout", "100", "read", "1", "4"}, "--timeout applies to send only"},
+        {{"--verbose", "send", "VER"}, "unknown option --verbose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseResult result = parseArguments(c.args);
+        EXPECT_FALSE(result.request);
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+    }
+}
+
+TEST(CliArguments, OnlyTheDebuggerCommandsNeedAPort) {
+    const std::vector<std::pair<Args, bool>> cases = {
+        {{"send", "VER"}, true}, {{"read", "1", "1"}, true},  {{"activate"}, true},
+        {{"release"}, true},     {{"compose", "VER"}, false}, {{"pt100", "t2r", "1"}, false},
+        {{"ports"}, false},      {{"--help"}, false},
+    };
+    for (const auto& [args, needed] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const auto result = parseArguments(args);
+        ASSERT_TRUE(result.request) << result.error;
+        EXPECT_EQ(result.request->needsPort(), needed);
+    }
+}
+
+TEST(CliReadReply, ExactlyCountBytesSeparatedBySingleBlanks) {
+    const std::vector<std::tuple<std::string, int, bool>> cases = {
+        {"0 12 255 7", 4, true},   {"7", 1, true},
+        {"0 12 255 7", 3, false},  {"0 12 255", 4, false},
+        {"Err", 4, false},         {"", 1, false},
+        {"0 12 256 7", 4, false},  {"0  12 255 7", 4, false},
+        {"0 12 255 7 ", 4, false}, {" 0 12 255 7", 4, false},
+        {"0 -1 2 3", 4, false},    {"0 12 255 7x", 4, false},
+    };
+    for (const auto& [reply, count, valid] : cases) {
+        SCOPED_TRACE(reply + " / " + std::to_string(count));
+        EXPECT_EQ(isReadReply(reply, count), valid);
+    }
+}
+
+}  // namespace
+}  // namespace vantor::cli

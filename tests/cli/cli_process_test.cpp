@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/pty_host.h"
+
+// vantor-cli run as a program, against the simulated debugger served on a pseudo-terminal.
+namespace vantor::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBenchPort = 7;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+void ensureApplication() {
+    if (QCoreApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "cli_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+// Runs vantor-cli with `args`; VANTOR_PORTS_DIR is set to `portsEnv` or removed.
+CliRun runCli(const std::vector<std::string>& args,
+              const std::optional<std::string>& portsEnv = std::nullopt) {
+    ensureApplication();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("VANTOR_PORTS_DIR");
+    if (portsEnv) env.insert("VANTOR_PORTS_DIR", QString::fromStdString(*portsEnv));
+    process.setProcessEnvironment(env);
+    QStringList list;
+    for (const auto& a : args) list << QString::fromStdString(a);
+    process.start(QStringLiteral(VANTOR_CLI_PATH), list);
+    CliRun run;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = "did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string describe(const CliRun& run) {
+    return "exit " + std::to_string(run.exitCode) + "\nstdout: " + run.out + "\nstderr: " + run.err;
+}
+
+// Commands that need no debugger.
+struct OfflineCase {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;  // the whole standard output
+    std::string err;  // a part of standard error ("" when it must stay empty)
+};
+
+TEST(CliWithoutPort, ComposesConvertsAndRefusesBadInput) {
+    const std::vector<OfflineCase> cases = {
+        {{"compose", "OWIR-C-03"}, 0, "OWIRA=12N=3\n", ""},
+        {{"compose", "OWIR-0C-03"}, 0, "OWIRA=12N=3\n", ""},
+        {{"compose", "OWIR-00-10"}, 0, "OWIRA=0N=16\n", ""},
+        {{"compose", "OWIW-FF-3-1-2-3-5-9"}, 0, "OWIWA=255N=3D=1E=2F=3G=5\n", ""},
+        {{"compose", "AVS_MA0"}, 0, "AVS_MA0\n", ""},
+        {{"pt100", "t2r", "100"}, 0, "138.5055\n", ""},
+        {{"pt100", "t2r", "-40"}, 0, "84.2707\n", ""},
+        {{"pt100", "t2r", "-200"}, 0, "18.5201\n", ""},
+        {{"pt100", "t2r", "0.000"}, 0, "100\n", ""},
+        {{"pt100", "t2r", "851"}, 0, "0\n", ""},
+        {{"pt100", "r2t", "100.01"}, 0, "0.0256\n", ""},
+        {{"pt100", "r2t", "80"}, 0, "-50.7711\n", ""},
+        {{"pt100", "r2t", "390.482"}, 0, "850\n", ""},
+        {{"pt100", "r2t", "18"}, 0, "超范围\n", ""},
+        {{"pt100", "r2t", "abc"}, 2, "", "'abc' is not a number"},
+        {{"read", "0x100", "4"}, 2, "", "address '0x100' must be 0..255"},
+        {{"send"}, 2, "", "send takes 1 argument"},
+        {{"--timeout", "100", "activate"}, 2, "", "--timeout applies to send only"},
+        {{}, 2, "", "no command given"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
+        EXPECT_EQ(run.out, c.out);
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliWithoutPort, HelpPrintsTheUsage) {
+    const CliRun run = runCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.starts_with("usage: vantor-cli")) << run.out;
+    for (const char* command :
+         {"send TEXT", "compose TEXT", "read ADDR COUNT", "activate", "release", "pt100 t2r VALUE",
+          "pt100 r2t VALUE", "ports", "--port N", "--ports DIR", "--device PATH", "--timeout MS"})
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+}
+
+// A simulated debugger on a pseudo-terminal, reachable as port 7 through a ports folder.
+class CliOnBenchTest : public ::testing::Test {
+  protected:
+    CliOnBenchTest() {
+        std::string pattern = (fs::temp_directory_path() / "vantor-cli-XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        portsDir = (root / "ports").string();
+        std::string error;
+        started = host.start({portsDir, kBenchPort}, error);
+        EXPECT_TRUE(started) << error;
+    }
+    ~CliOnBenchTest() override {
+        host.stop();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // vantor-cli on port 7 of the bench's folder.
+    CliRun onBench(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--ports", portsDir, "--port", std::to_string(kBenchPort)});
+        return runCli(args);
+    }
+    std::vector<std::uint8_t> boardBytes(int address, int count) {
+        std::vector<std::uint8_t> out;
+        host.withDebugger([&](sim::Debugger& d) {
+            const auto& regs = d.board().registers();
+            for (int i = 0; i < count; ++i) out.push_back(regs[std::size_t(address + i)]);
+        });
+        return out;
+    }
+    sim::BoardMode boardMode() { return host.status().mode; }
+
+    fs::path root;
+    std::string portsDir;
+    sim::PtyHost host;
+    bool started = false;
+};
+
+TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
+    ASSERT_TRUE(started);
+    // The bench as port 1 too, for the default.
+    const std::string defaultDir = (root / "default").string();
+    fs::create_directories(defaultDir);
+    fs::create_symlink(host.devicePath(), fs::path(defaultDir) / "com1");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> portsEnv;
+    };
+    const std::vector<Case> cases = {
+        {"port through --ports", {"--ports", portsDir, "--port", "7", "send", "VER"}, {}},
+        {"port through the environment", {"--port", "7", "send", "VER"}, portsDir},
+        {"--ports wins over the environment",
+         {"--ports", portsDir, "--port=7", "send", "VER"},
+         defaultDir},
+        {"device", {"--device", host.devicePath(), "send", "VER"}, {}},
+        {"port 1 by default", {"--ports", defaultDir, "send", "VER"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(c.args, c.portsEnv);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ(run.out, "PX27V1.04\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CliOnBenchTest, SendPassesTheTextUnchangedAndPrintsTheReplyAsItCame) {
+    ASSERT_TRUE(started);
+    struct Case {
+        std::string text;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"POWER_OFF!", "OK"},
+        {"W_A_DSL=-1.5", "-1.5"},  // a dash is not a field separator here
+        {"vER", "?"},              // no change of case
+        {"", "?"},                 // an empty command is still sent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.withDebugger([](sim::Debugger& d) { d.clearLog(); });
+        const CliRun run = onBench({"send", c.text});
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ(run.out, c.reply + "\n");
+        std::vector<std::string> received;
+        host.withDebugger([&](sim::Debugger& d) {
+            for (const auto& record : d.log()) received.push_back(record.command);
+        });
+        EXPECT_EQ(received, std::vector<std::string>{c.text});
+    }
+}
+
+TEST_F(CliOnBenchTest, FailedExchangesExitNonZeroWithTheReasonOnStandardError) {
+    ASSERT_TRUE(started);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const std::string missing = (root / "no-such-device").string();
+    const std::vector<Case> cases = {
+        {"no device", {"--device", missing, "send", "VER"}, 3, "", "cannot open " + missing},
+        {"port not in the catalogue",
+         {"--ports", portsDir, "--port", "200", "send", "VER"},
+         3,
+         "",
+         "no port 200 in the port catalogue"},
+        {"empty catalogue folder, no port 1",
+         {"--ports", (root / "empty").string(), "--device", missing, "read", "0", "4"},
+         3,
+         "",
+         "cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << describe(run);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliOnBenchTest, ASilentDebuggerTimesOutWithTheLinksMessage) {
+    ASSERT_TRUE(started);
+    host.setFault(sim::Fault::NoReply, 1.0);
+    const CliRun run = onBench({"send", "VER"});
+    EXPECT_EQ(run.exitCode, 1) << describe(run);
+    EXPECT_EQ(run.out, "Err\n");
+    EXPECT_EQ(run.err, "通信超时！\n");
+}
+
+TEST_F(CliOnBenchTest, TheTimeoutOptionSetsHowLongSendWaits) {
+    ASSERT_TRUE(started);
+    sim::FaultSettings late;
+    late.setRate(sim::Fault::Late, 1.0);
+    late.lateMs = 300;
+    host.setFaultSettings(late);
+
+    const CliRun shortWait = onBench({"--timeout", "100", "send", "VER"});
+    EXPECT_EQ(shortWait.exitCode, 1) << describe(shortWait);
+    EXPECT_EQ(shortWait.out, "Err\n");
+    EXPECT_EQ(shortWait.err, "通信超时！\n");
+
+    const CliRun defaultWait = onBench({"send", "VER"});  // 500 ms
+    EXPECT_EQ(defaultWait.exitCode, 0) << describe(defaultWait);
+    EXPECT_EQ(defaultWait.out, "PX27V1.04\n");
+}
+
+TEST_F(CliOnBenchTest, ReadsAnswerOnlyWhileTheBoardIsActivated) {
+    ASSERT_TRUE(started);
+    const CliRun before = onBench({"read", "0x0C", "4"});
+    EXPECT_EQ(before.exitCode, 1) << describe(before);
+    EXPECT_EQ(before.out, "Err\n");
+
+    const CliRun activate = onBench({"activate"});
+    EXPECT_EQ(activate.exitCode, 0) << describe(activate);
+    EXPECT_EQ(activate.out, "OK\n");
+    EXPECT_EQ(boardMode(), sim::BoardMode::Configuration);
+
+    struct Case {
+        std::string address;
+        std::string count;
+        int first;
+        int bytes;
+    };
+    const std::vector<Case> cases = {
+        {"0x0C", "4", 12, 4}, {"12", "0x4", 12, 4},  {"0", "1", 0, 1},
+        {"0x20", "2", 32, 2}, {"0x8C", "4", 140, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address + " " + c.count);
+        const CliRun run = onBench({"read", c.address, c.count});
+        std::string expected;
+        for (std::uint8_t b : boardBytes(c.first, c.bytes))
+            expected += (expected.empty() ? "" : " ") + std::to_string(b);
+        EXPECT_EQ(run.exitCode, 0) << describe(run);
+        EXPECT_EQ(run.out, expected + "\n");
+    }
+
+    const CliRun release = onBench({"release"});
+    EXPECT_EQ(release.exitCode, 0) << describe(release);
+    EXPECT_EQ(release.out, "OK\n");
+    EXPECT_EQ(boardMode(), sim::BoardMode::Running);
+    const CliRun after = onBench({"read", "0x0C", "4"});
+    EXPECT_EQ(after.exitCode, 1) << describe(after);
+    EXPECT_EQ(after.out, "Err\n");
+}
+
+TEST_F(CliOnBenchTest, ReadSeesWhatTheBoardHolds) {
+    ASSERT_TRUE(started);
+    ASSERT_EQ(onBench({"activate"}).exitCode, 0);
+    host.withDebugger([](sim::Debugger& d) { d.board().write(0x30, {0, 12, 255, 7}); });
+    const CliRun run = onBench({"read", "0x30", "4"});
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    EXPECT_EQ(run.out, "0 12 255 7\n");
+}
+
+TEST_F(CliOnBenchTest, ActivateFailsWhenTheBoardIsUnplugged) {
+    ASSERT_TRUE(started);
+    host.setBoardConnected(false);
+    const CliRun run = onBench({"activate"});
+    EXPECT_EQ(run.exitCode, 1) << describe(run);
+    EXPECT_EQ(run.out, "Err\n");
+}
+
+TEST_F(CliOnBenchTest, PortsListsThePinnedPort) {
+    ASSERT_TRUE(started);
+    const CliRun run = runCli({"--ports", portsDir, "ports"});
+    EXPECT_EQ(run.exitCode, 0) << describe(run);
+    const std::string line = "COM7 = " + (fs::path(portsDir) / "com7").string() + "\n";
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace vantor::cli
