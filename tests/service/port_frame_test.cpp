@@ -96,6 +96,15 @@ TEST_F(PortFrameTest, ScanStopsAtTheDebuggerAndConnects) {
 
     EXPECT_EQ(scriptedCommands(), std::vector<std::string>{"VER"});
     EXPECT_EQ(debuggerCommands(), connectSequence());
+    // The meter frames are still locked, yet every box shows the debugger's last reply.
+    ASSERT_FALSE(find<QWidget>("Frame0(0)")->isEnabled());
+    for (const std::string& command : kMeterReads) {
+        std::string lastReply;
+        for (const auto& record : debugger.log())
+            if (record.command == command) lastReply = record.reply;
+        EXPECT_EQ(text(("Text_" + command).c_str()).toStdString(), lastReply) << command;
+        EXPECT_NE(lastReply, "");
+    }
     EXPECT_EQ(timer("Timer_amp")->interval(), 300);
     EXPECT_EQ(timer("Timer_VOT")->interval(), 200);
     EXPECT_TRUE(timer("Timer_amp")->isActive());
