@@ -10,9 +10,11 @@
 #include "core/clock.h"
 #include "core/random_source.h"
 #include "core/status_sink.h"
+#include "link/frame.h"
 #include "link/link.h"
 #include "link/port_catalogue.h"
 #include "link/qt_serial_port.h"
+#include "link/tables.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
 #include "text/number_text.h"
@@ -65,6 +67,14 @@ std::optional<std::string> resolveDevice(const CliRequest& request, std::ostream
     return std::nullopt;
 }
 
+// Whether the command can be scrambled with every key an attempt may draw.
+bool fitsEveryKey(std::string_view command) {
+    for (int k = 0; k < link::KeyDrawCount; ++k)
+        if (!link::scrambleCommand(command, link::LinkKeyTable[static_cast<std::size_t>(k)]))
+            return false;
+    return true;
+}
+
 int replyStatus(const std::string& reply, bool success, std::ostream& out) {
     out << reply << '\n';
     return success ? kExitOk : kExitFailed;
@@ -77,6 +87,10 @@ int runOnPort(const CliRequest& request, link::Link& link, std::ostream& out, st
         case Command::Send: {
             const auto reply =
                 link.Comm_Send(request.text, request.timeoutMs.value_or(kDefaultSendTimeoutMs));
+            if (reply == link::kErr && !fitsEveryKey(request.text))
+                err << "vantor-cli: the link cannot frame this command: it carries ASCII only, "
+                       "and each character's code plus its place in the frame must stay below "
+                       "256, which limits long texts\n";
             return replyStatus(reply, reply != link::kErr, out);
         }
         case Command::Read: {

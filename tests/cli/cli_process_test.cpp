@@ -241,6 +241,25 @@ TEST_F(CliOnBenchTest, FailedExchangesExitNonZeroWithTheReasonOnStandardError) {
     }
 }
 
+TEST_F(CliOnBenchTest, ACommandTheLinkCannotFrameIsNotSent) {
+    ASSERT_TRUE(started);
+    const std::vector<std::string> texts = {"版本", std::string(254, ' '), std::string(200, '~')};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 12));
+        host.withDebugger([](sim::Debugger& d) { d.clearLog(); });
+        const CliRun run = onBench({"send", text});
+        EXPECT_EQ(run.exitCode, 1) << describe(run);
+        EXPECT_EQ(run.out, "Err\n");
+        EXPECT_NE(run.err.find("cannot frame this command"), std::string::npos) << run.err;
+        std::size_t received = 0;
+        host.withDebugger([&](sim::Debugger& d) { received = d.log().size(); });
+        EXPECT_EQ(received, 0u);
+    }
+    const CliRun framed = onBench({"send", std::string(100, 'A')});
+    EXPECT_EQ(framed.out, "?\n");  // framed and sent, though not a command of the debugger
+    EXPECT_EQ(framed.err, "");
+}
+
 TEST_F(CliOnBenchTest, ASilentDebuggerTimesOutWithTheLinksMessage) {
     ASSERT_TRUE(started);
     host.setFault(sim::Fault::NoReply, 1.0);
