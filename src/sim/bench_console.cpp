@@ -38,15 +38,15 @@ const char* sensorName(SensorKind kind) {
 }
 
 // "late=0.05" into the settings; false with a message when it is not a fault and a rate.
-bool applyFault(std::string_view spec, FaultSettings& faults, std::string& error) {
-    const auto eq = spec.find('=');
-    const auto fault = faultFromName(spec.substr(0, eq));
-    const auto rate = eq == std::string_view::npos ? std::nullopt : number(spec.substr(eq + 1));
+bool applyFault(std::string_view entry, FaultSettings& faults, std::string& error) {
+    const auto eq = entry.find('=');
+    const auto fault = faultFromName(entry.substr(0, eq));
+    const auto rate = eq == std::string_view::npos ? std::nullopt : number(entry.substr(eq + 1));
     if (!fault || !rate || *rate < 0 || *rate > 1) {
         error =
             "fault wants NAME=RATE with RATE 0..1 and NAME one of noreply, late, checksum, "
             "stray, split, silent, unplug (got \"" +
-            std::string(spec) + "\")";
+            std::string(entry) + "\")";
         return false;
     }
     faults.setRate(*fault, *rate);
@@ -276,8 +276,8 @@ BenchConsole::Reply BenchConsole::execute(std::string_view line) {
         FaultSettings faults;
         host_.withDebugger([&](Debugger& d) { faults = d.faults(); });
         std::string message;
-        for (const auto& spec : args)
-            if (!applyFault(spec, faults, message)) return error(message);
+        for (const auto& entry : args)
+            if (!applyFault(entry, faults, message)) return error(message);
         host_.setFaultSettings(faults);
         return {faults.describe()};
     }

@@ -133,7 +133,7 @@ TEST(LoopCurrent, FactoryPressureBoardIsVisiblyOffBeforeCalibration) {
     EXPECT_GT(std::fabs(d.loopCurrentMa() - idealMa(0)), 0.3);
 }
 
-TEST(LoopCurrent, CalibratedPressureBoardFollowsTheInputWithinTheSpecifiedError) {
+TEST(LoopCurrent, CalibratedPressureBoardFollowsTheInputWithinFiveHundredthsOfAPercentOfSpan) {
     Debugger d;
     BenchDriver bench(d);
     bench.calibrateDac();
@@ -154,7 +154,7 @@ TEST(LoopCurrent, CalibratedPressureBoardFollowsTheInputWithinTheSpecifiedError)
     EXPECT_NEAR(d.loopCurrentMa(), idealMa(33.0), kTolerance);
 }
 
-TEST(LoopCurrent, CalibratedTemperatureBoardFollowsTheInputWithinTheSpecifiedError) {
+TEST(LoopCurrent, CalibratedTemperatureBoardFollowsTheInputWithinFiveHundredthsOfAPercentOfSpan) {
     Debugger d(SensorKind::Temperature);
     BenchDriver bench(d);
     bench.calibrateDac();
