@@ -12,12 +12,14 @@
 #include <QTableWidget>
 
 #include "shell/grid_setup.h"
+#include "shell/window_icon.h"
 #include "shell/window_model.h"
 
 namespace vantor::shell {
 
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     buildControls(*this);
+    setWindowIcon(windowIcon());
     tabs_ = control<QTabWidget>(QStringLiteral("SSTab1"));
     statusBar_ = control<QStatusBar>(QStringLiteral("StatusBar1"));
     progress_ = control<QProgressBar>(QStringLiteral("ProgressBar"));

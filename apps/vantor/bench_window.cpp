@@ -1,0 +1,124 @@
+#include "bench_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTimer>
+
+#include "sim/pty_host.h"
+
+namespace vantor::app {
+
+namespace {
+
+QString modeText(sim::BoardMode mode) {
+    switch (mode) {
+        case sim::BoardMode::Running:
+            return QStringLiteral("运行");
+        case sim::BoardMode::Configuration:
+            return QStringLiteral("配置（已激活）");
+        case sim::BoardMode::DirectDac:
+            return QStringLiteral("DAC直接输出");
+    }
+    return {};
+}
+
+}  // namespace
+
+BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget* parent)
+    : QWidget(parent), host_(host), portNumber_(portNumber) {
+    setWindowTitle(QStringLiteral("模拟台"));
+    setObjectName(QStringLiteral("BenchWindow"));
+    auto* form = new QFormLayout(this);
+
+    product_ = new QComboBox(this);
+    product_->addItems({QStringLiteral("压力类型"), QStringLiteral("温度类型")});
+    input_ = new QDoubleSpinBox(this);
+    input_->setDecimals(2);
+    input_->setSingleStep(1);
+    plugged_ = new QCheckBox(QStringLiteral("调试器已接上"), this);
+    plugged_->setChecked(true);
+    port_ = new QLabel(this);
+    mode_ = new QLabel(this);
+    dacCode_ = new QLabel(this);
+    loop_ = new QLabel(this);
+    QFont big = loop_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    loop_->setFont(big);
+
+    form->addRow(QStringLiteral("产品类型:"), product_);
+    form->addRow(QStringLiteral("输入信号:"), input_);
+    form->addRow(QString(), plugged_);
+    form->addRow(QStringLiteral("端口:"), port_);
+    form->addRow(QStringLiteral("板卡模式:"), mode_);
+    form->addRow(QStringLiteral("DAC码:"), dacCode_);
+    form->addRow(QStringLiteral("回路电流:"), loop_);
+
+    const sim::BenchStatus now = host_.status();
+    product_->setCurrentIndex(now.sensor == sim::SensorKind::Temperature ? 1 : 0);
+    changeProduct(product_->currentIndex());
+    input_->setValue(now.input);
+
+    connect(product_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        changeProduct(index);
+        host_.setInput(input_->value());
+    });
+    connect(input_, &QDoubleSpinBox::valueChanged, this, [this](double v) { host_.setInput(v); });
+    connect(plugged_, &QCheckBox::toggled, this, &BenchWindow::setPlugged);
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &BenchWindow::refresh);
+    timer->start(200);
+    refresh();
+}
+
+void BenchWindow::changeProduct(int index) {
+    const bool temperature = index == 1;
+    const sim::SensorKind kind =
+        temperature ? sim::SensorKind::Temperature : sim::SensorKind::Pressure;
+    if (host_.status().sensor != kind) {
+        // Another product on the bench: a factory board of that kind with its own sensor.
+        host_.restoreFactoryBoard(kind);
+        host_.setSensorKind(kind);
+    }
+    const QSignalBlocker quiet(input_);
+    if (temperature) {
+        input_->setRange(-200, 850);
+        input_->setSuffix(QStringLiteral(" °C"));
+        input_->setToolTip(QStringLiteral("PT100探头的温度"));
+    } else {
+        input_->setRange(-10, 110);
+        input_->setSuffix(QStringLiteral(" %"));
+        input_->setToolTip(QStringLiteral("压力传感器量程的百分比"));
+    }
+}
+
+void BenchWindow::setPlugged(bool plugged) {
+    if (plugged) {
+        std::string error;
+        if (!host_.replug(error)) {
+            const QSignalBlocker quiet(plugged_);
+            plugged_->setChecked(false);
+            port_->setText(QString::fromStdString(error));
+        }
+    } else {
+        host_.unplug();
+    }
+    refresh();
+}
+
+void BenchWindow::refresh() {
+    const sim::BenchStatus s = host_.status();
+    port_->setText(s.plugged ? QStringLiteral("COM%1 = %2")
+                                   .arg(portNumber_)
+                                   .arg(QString::fromStdString(s.devicePath))
+                             : QStringLiteral("COM%1 (已拔下)").arg(portNumber_));
+    mode_->setText(s.boardConnected ? modeText(s.mode) : QStringLiteral("板卡未连接"));
+    dacCode_->setText(QString::number(s.dacCode));
+    loop_->setText(QStringLiteral("%1 mA").arg(s.loopMa, 0, 'f', 3));
+}
+
+}  // namespace vantor::app

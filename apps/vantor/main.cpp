@@ -1,0 +1,133 @@
+// vantor: the bench engineer's tool for configuring and calibrating 4-20 mA transmitter boards
+// through a PX27 serial debugger.
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+
+#include "bench_window.h"
+#include "core/clock.h"
+#include "core/random_source.h"
+#include "link/catalogue_port_provider.h"
+#include "link/link.h"
+#include "registers/register_access.h"
+#include "shell/frames.h"
+#include "shell/main_window.h"
+#include "shell/prompters.h"
+#include "shell/script_runner.h"
+#include "shell/status_panels.h"
+#include "shell/window_model.h"
+#include "sim/pty_host.h"
+#include "uikit/window_context.h"
+
+namespace {
+
+// The demo bench's debugger answers on this port number.
+constexpr int kDemoPort = 1;
+
+struct Options {
+    QString script;
+    QString portsDir;
+    bool service = false;
+    bool demo = false;
+};
+
+Options parseOptions(QApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Configures and calibrates 4-20 mA transmitter boards through a PX27 "
+                       "debugger."));
+    parser.addHelpOption();
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("Runs a bench script; JSON lines on stdout."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption service(
+        QStringLiteral("service"),
+        QStringLiteral("Shows the raw register page and the single-command console."));
+    const QCommandLineOption ports(QStringLiteral("ports"),
+                                   QStringLiteral("Folder of comN links that pin port numbers."),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Starts a simulated debugger and board on a pseudo-terminal."));
+    parser.addOptions({script, service, ports, demo});
+    parser.process(app);
+    return {parser.value(script), parser.value(ports), parser.isSet(service), parser.isSet(demo)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vantor;
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
+    QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+    const Options options = parseOptions(app);
+    shell::installFontSubstitutions();
+
+    // The demo bench: a simulated debugger behind a pseudo-terminal, pinned to a port number
+    // in a private ports folder.
+    std::unique_ptr<sim::PtyHost> bench;
+    QTemporaryDir demoPorts;
+    link::CatalogueOptions catalogue;
+    if (!options.portsDir.isEmpty()) catalogue.portsDir = options.portsDir.toStdString();
+    if (options.demo) {
+        bench = std::make_unique<sim::PtyHost>();
+        std::string error;
+        if (!demoPorts.isValid() ||
+            !bench->start({demoPorts.path().toStdString(), kDemoPort}, error)) {
+            std::cerr << "vantor: cannot start the demo bench: " << error << '\n';
+            return 2;
+        }
+        catalogue.portsDir = demoPorts.path().toStdString();
+    }
+
+    SteadyClock clock;
+    StdRandomSource random;
+    shell::JsonLines json(std::cout);
+    link::CataloguePortProvider ports(catalogue);
+
+    auto window = std::make_unique<shell::FrmTest>();
+    shell::StatusBarSink status(*window->statusBar());
+    std::unique_ptr<Prompter> prompter;
+    if (options.script.isEmpty())
+        prompter = std::make_unique<shell::MessageBoxPrompter>(*window);
+    else
+        prompter = std::make_unique<shell::JsonPrompter>(json);
+    link::Link link(clock, random, status);
+    registers::RegisterAccess registerAccess(link, window->image());
+
+    shell::startUp(*window, {shell::SkinChoiceFile::forThisProgram()});
+    auto context = std::make_unique<ui::WindowContext>(
+        *window, ui::Services{clock, status, *prompter, link, registerAccess, ports});
+    shell::installFrames(*context);
+    if (options.service) {
+        window->tabs()->setTabVisible(shell::kRawTab, true);
+        window->control<QWidget>(QStringLiteral("Frame0(3)"))->show();
+    }
+    window->setEndAction([] { QCoreApplication::exit(0); });
+    window->showMaximized();
+
+    std::unique_ptr<app::BenchWindow> companion;
+    if (bench) {
+        companion = std::make_unique<app::BenchWindow>(*bench, kDemoPort);
+        companion->show();
+    }
+
+    std::unique_ptr<shell::ScriptRunner> runner;
+    if (!options.script.isEmpty()) {
+        runner = std::make_unique<shell::ScriptRunner>(*window, json);
+        QTimer::singleShot(0, [&] { QCoreApplication::exit(runner->runFile(options.script)); });
+    }
+    const int status_code = app.exec();
+
+    // The frames go with the window, before the link, the ports and the bench they use.
+    companion.reset();
+    window.reset();
+    context.reset();
+    return status_code;
+}

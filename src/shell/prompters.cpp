@@ -1,0 +1,36 @@
+#include "shell/prompters.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QMessageBox>
+
+namespace vantor::shell {
+
+void JsonLines::write(const QJsonObject& object) {
+    out_ << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString() << '\n';
+    out_.flush();
+}
+
+void MessageBoxPrompter::message(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, window_.windowTitle(), QString::fromStdString(text),
+                    QMessageBox::Ok, &window_);
+    box.exec();
+}
+
+void MessageBoxPrompter::beep(int, int) {
+    // The platform offers no tone of a chosen pitch; the system's own beep stands in.
+    QApplication::beep();
+}
+
+void JsonPrompter::message(const std::string& text) {
+    out_.write({{QStringLiteral("event"), QStringLiteral("message")},
+                {QStringLiteral("text"), QString::fromStdString(text)}});
+}
+
+void JsonPrompter::beep(int hz, int ms) {
+    out_.write({{QStringLiteral("event"), QStringLiteral("beep")},
+                {QStringLiteral("hz"), hz},
+                {QStringLiteral("ms"), ms}});
+}
+
+}  // namespace vantor::shell

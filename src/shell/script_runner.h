@@ -1,0 +1,75 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "shell/prompters.h"
+
+class QWidget;
+
+namespace vantor::shell {
+
+class FrmTest;
+
+// One parsed script line: the command, its words, and the raw text after the second word
+// (for `type` and `pick`, whose text may hold blanks). A word in double quotes is a JSON
+// string; "#" at the start of a word begins a comment.
+struct ScriptLine {
+    QString command;
+    QStringList words;  // after the command
+    QString textAfterName;
+    bool quotedText = false;
+};
+// nullopt for a blank or comment line; an error message in `error` for a malformed one.
+std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
+
+// The automation mode: runs bench scripts against the window as a user would act, one command
+// a line, and reports on standard output as JSON lines.
+//
+//   click NAME        type NAME TEXT     pick NAME ITEM     tab N
+//   tick NAME         hover NAME         wait MS            resize W H
+//   dump [NAME ...]   shot FILE          quit
+//
+// A click (or typing, picking, a tab) that a user could not do, on a disabled or hidden
+// control, is reported as refused and does nothing. An unknown command or name ends the
+// script with a non-zero status.
+class ScriptRunner {
+  public:
+    ScriptRunner(FrmTest& window, JsonLines& out) : window_(window), out_(out) {}
+
+    // The exit status: 0 when the script ran to its end, `quit` or the end of the program,
+    // 1 after an error.
+    int runFile(const QString& path);
+    int run(const QString& script);
+
+    // The dump of one control, and of the window.
+    QJsonObject describeControl(const QString& name) const;
+    QJsonObject describeWindow() const;
+
+  private:
+    enum class Outcome { Next, Stop, Fail };
+    Outcome execute(const ScriptLine& line);
+    Outcome click(const QString& name);
+    Outcome type(const QString& name, const QString& text);
+    Outcome pick(const QString& name, const QString& item);
+    Outcome tab(const QString& index);
+    Outcome tick(const QString& name);
+    Outcome hover(const QString& name);
+    Outcome wait(const QString& ms);
+    Outcome resize(const QString& width, const QString& height);
+    Outcome dump(const QStringList& names);
+    Outcome shot(const QString& file);
+
+    Outcome fail(const QString& message);
+    // A reason a user could not act on the widget ("disabled", "hidden"), or empty.
+    QString blocked(const QWidget* widget) const;
+    Outcome refuse(const QString& command, const QString& name, const QString& reason);
+    QObject* control(const QString& name) const;
+
+    FrmTest& window_;
+    JsonLines& out_;
+    int lineNumber_ = 0;
+};
+
+}  // namespace vantor::shell
