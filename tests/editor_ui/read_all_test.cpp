@@ -2,6 +2,7 @@
 // (including the order, which decides who wins among the change handlers), and how failed
 // reads are retried.
 #include <QTableWidget>
+#include <map>
 
 #include "editor_bench.h"
 
@@ -26,6 +27,11 @@ std::vector<std::string> expectedReadAllWire() {
 using ReadAll = EditorBench;
 
 TEST_F(ReadAll, ReadsTheBlockInFourByteStepsBetweenActivateAndRelease) {
+    std::map<std::string, int> progressWhenSent;
+    port->onCommand = [&](const std::string& command) {
+        progressWhenSent[command] = progress()->value();
+    };
+
     readAll();
 
     EXPECT_EQ(commands(), expectedReadAllWire());
@@ -36,6 +42,10 @@ TEST_F(ReadAll, ReadsTheBlockInFourByteStepsBetweenActivateAndRelease) {
     EXPECT_EQ(status.status(), "数据读取更新完毕。");
     EXPECT_EQ(progress()->value(), 0);
     EXPECT_EQ(progress()->maximum(), 140);
+    // Each read moves the bar to its address.
+    EXPECT_EQ(progressWhenSent["OWIRA=4N=3"], 0);
+    EXPECT_EQ(progressWhenSent["OWIRA=140N=3"], 136);
+    EXPECT_EQ(progressWhenSent["OWIWA=255N=3D=1E=2F=3G=5"], 0);
     EXPECT_TRUE(enabled("Command_write_all"));
     EXPECT_FALSE(enabled("Frame12"));
     EXPECT_TRUE(prompter.events().empty());
@@ -236,15 +246,27 @@ TEST_F(ReadAll, FiveFailedAttemptsEndQuietlyAndLeaveTheFields) {
     }
 }
 
-TEST_F(ReadAll, EndsCalibrationModeFirst) {
-    ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
-    find<QTimer>("Timer_adc")->start();
+TEST_F(ReadAll, EndsCalibrationModeAndLetsTheCurrentDisplayRun) {
+    struct Case {
+        int currentInterval;  // 0: the meters have not been read yet
+        bool currentRuns;
+    };
+    for (const Case& c : {Case{300, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.currentInterval);
+        ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
+        find<QTimer>("Timer_adc")->start();
+        auto* current = find<QTimer>("Timer_amp");
+        current->stop();
+        current->setInterval(c.currentInterval);
 
-    readAll();
+        readAll();
 
-    EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
-    EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_jz_en")));
-    EXPECT_EQ(text("Text_AMP"), "-------");
+        EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
+        EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_jz_en")));
+        EXPECT_EQ(current->isActive(), c.currentRuns);
+        EXPECT_EQ(text("Text_AMP"), "-------");
+        current->stop();
+    }
 }
 
 }  // namespace
