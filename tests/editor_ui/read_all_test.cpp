@@ -205,18 +205,24 @@ TEST_F(ReadAll, AFailedReadRestartsTheWholeAttemptFromAddressZero) {
 TEST_F(ReadAll, FiveFailedAttemptsEndQuietlyAndLeaveTheFields) {
     struct Case {
         const char* what;
-        bool silentBoard;  // no reply at all instead of "Err"
+        std::optional<std::string> reply;  // to the read at 0x40; nullopt: no reply at all
     };
-    for (const Case& c : {Case{"read at 0x40 answers Err", false}, Case{"no reply", true}}) {
+    const std::vector<Case> cases = {
+        {"Err", "Err"},
+        {"no reply", std::nullopt},
+        {"three bytes", "1 2 3"},
+        {"a byte beyond 255", "1 2 3 256"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sent.clear();
         status.clear();
         regs->image().clear();
-        if (c.silentBoard)
+        if (!c.reply)
             silent = [](const std::string& command) { return command == "OWIRA=64N=3"; };
         else
-            replyOverride = [](const std::string& command) -> std::optional<std::string> {
-                if (command == "OWIRA=64N=3") return "Err";
+            replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+                if (command == "OWIRA=64N=3") return c.reply;
                 return std::nullopt;
             };
         storeOnBoard(0x19, {0x40, 0x80, 0x00, 0x00});
