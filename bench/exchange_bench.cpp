@@ -41,6 +41,7 @@ struct Options {
     int warmup = 20;
     double turnaroundMs = 2.0;
     unsigned seed = 1;
+    double slowRatio = 0;  // show every exchange slower than this many floors (0: none)
 };
 
 struct Sample {
@@ -50,14 +51,17 @@ struct Sample {
     double sendMs = 0;      // from the call to the end of sending
     double lastLateMs = 0;  // last reply bytes taken, after their time on the wire
     double tailMs = 0;      // from the last reply bytes to the verdict
+    double firstMs = 0;     // first reply bytes taken, after the end of sending
+    std::string command;    // wire form
 };
 
 void usage() {
     std::puts(
-        "usage: exchange_bench [--count N] [--warmup N] [--turnaround MS] [--seed N]\n"
+        "usage: exchange_bench [--count N] [--warmup N] [--turnaround MS] [--seed N] [--slow R]\n"
         "Runs N exchanges (default 500: VER, four-byte reads and writes) with the simulated\n"
         "debugger on a pseudo-terminal, paced at 38400 baud, and reports the time per exchange\n"
-        "against the wire floor.");
+        "against the wire floor. --slow R lists every exchange slower than R floors, with\n"
+        "when its bytes moved.");
 }
 
 std::optional<Options> parseOptions(int argc, char** argv) {
@@ -80,6 +84,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             o.turnaroundMs = value;
         else if (arg == "--seed")
             o.seed = static_cast<unsigned>(value);
+        else if (arg == "--slow")
+            o.slowRatio = value;
         else
             return std::nullopt;
     }
@@ -175,7 +181,15 @@ PassResult runPass(const Options& options, double byteMs, const Exchanger& excha
             s.sendMs = Ms(outcome.times->sent - start).count();
             s.lastLateMs = Ms(outcome.times->lastByte - outcome.times->sent).count() - s.floorMs;
             s.tailMs = Ms(end - outcome.times->lastByte).count();
+            s.firstMs = Ms(outcome.times->firstByte - outcome.times->sent).count();
         }
+        s.command = wireCommand;
+        if (options.slowRatio > 0 && s.totalMs > options.slowRatio * s.floorMs)
+            std::fprintf(stderr,
+                         "slow: #%d %s: %.3f ms (floor %.3f); sent after %.3f, first reply bytes "
+                         "%.3f later, last %.3f after their wire time, verdict %.3f after\n",
+                         i, wireCommand.c_str(), s.totalMs, s.floorMs, s.sendMs, s.firstMs,
+                         s.lastLateMs, s.tailMs);
         result.samples.push_back(s);
     }
     return result;
