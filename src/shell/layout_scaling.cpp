@@ -88,7 +88,7 @@ void LayoutScaler::Layout_Scale(QWidget& window) {
         if (to.fontPt && *to.fontPt > 0) {
             QFont f = w->font();
             f.setPointSizeF(*to.fontPt);
-            w->setFont(f);
+            setControlFont(*w, f);
         }
         // Edges are rounded rather than sizes, so neighbours keep meeting where they met.
         const int left = toPixels(to.left), top = toPixels(to.top);

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <iostream>
+#include <string>
 
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
@@ -105,6 +107,16 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error) {
 }
 
 int ScriptRunner::runFile(const QString& path) {
+    if (path == QLatin1String("-")) {
+        // Standard input: each line runs as it arrives, so whoever writes the script can watch
+        // the output and act on the bench between two lines.
+        return runLines([]() -> std::optional<QString> {
+            std::string raw;
+            if (!std::getline(std::cin, raw)) return std::nullopt;
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            return QString::fromStdString(raw);
+        });
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         out_.write(
@@ -117,8 +129,17 @@ int ScriptRunner::runFile(const QString& path) {
 
 int ScriptRunner::run(const QString& script) {
     const QStringList lines = script.split(QLatin1Char('\n'));
+    qsizetype next = 0;
+    return runLines([&]() -> std::optional<QString> {
+        if (next >= lines.size()) return std::nullopt;
+        return lines[next++];
+    });
+}
+
+int ScriptRunner::runLines(const std::function<std::optional<QString>()>& nextLine) {
     lineNumber_ = 0;
-    for (const QString& raw : lines) {
+    while (const std::optional<QString> next = nextLine()) {
+        const QString& raw = *next;
         ++lineNumber_;
         if (window_.ended()) return 0;
         QString error;

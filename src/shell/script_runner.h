@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "shell/prompters.h"
@@ -40,6 +41,7 @@ class ScriptRunner {
 
     // The exit status: 0 when the script ran to its end, `quit` or the end of the program,
     // 1 after an error.
+    // A path of "-" reads the script from standard input, running each line as it arrives.
     int runFile(const QString& path);
     int run(const QString& script);
 
@@ -49,6 +51,8 @@ class ScriptRunner {
 
   private:
     enum class Outcome { Next, Stop, Fail };
+    // Runs the lines that nextLine gives until it has none left (nullopt).
+    int runLines(const std::function<std::optional<QString>()>& nextLine);
     Outcome execute(const ScriptLine& line);
     Outcome click(const QString& name);
     Outcome type(const QString& name, const QString& text);

@@ -76,8 +76,8 @@ std::vector<ControlDef> makeModel() {
     // ---- Main page ----
     const std::string_view p1 = "Picture1";
     add(frame("Frame_0(0)", p1, "串口选择       第1步", 120, 120, 3375, 975));
-    add(label("Label42", "Frame_0(0)", "COM:", 120, 360, 480, 360));
-    add(combo("Com", "Frame_0(0)", 600, 360, 900, 360));
+    add(label("Label42", "Frame_0(0)", "COM:", 120, 360, 600, 360));
+    add(combo("Com", "Frame_0(0)", 720, 360, 780, 360));
     add(button("Command1_find_com", "Frame_0(0)", "找端口", 1560, 330, 735, 420, true));
     add(button("Command_LJ_EVM", "Frame_0(0)", "连接PX27", 2340, 330, 915, 420, true, L::Plain,
                "搜索端口，自动连接调试工具。"));
@@ -348,7 +348,6 @@ QString lookStyle(Look look, Kind kind) {
             if (kind != Kind::ComboBox) return {};
             return QStringLiteral(
                 "QComboBox { background-color: #000000; color: #00ff00; }"
-                "QComboBox QLineEdit { background-color: #000000; color: #00ff00; }"
                 "QComboBox QAbstractItemView { background-color: #000000; color: #00ff00; "
                 "selection-background-color: #008000; }");
         default:
@@ -484,6 +483,14 @@ void installFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("黑体"), QStringLiteral("Noto Sans CJK SC"));
 }
 
+void setControlFont(QWidget& control, const QFont& font) {
+    control.setFont(font);
+    for (QWidget* part : control.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (findControl(part->objectName().toStdString())) continue;  // a control of its own
+        setControlFont(*part, font);
+    }
+}
+
 void buildControls(QWidget& window) {
     installFontSubstitutions();
     window.setObjectName(QStringLiteral("frmTest"));
@@ -508,7 +515,7 @@ void buildControls(QWidget& window) {
         QWidget* w = createWidget(d, parent);
         w->setObjectName(qs(d.name));
         w->setGeometry(pixels(d));
-        if (d.look != Look::Plain) w->setFont(lookFont(d.look, window.font()));
+        if (d.look != Look::Plain) setControlFont(*w, lookFont(d.look, window.font()));
         if (const QString style = lookStyle(d.look, d.kind); !style.isEmpty())
             w->setStyleSheet(style);
         if (!d.tooltip.empty()) w->setToolTip(qs(d.tooltip));

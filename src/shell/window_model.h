@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace vantor::shell {
@@ -66,6 +67,10 @@ QString kindName(Kind kind);
 
 // Maps 宋体 and 黑体 to installed CJK fonts so that every Chinese text renders.
 void installFontSubstitutions();
+
+// Gives a control its font, and the same to its inner parts (a list's text field, the status
+// panels): a style sheet stops them from taking their container's font by themselves.
+void setControlFont(QWidget& control, const QFont& font);
 
 // Creates every control of the model as children of `window` (objectName "frmTest"), at its
 // design place and size, with captions, tooltips, looks and initial enabled/visible states.

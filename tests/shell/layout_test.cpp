@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -129,6 +130,8 @@ TEST_F(Layout, DoubleSizeDoublesEverythingAndBackRestoresExactly) {
                                            2 * labelDesign.width(), 2 * labelDesign.height()));
         EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 21.0);
         EXPECT_DOUBLE_EQ(find<QWidget>("Text_AMP")->font().pointSizeF(), 84.0);
+        // A list's text field follows its list.
+        EXPECT_DOUBLE_EQ(find<QComboBox>("ComboBox_pga")->lineEdit()->font().pointSizeF(), 24.0);
         EXPECT_EQ(twips(find<QWidget>("Frame7")->x()), 12000);
         EXPECT_EQ(twips(find<QWidget>("Frame7")->width()), 17790);
         resizeAndSettle(*window, baseWidth, baseHeight);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Takes a screenshot of each page of the window under a virtual X server, with the demo bench
+# connected and a board read, into screenshots/ (or the folder given as the first argument).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+out=$(mkdir -p "${1:-$root/screenshots}" && cd "${1:-$root/screenshots}" && pwd)
+program="$build/apps/vantor/vantor"
+[ -x "$program" ] || { echo "screenshot: build the program first ($program)" >&2; exit 1; }
+
+# Picking skins remembers the last one beside the program: keep the user's choice.
+choice="$(dirname "$program")/pifu.csv"
+saved=$(mktemp)
+had_choice=0
+[ -f "$choice" ] && cp "$choice" "$saved" && had_choice=1
+script=$(mktemp)
+trap 'rm -f "$script"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
+
+cat >"$script" <<SCRIPT
+# No window manager runs under the virtual server: size the window as maximised.
+resize 1920 1080
+wait 300
+click Command1_find_com
+click Command_read_all
+wait 700
+tab 1
+wait 200
+shot $out/main.png
+tab 0
+wait 300
+shot $out/service.png
+type ComboBox_pifu TARVO
+click Command_A_READ
+wait 200
+shot $out/service-unlocked.png
+tab 2
+wait 200
+shot $out/raw.png
+SCRIPT
+for skin in china vista qq2009 0020 aero; do
+    printf 'tab 0\npick ComboBox_pifu %s.she\ntab 1\nwait 300\nshot %s/skin-%s.png\n' \
+        "$skin" "$out" "$skin" >>"$script"
+done
+echo quit >>"$script"
+
+xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service --script "$script"
+ls "$out"
