@@ -36,6 +36,7 @@ shot $out/service-unlocked.png
 tab 2
 wait 200
 shot $out/raw.png
+shot $out/bench.png BenchWindow
 SCRIPT
 for skin in china vista qq2009 0020 aero; do
     printf 'tab 0\npick ComboBox_pifu %s.she\ntab 1\nwait 300\nshot %s/skin-%s.png\n' \

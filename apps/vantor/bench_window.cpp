@@ -31,6 +31,7 @@ BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget* parent)
     : QWidget(parent), host_(host), portNumber_(portNumber) {
     setWindowTitle(QStringLiteral("模拟台"));
     setObjectName(QStringLiteral("BenchWindow"));
+    setMinimumWidth(340);
     auto* form = new QFormLayout(this);
 
     product_ = new QComboBox(this);

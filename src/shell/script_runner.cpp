@@ -177,7 +177,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptLine& line) {
     if (c == QLatin1String("wait") && needs(1, 1)) return wait(w[0]);
     if (c == QLatin1String("resize") && needs(2, 2)) return resize(w[0], w[1]);
     if (c == QLatin1String("dump")) return dump(w);
-    if (c == QLatin1String("shot") && needs(1, 1)) return shot(w[0]);
+    if (c == QLatin1String("shot") && needs(1, 2))
+        return shot(w[0], w.size() > 1 ? w[1] : QString());
     if (c == QLatin1String("quit") && needs(0, 0)) return Outcome::Stop;
     static const QStringList known = {"click", "type",   "pick", "tab",  "tick", "hover",
                                       "wait",  "resize", "dump", "shot", "quit"};
@@ -332,9 +333,16 @@ ScriptRunner::Outcome ScriptRunner::dump(const QStringList& names) {
     return Outcome::Next;
 }
 
-ScriptRunner::Outcome ScriptRunner::shot(const QString& file) {
+ScriptRunner::Outcome ScriptRunner::shot(const QString& file, const QString& windowName) {
+    QWidget* target = &window_;
+    if (!windowName.isEmpty()) {
+        target = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == windowName && top->isVisible()) target = top;
+        if (!target) return fail(QStringLiteral("no window named %1").arg(windowName));
+    }
     QApplication::processEvents();
-    if (!window_.grab().save(file)) return fail(QStringLiteral("cannot write %1").arg(file));
+    if (!target->grab().save(file)) return fail(QStringLiteral("cannot write %1").arg(file));
     out_.write({{QStringLiteral("event"), QStringLiteral("shot")}, {QStringLiteral("file"), file}});
     return Outcome::Next;
 }

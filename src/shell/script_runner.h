@@ -30,7 +30,9 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
 //
 //   click NAME        type NAME TEXT     pick NAME ITEM     tab N
 //   tick NAME         hover NAME         wait MS            resize W H
-//   dump [NAME ...]   shot FILE          quit
+//   dump [NAME ...]   shot FILE [WINDOW] quit
+//
+// `shot` saves a picture of the window, or of another open window of the program by its name.
 //
 // A click (or typing, picking, a tab) that a user could not do, on a disabled or hidden
 // control, is reported as refused and does nothing. An unknown command or name ends the
@@ -63,7 +65,7 @@ class ScriptRunner {
     Outcome wait(const QString& ms);
     Outcome resize(const QString& width, const QString& height);
     Outcome dump(const QStringList& names);
-    Outcome shot(const QString& file);
+    Outcome shot(const QString& file, const QString& windowName);
 
     Outcome fail(const QString& message);
     // A reason a user could not act on the widget ("disabled", "hidden"), or empty.

@@ -379,6 +379,7 @@ TEST_F(Script, ShotSavesThePicture) {
     EXPECT_EQ(image.size(), window->size() * window->devicePixelRatio());
     EXPECT_EQ(events("shot").size(), 1u);
     EXPECT_NE(run(QStringLiteral("shot %1\n").arg(programDir.filePath("no/such/dir/x.png"))), 0);
+    EXPECT_NE(run(QStringLiteral("shot %1 NoSuchWindow\n").arg(file)), 0);
 }
 
 TEST_F(Script, MessagesAndBeepsPrintedAndAcknowledged) {

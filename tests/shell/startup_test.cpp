@@ -280,8 +280,13 @@ TEST_F(StartUp, EndButtonAndClosingEndTheProgram) {
     other.setEndAction([&] { ++otherEnds; });
     startUp(other);
     other.show();
+    // A live meter timer does not hold the end up, and nothing is asked.
+    auto* amp = other.control<QTimer>(QStringLiteral("Timer_amp"));
+    amp->setInterval(300);
+    amp->start();
     EXPECT_TRUE(other.close());
     EXPECT_EQ(otherEnds, 1);
+    EXPECT_TRUE(other.ended());
 }
 
 }  // namespace
