@@ -10,6 +10,7 @@
 
 #include "link/frame.h"
 #include "link/tables.h"
+#include "timing_port.h"
 
 // The least a client can do for one exchange on a serial device: write the scrambled command,
 // poll the descriptor and decode until the closing brace, nothing else. Its times show what
@@ -36,13 +37,17 @@ class BareClient {
 
     bool ok() const { return fd_ >= 0; }
 
-    // The decoded reply frame, or nullopt on a time-out or a port error.
-    std::optional<std::string> exchange(const std::string& command, int timeoutMs) {
+    // The decoded reply frame, or nullopt on a time-out or a port error; `times` tells when
+    // the bytes moved.
+    std::optional<std::string> exchange(const std::string& command, int timeoutMs,
+                                        ExchangeTimes& times) {
+        times = {};
         constexpr std::uint8_t kKey = link::LinkKeyTable[0];
         const auto bytes = link::scrambleCommand(command, kKey);
         if (!bytes) return std::nullopt;
         if (::write(fd_, bytes->data(), bytes->size()) != ssize_t(bytes->size()))
             return std::nullopt;
+        times.sent = std::chrono::steady_clock::now();
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         std::string text;
@@ -56,6 +61,11 @@ class BareClient {
             if (p.revents & (POLLERR | POLLHUP)) return std::nullopt;
             std::uint8_t buf[256];
             const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0) continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (times.received == 0) times.firstByte = now;
+            times.lastByte = now;
+            times.received += std::size_t(n);
             for (ssize_t i = 0; i < n; ++i, ++offset)
                 text += static_cast<char>((buf[i] + offset) & 0xFF);
         }

@@ -48,11 +48,12 @@ struct Sample {
     std::string kind;
     double totalMs = 0;
     double floorMs = 0;
-    double sendMs = 0;      // from the call to the end of sending
-    double lastLateMs = 0;  // last reply bytes taken, after their time on the wire
-    double tailMs = 0;      // from the last reply bytes to the verdict
-    double firstMs = 0;     // first reply bytes taken, after the end of sending
-    std::string command;    // wire form
+    double sendMs = 0;       // from the call to the end of sending
+    double lastLateMs = 0;   // last reply bytes taken, after their time on the wire
+    double tailMs = 0;       // from the last reply bytes to the verdict
+    double firstMs = 0;      // first reply bytes taken, after the end of sending
+    double firstLateMs = 0;  // first reply bytes taken, after their time on the wire
+    std::string command;     // wire form
 };
 
 void usage() {
@@ -182,6 +183,9 @@ PassResult runPass(const Options& options, double byteMs, const Exchanger& excha
             s.lastLateMs = Ms(outcome.times->lastByte - outcome.times->sent).count() - s.floorMs;
             s.tailMs = Ms(end - outcome.times->lastByte).count();
             s.firstMs = Ms(outcome.times->firstByte - outcome.times->sent).count();
+            // The command's bytes, the turnaround, then the reply's first byte.
+            s.firstLateMs =
+                s.firstMs - (double(wireCommand.size() + 3) * byteMs + options.turnaroundMs);
         }
         s.command = wireCommand;
         if (options.slowRatio > 0 && s.totalMs > options.slowRatio * s.floorMs)
@@ -213,9 +217,9 @@ struct PassFigures {
     double ratio = 0;
 };
 
-PassFigures report(const char* title, const PassResult& pass, bool breakdown) {
+PassFigures report(const char* title, const PassResult& pass) {
     std::map<std::string, std::vector<Sample>> byKind;
-    std::vector<double> totals, floors, ratios, send, late, tail;
+    std::vector<double> totals, floors, ratios, send, late, tail, firstLate;
     for (const auto& s : pass.samples) {
         byKind[s.kind].push_back(s);
         totals.push_back(s.totalMs);
@@ -223,6 +227,7 @@ PassFigures report(const char* title, const PassResult& pass, bool breakdown) {
         ratios.push_back(s.totalMs / s.floorMs);
         send.push_back(s.sendMs);
         late.push_back(s.lastLateMs);
+        firstLate.push_back(s.firstLateMs);
         tail.push_back(s.tailMs);
     }
     PassFigures figures{bench::summarize(totals), bench::summarize(floors), 0};
@@ -236,11 +241,11 @@ PassFigures report(const char* title, const PassResult& pass, bool breakdown) {
     printRow("all", pass.samples);
     std::printf("  per-exchange ratio: mean %.3f, median %.3f, p95 %.3f, max %.3f\n", r.mean,
                 r.median, r.p95, r.max);
-    if (breakdown)
-        std::printf(
-            "  time beyond the floor (mean ms): sending %.3f, last reply bytes after "
-            "their wire time %.3f, verdict after the last bytes %.3f\n",
-            bench::summarize(send).mean, bench::summarize(late).mean, bench::summarize(tail).mean);
+    std::printf(
+        "  time beyond the floor (mean ms): sending %.3f, first reply bytes after their wire "
+        "time %.3f, last %.3f, verdict after the last bytes %.3f\n",
+        bench::summarize(send).mean, bench::summarize(firstLate).mean, bench::summarize(late).mean,
+        bench::summarize(tail).mean);
     if (pass.failures > 0) std::printf("  %d exchanges failed\n", pass.failures);
     return figures;
 }
@@ -299,9 +304,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         bare = runPass(*options, byteMs, [&](const std::string& command, int timeoutMs) {
-            const auto frame = client.exchange(link::composeCommand(command), timeoutMs);
+            bench::ExchangeTimes times;
+            const auto frame = client.exchange(link::composeCommand(command), timeoutMs, times);
             if (!frame || frame->size() < 4) return Outcome{link::kErr, std::nullopt};
-            return Outcome{frame->substr(1, frame->size() - 4), std::nullopt};
+            return Outcome{frame->substr(1, frame->size() - 4), times};
         });
     }
     const PassResult real = runPass(*options, byteMs, [&](const std::string& command, int ms) {
@@ -312,8 +318,8 @@ int main(int argc, char** argv) {
     host.stop();
 
     const PassFigures b =
-        report("bare client (POSIX read/write on the device, no adapter, no link):", bare, false);
-    const PassFigures l = report("QtSerialPort + Link:", real, true);
+        report("bare client (POSIX read/write on the device, no adapter, no link):", bare);
+    const PassFigures l = report("QtSerialPort + Link:", real);
     std::printf("  the link path against the bare client: %.3f\n",
                 b.total.mean > 0 ? l.total.mean / b.total.mean : 0);
     std::printf(
