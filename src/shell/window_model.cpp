@@ -89,8 +89,8 @@ std::vector<ControlDef> makeModel() {
 
     add(frame("Frame6", p1, "板卡DAC校准    第2步", 120, 1920, 3375, 1935));
     add(label("Label44", "Frame6", "电流L", 120, 270, 660, 345, L::BigLabel));
-    add(textBox("Text_dbsl", "Frame6", 780, 270, 855, 345, L::MainInput));
-    add(label("Label45", "Frame6", "电流H", 1740, 270, 660, 345, L::BigLabel));
+    add(textBox("Text_dbsl", "Frame6", 780, 270, 840, 345, L::MainInput));
+    add(label("Label45", "Frame6", "电流H", 1680, 270, 660, 345, L::BigLabel));
     add(textBox("Text_dbsh", "Frame6", 2400, 270, 855, 345, L::MainInput));
     add(button("Command_dac_jz", "Frame6", "DAC自动校准", 120, 660, 3135, 375, true, L::Plain,
                "每一个板卡只需要做一次校准即可，这是板卡的基础电流校准。校准完立即保存。"));
@@ -198,16 +198,16 @@ std::vector<ControlDef> makeModel() {
     add(timer("Timer_adc", "Frame8", 500));
 
     add(frame("Frame12", "Frame7", "输出信息", 120, 3720, 8655, 1575, true));
-    add(label("Label22", "Frame12", "校准值:", 120, 300, 945, 345));
-    add(textBox("Text_dsp", "Frame12", 1080, 300, 1335, 345, L::OutputBox));
-    add(label("Label28", "Frame12", "归一化:", 2520, 300, 945, 345));
-    add(textBox("Text_gyh", "Frame12", 3480, 300, 1335, 345, L::OutputBox));
-    add(label("Label29", "Frame12", "信号mV值:", 120, 720, 945, 345));
-    add(textBox("Text_mv", "Frame12", 1080, 720, 1335, 345, L::OutputBox));
-    add(label("Label21", "Frame12", "压力ADC:", 2520, 720, 945, 345));
-    add(textBox("Text_adc", "Frame12", 3480, 720, 1335, 345, L::OutputBox));
-    add({"ProgressBar_MV", K::ProgressBar, "Frame12", {}, 120, 1155, 3735, 300});
-    add(label("Lable_bfb", "Frame12", "0%", 3960, 1140, 855, 345));
+    add(label("Label22", "Frame12", "校准值:", 120, 300, 1035, 345));
+    add(textBox("Text_dsp", "Frame12", 1170, 300, 1290, 345, L::OutputBox));
+    add(label("Label28", "Frame12", "归一化:", 2550, 300, 945, 345));
+    add(textBox("Text_gyh", "Frame12", 3510, 300, 1290, 345, L::OutputBox));
+    add(label("Label29", "Frame12", "信号mV值:", 120, 720, 1035, 345));
+    add(textBox("Text_mv", "Frame12", 1170, 720, 1290, 345, L::OutputBox));
+    add(label("Label21", "Frame12", "压力ADC:", 2550, 720, 945, 345));
+    add(textBox("Text_adc", "Frame12", 3510, 720, 1290, 345, L::OutputBox));
+    add({"ProgressBar_MV", K::ProgressBar, "Frame12", {}, 120, 1155, 3825, 300});
+    add(label("Lable_bfb", "Frame12", "0%", 4050, 1140, 750, 345));
     add(textBox("Text_AMP", "Frame12", 4920, 270, 3615, 1170, L::Amp, "------"));
 
     add(button("Command_read_all", p1, "全部读取更新", 6120, 6240, 1455, 1335, true));
@@ -246,7 +246,7 @@ std::vector<ControlDef> makeModel() {
         add(frame(frameName, p0, caption, l, 240, w, h, true));
         for (int i = 0; i < 6; ++i) {
             const int top = 480 + 480 * i;
-            add(label(rows[i].label, frameName, rows[i].labelText, labelLeft, top, 1500, 285,
+            add(label(rows[i].label, frameName, rows[i].labelText, labelLeft, top, 1545, 285,
                       L::BigLabel));
             add(textBox(rows[i].box, frameName, boxLeft, top, 1095, 285, L::ServiceBox));
             if (!rows[i].capture.empty()) {
