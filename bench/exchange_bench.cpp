@@ -3,6 +3,7 @@
 // the real serial port adapter and Link, and compares each exchange's time with its floor: the
 // bytes both ways at 10 bits a byte plus the turnaround.
 #include <QCoreApplication>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bare_client.h"
@@ -30,6 +30,7 @@ using namespace vantor;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr double kGoalRatio = 1.15;
+constexpr int kVersionTimeoutMs = 400;
 constexpr int kReadTimeoutMs = 500;
 constexpr int kWriteTimeoutMs = 400;
 constexpr int kPowerOffTimeoutMs = 800;
@@ -111,7 +112,7 @@ class Plan {
     Step next() {
         switch (index_++ % 4) {
             case 0:
-                return {"VER", "VER", kReadTimeoutMs};
+                return {"VER", "VER", kVersionTimeoutMs};
             case 2:
                 return {"write", writeBack(), kWriteTimeoutMs};
             default:
@@ -214,7 +215,8 @@ void printRow(const char* kind, const std::vector<Sample>& samples) {
 struct PassFigures {
     bench::Summary total;
     bench::Summary floor;
-    double ratio = 0;
+    bench::Summary ratios;  // of each exchange
+    double ratio = 0;       // of the means
 };
 
 PassFigures report(const char* title, const PassResult& pass) {
@@ -230,9 +232,10 @@ PassFigures report(const char* title, const PassResult& pass) {
         firstLate.push_back(s.firstLateMs);
         tail.push_back(s.tailMs);
     }
-    PassFigures figures{bench::summarize(totals), bench::summarize(floors), 0};
+    PassFigures figures{bench::summarize(totals), bench::summarize(floors),
+                        bench::summarize(ratios), 0};
     figures.ratio = figures.floor.mean > 0 ? figures.total.mean / figures.floor.mean : 0;
-    const auto r = bench::summarize(ratios);
+    const auto& r = figures.ratios;
 
     std::printf("%s\n", title);
     std::printf("  %-6s %5s  %7s  %7s  %7s  %7s  %7s  %6s\n", "kind", "n", "mean", "median", "p95",
@@ -324,8 +327,9 @@ int main(int argc, char** argv) {
                 b.total.mean > 0 ? l.total.mean / b.total.mean : 0);
     std::printf(
         "Summary: %.2f ms per exchange (median %.2f, p95 %.2f) against a %.2f ms wire "
-        "floor at 38400 baud with %.0f ms turnaround: ratio %.3f (goal <= %.2f, %s)\n",
+        "floor at 38400 baud with %g ms turnaround: ratio %.3f (per exchange: median %.3f, "
+        "p95 %.3f; goal <= %.2f, %s)\n",
         l.total.mean, l.total.median, l.total.p95, l.floor.mean, options->turnaroundMs, l.ratio,
-        kGoalRatio, l.ratio <= kGoalRatio ? "met" : "NOT met");
+        l.ratios.median, l.ratios.p95, kGoalRatio, l.ratio <= kGoalRatio ? "met" : "NOT met");
     return bare.failures == 0 && real.failures == 0 && !real.samples.empty() ? 0 : 1;
 }
