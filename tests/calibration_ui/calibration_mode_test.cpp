@@ -53,22 +53,44 @@ TEST_F(CalibrationModeTest, ConverterReadingShowsMillivoltsAndPercentage) {
 }
 
 TEST_F(CalibrationModeTest, EmptyHardwareListsAreRefilledFromTheBoard) {
-    // The board holds gain code 7 ("128") and reference code 3 ("2.4") and answers one-wire.
-    sim::Board& board = debugger.board();
-    ASSERT_TRUE(board.write(kCommandRegister, {2, 2, 3, 7}));
-    ASSERT_TRUE(board.write(0x09, {7, 2, 0, 3}));
+    struct Case {
+        std::vector<std::uint8_t> hardware;  // gain, sample rate, excitation, reference codes
+        const char* gain;
+        const char* reference;
+        const char* millivolts;
+        const char* percent;
+    };
+    const std::vector<Case> cases = {
+        {{7, 2, 0, 3}, "128", "2.4", "4.335mV", "46.2%"},
+        {{6, 1, 1, 4}, "64", "3.0", "10.837mV", "46.2%"},
+        // A gain code beyond the list's end leaves it without an item: nothing to convert with.
+        {{12, 2, 0, 3}, "", "2.4", "", "0%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gain);
+        setText("Text_adc", QString());
+        setText("Text_mv", QString());
+        for (const char* list : {"ComboBox_pga", "ComboBox_vref"}) {
+            auto* box = find<QComboBox>(list);
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+        sim::Board& board = debugger.board();
+        ASSERT_TRUE(board.write(kCommandRegister, {2, 2, 3, 7}));  // answers one-wire
+        ASSERT_TRUE(board.write(0x09, c.hardware));
+        sent.clear();
 
-    setText("Text_adc", QStringLiteral("200000"));
+        setText("Text_adc", QStringLiteral("200000"));
 
-    EXPECT_EQ(commands(), std::vector<std::string>{readCommand(0x09)});
-    EXPECT_EQ(text("Text_pga"), QStringLiteral("7"));
-    EXPECT_EQ(text("Text_odr"), QStringLiteral("2"));
-    EXPECT_EQ(text("Text_si"), QStringLiteral("0"));
-    EXPECT_EQ(text("Text_vref"), QStringLiteral("3"));
-    EXPECT_EQ(find<QComboBox>("ComboBox_pga")->currentText(), QStringLiteral("128"));
-    EXPECT_EQ(find<QComboBox>("ComboBox_vref")->currentText(), QStringLiteral("2.4"));
-    EXPECT_EQ(text("Text_mv"), QStringLiteral("4.335mV"));
-    EXPECT_EQ(percentLabel(), QStringLiteral("46.2%"));
+        EXPECT_EQ(commands(), std::vector<std::string>{readCommand(0x09)});
+        const std::vector<std::string> twins = {"Text_pga", "Text_odr", "Text_si", "Text_vref"};
+        for (std::size_t k = 0; k < twins.size(); ++k)
+            EXPECT_EQ(text(twins[k]), QString::number(c.hardware[k])) << twins[k];
+        EXPECT_EQ(find<QComboBox>("ComboBox_pga")->currentText(), QString::fromUtf8(c.gain));
+        EXPECT_EQ(find<QComboBox>("ComboBox_vref")->currentText(), QString::fromUtf8(c.reference));
+        EXPECT_EQ(text("Text_mv"), QString::fromUtf8(c.millivolts));
+        EXPECT_EQ(percentLabel(), QString::fromUtf8(c.percent));
+    }
 }
 
 TEST_F(CalibrationModeTest, FailedRefillKeepsTheDisplays) {
