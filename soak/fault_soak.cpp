@@ -1,0 +1,526 @@
+// fault_soak: drives the real window (every frame installed) against the in-process simulated
+// debugger on a fake clock while the simulator misbehaves on purpose, one fault kind at a time
+// and then all together. It counts what must never happen: crashes and hangs, a write all or
+// an apply that reported success while the board holds something else, a write that went out
+// from an invalid field, and an unplugged port the program does not recover from.
+// Exit status 0 only when every must-be-zero count is zero.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/random_source.h"
+#include "core/status_sink.h"
+#include "editor/field_codec.h"
+#include "editor/parameter_map.h"
+#include "editor/ui/field_access.h"
+#include "link/link.h"
+#include "registers/register_access.h"
+#include "shell/frames.h"
+#include "shell/main_window.h"
+#include "sim/debugger.h"
+#include "sim/sim_serial_port.h"
+#include "support/test_port_provider.h"
+#include "uikit/window_context.h"
+
+namespace {
+
+using namespace vantor;
+
+constexpr int kPort = 1;
+constexpr double kFaultRate = 0.05;
+// An operation that keeps the fake clock running longer than this has hung (the slowest
+// legitimate one, read all with five failed attempts, stays far below).
+constexpr std::int64_t kHangBoundMs = 600'000;
+// Real time an operation may take before the watchdog gives up on the process.
+constexpr int kWallBoundSeconds = 120;
+
+const std::string kReadDone = "数据读取更新完毕。";
+
+struct Counts {
+    int operations = 0;
+    int crashes = 0;
+    int hangs = 0;
+    int silentMismatches = 0;    // success reported, board differs (saved or applied)
+    int invalidWritesOut = 0;    // a write reached the board from or after an invalid field
+    int invalidNotReported = 0;  // write all with an invalid field that reported no failure
+    int unplugsNotReported = 0;  // the port vanished and no message said so
+    int notRecovered = 0;        // after replug a read all still failed
+    // Informational.
+    int writeAlls = 0, writeAllIdentical = 0, writeAllFailed = 0, writeAllUnsavedQuiet = 0;
+    int applies = 0, applyIdentical = 0, applyFailed = 0;
+    int readAlls = 0, readAllOk = 0;
+    int invalidInjected = 0;
+    int unplugs = 0, recoveredDirect = 0, recoveredAfterScan = 0;
+    std::int64_t slowestOpMs = 0;
+
+    int mustBeZero() const {
+        return crashes + hangs + silentMismatches + invalidWritesOut + invalidNotReported +
+               unplugsNotReported + notRecovered;
+    }
+    void add(const Counts& o) {
+        operations += o.operations, crashes += o.crashes, hangs += o.hangs;
+        silentMismatches += o.silentMismatches, invalidWritesOut += o.invalidWritesOut;
+        invalidNotReported += o.invalidNotReported, unplugsNotReported += o.unplugsNotReported;
+        notRecovered += o.notRecovered, writeAlls += o.writeAlls;
+        writeAllIdentical += o.writeAllIdentical, writeAllFailed += o.writeAllFailed;
+        writeAllUnsavedQuiet += o.writeAllUnsavedQuiet, applies += o.applies;
+        applyIdentical += o.applyIdentical, applyFailed += o.applyFailed;
+        readAlls += o.readAlls, readAllOk += o.readAllOk, invalidInjected += o.invalidInjected;
+        unplugs += o.unplugs, recoveredDirect += o.recoveredDirect;
+        recoveredAfterScan += o.recoveredAfterScan;
+        slowestOpMs = std::max(slowestOpMs, o.slowestOpMs);
+    }
+};
+
+// A one-wire write as the debugger received it.
+struct BoardWrite {
+    int address;
+    std::vector<int> bytes;
+};
+std::optional<BoardWrite> parseWrite(const std::string& command) {
+    static const std::regex head(R"(^OWIWA=(\d+)N=\d+(.*)$)");
+    static const std::regex byte(R"([DEFG]=(\d+))");
+    std::smatch m;
+    if (!std::regex_match(command, m, head)) return std::nullopt;
+    BoardWrite w{std::stoi(m[1]), {}};
+    const std::string rest = m[2];
+    for (std::sregex_iterator it(rest.begin(), rest.end(), byte), end; it != end; ++it)
+        w.bytes.push_back(std::stoi((*it)[1]));
+    return w;
+}
+
+std::atomic<long> g_opStartedAt{0};  // steady seconds; 0 = no operation running
+std::atomic<bool> g_stopWatchdog{false};
+
+void onFatalSignal(int sig) {
+    const char text[] = "fault_soak: CRASH (fatal signal) - crashes: 1\n";
+    (void)!write(2, text, sizeof text - 1);
+    _exit(128 + sig);
+}
+
+long steadySeconds() {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
+}
+
+// One window, one debugger, one fake clock: a phase of the soak with one fault setting.
+class Soak {
+  public:
+    Soak(const std::vector<sim::Fault>& faults, unsigned seed, bool tamper)
+        : tamper_(tamper), rng_(seed), debugger_(sim::SensorKind::Pressure, seed) {
+        window_ = std::make_unique<shell::FrmTest>();
+        shell::startUp(*window_);
+        regs_ = std::make_unique<registers::RegisterAccess>(link_, window_->image());
+        context_ = std::make_unique<ui::WindowContext>(
+            *window_, ui::Services{clock_, status_, prompter_, link_, *regs_, ports_});
+        shell::installFrames(*context_);
+        ports_.set(kPort, [this] {
+            return std::make_unique<sim::SimSerialPort>(debugger_, clock_, "sim1");
+        });
+        for (sim::Fault f : faults) rates_.setRate(f, kFaultRate);
+        // Connect and read once without faults: the soak starts from a working bench.
+        click("Command1_find_com");
+        click("Command_read_all");
+        if (status_.status() != kReadDone)
+            std::cerr << "fault_soak: the bench did not start: " << status_.status() << '\n';
+        debugger_.faults().rates = rates_.rates;
+    }
+    ~Soak() {
+        context_.reset();
+        window_.reset();
+    }
+
+    Counts run(int operations) {
+        for (int i = 0; i < operations; ++i) {
+            clearRecords();
+            const std::int64_t start = clock_.nowMs();
+            g_opStartedAt = steadySeconds();
+            try {
+                oneOperation();
+            } catch (const std::exception& e) {
+                std::cerr << "fault_soak: exception: " << e.what() << '\n';
+                ++counts_.crashes;
+            }
+            g_opStartedAt = 0;
+            const std::int64_t took = clock_.nowMs() - start;
+            counts_.slowestOpMs = std::max(counts_.slowestOpMs, took);
+            if (took > kHangBoundMs) {
+                std::cerr << "fault_soak: operation took " << took << " ms of bench time\n";
+                ++counts_.hangs;
+            }
+            ++counts_.operations;
+            if (!debugger_.plugged()) recoverFromUnplug();
+        }
+        return counts_;
+    }
+
+  private:
+    template <class T>
+    T* find(const char* name) const {
+        return context_->find<T>(QString::fromUtf8(name));
+    }
+    void click(const char* name) { find<QPushButton>(name)->click(); }
+    void tick(const char* timer) {
+        QMetaObject::invokeMethod(find<QTimer>(timer), "timeout", Qt::DirectConnection);
+    }
+    void clearRecords() {
+        debugger_.clearLog();
+        status_.clear();
+        prompter_.clear();
+    }
+    bool failureReported() const { return !prompter_.messages().empty(); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+    void oneOperation() {
+        const int roll = pick(100);
+        if (roll < 22)
+            lastOp_ = "read all", readAll();
+        else if (roll < 50)
+            lastOp_ = "write all", writeAll();
+        else if (roll < 60)
+            lastOp_ = "apply", apply();
+        else if (roll < 68)
+            lastOp_ = "calibration mode", click("Command_jz_en");
+        else if (roll < 78) {
+            lastOp_ = "monitor ticks";
+            for (int k = 0; k < 5; ++k) tick("Timer_adc");
+        } else if (roll < 90)
+            lastOp_ = "point acquisition", acquirePoint();
+        else
+            lastOp_ = "normalisation", normalise();
+    }
+
+    void readAll() {
+        ++counts_.readAlls;
+        click("Command_read_all");
+        counts_.readAllOk += status_.status() == kReadDone;
+    }
+
+    bool calibrationModeOn() const { return find<QTimer>("Timer_adc")->isActive(); }
+
+    void acquirePoint() {
+        if (!calibrationModeOn()) click("Command_jz_en");
+        tick("Timer_adc");
+        const std::string button = editor::acquireButton(pick(5));
+        click(button.c_str());
+    }
+    void normalise() {
+        if (!calibrationModeOn()) click("Command_jz_en");
+        tick("Timer_adc");
+        click(chance(0.5) ? "Command_gyh_cjl" : "Command_gyh_cjh");
+    }
+
+    // Text boxes a bench engineer edits before a write: new valid values now and then.
+    void editSomeFields() {
+        if (chance(0.5))
+            find<QLineEdit>("Text_pianyi")
+                ->setText(QString::number(std::uniform_real_distribution<>(-5, 5)(rng_), 'f', 3));
+        if (chance(0.5))
+            find<QLineEdit>("Text_xfh")
+                ->setText(QString::number(std::uniform_real_distribution<>(20, 22)(rng_), 'f', 3));
+    }
+
+    // A strictly parsed text box that write all writes, for an invalid text.
+    const editor::Parameter* invalidCandidate() {
+        std::vector<const editor::Parameter*> out;
+        for (const auto& step : editor::writeAllOrder()) {
+            const editor::Parameter* p = step.parameter;
+            if (p->isConstantZero() || !p->list.empty() || p->parse != editor::ParseRule::Strict)
+                continue;
+            // Write all itself puts "0" into the zero-clear field before it writes.
+            if (p->field == "Text_clear") continue;
+            if (context_->window().findChild<QLineEdit*>(ui::fieldName(*p))) out.push_back(p);
+        }
+        if (out.empty()) return nullptr;
+        return out[static_cast<std::size_t>(pick(static_cast<int>(out.size())))];
+    }
+
+    // Whether the fields encode to what the board holds (saved or live copy).
+    bool boardMatches(const std::vector<const editor::Parameter*>& params, bool saved) {
+        const auto& board = saved ? debugger_.board().nonVolatile() : debugger_.board().registers();
+        bool same = true;
+        for (const editor::Parameter* p : params) {
+            const auto encoded =
+                editor::encodeForWrite(*p, ui::textForWrite(*context_, *p), window_->image());
+            if (!encoded.value) continue;  // the write was refused, nothing to compare
+            for (std::size_t k = 0; k < encoded.value->bytes.size(); ++k) {
+                const int have = board[p->address + k];
+                if (have != encoded.value->bytes[k]) {
+                    if (same)
+                        std::cerr << "fault_soak: " << ui::fieldName(*p).toStdString() << " @"
+                                  << int(p->address) << " byte " << k << ": field "
+                                  << int(encoded.value->bytes[k]) << ", board " << have << '\n';
+                    same = false;
+                }
+            }
+        }
+        return same;
+    }
+
+    bool saveAcknowledged() const {
+        for (const auto& r : debugger_.log())
+            if (auto w = parseWrite(r.command))
+                if (w->address == 0xFF && w->bytes == std::vector<int>{5, 8, 170, 9} &&
+                    r.reply == "OK")
+                    return true;
+        return false;
+    }
+
+    void writeAll() {
+        ++counts_.writeAlls;
+        editSomeFields();
+        const editor::Parameter* bad = nullptr;
+        QString badOldText;
+        if (chance(0.12)) {
+            bad = invalidCandidate();
+            if (bad) {
+                auto* box = context_->find<QLineEdit>(ui::fieldName(*bad));
+                badOldText = box->text();
+                box->setText(chance(0.5) ? QStringLiteral("1,5x") : QStringLiteral("abc"));
+                // A change handler may already have put a valid text back.
+                if (editor::encodeForWrite(*bad, ui::textForWrite(*context_, *bad),
+                                           window_->image())
+                        .value)
+                    bad = nullptr;
+            }
+        }
+        const bool wasPlugged = debugger_.plugged();
+        click("Command_write_all");
+        const bool failed = failureReported();
+
+        if (bad) {
+            ++counts_.invalidInjected;
+            checkNothingFrom(*bad);
+            if (!failed) ++counts_.invalidNotReported;
+            context_->find<QLineEdit>(ui::fieldName(*bad))->setText(badOldText);
+        }
+        if (failed || (wasPlugged && !debugger_.plugged())) {
+            ++counts_.writeAllFailed;
+            return;
+        }
+        std::vector<const editor::Parameter*> params;
+        for (const auto& step : editor::writeAllOrder()) params.push_back(step.parameter);
+        if (tamper_) corruptSavedByte(params.front()->address);
+        if (boardMatches(params, true)) {
+            ++counts_.writeAllIdentical;
+        } else if (!saveAcknowledged()) {
+            // The save's reply is not checked by the program: a lost save goes unreported.
+            ++counts_.writeAllUnsavedQuiet;
+        } else {
+            std::cerr << "fault_soak: write all reported success, board differs ("
+                      << debugger_.faults().describe() << ")\n";
+            ++counts_.silentMismatches;
+        }
+    }
+
+    // The checker's own proof: a saved byte changed behind the program's back must be caught.
+    void corruptSavedByte(int address) {
+        sim::Board& board = debugger_.board();
+        const auto flipped = static_cast<std::uint8_t>(board.nonVolatile()[address] ^ 0x01);
+        board.write(0xFF, {sim::kActivate.begin(), sim::kActivate.end()});
+        board.write(address, {flipped});
+        board.write(0xFF, {sim::kSave.begin(), sim::kSave.end()});
+        board.write(0xFF, {sim::kRelease.begin(), sim::kRelease.end()});
+    }
+
+    // No write for the invalid field's address, nor for any parameter after it, nor the save.
+    void checkNothingFrom(const editor::Parameter& bad) {
+        std::vector<int> forbidden;
+        bool reached = false;
+        for (const auto& step : editor::writeAllOrder()) {
+            reached = reached || step.parameter == &bad;
+            if (reached) forbidden.push_back(step.parameter->address);
+        }
+        for (const auto& r : debugger_.log()) {
+            const auto w = parseWrite(r.command);
+            if (!w) continue;
+            const bool save = w->address == 0xFF && w->bytes == std::vector<int>{5, 8, 170, 9};
+            if (save ||
+                std::find(forbidden.begin(), forbidden.end(), w->address) != forbidden.end()) {
+                std::cerr << "fault_soak: " << r.command << " went out with "
+                          << ui::fieldName(bad).toStdString() << " invalid\n";
+                ++counts_.invalidWritesOut;
+                return;
+            }
+        }
+    }
+
+    void apply() {
+        ++counts_.applies;
+        const bool wasPlugged = debugger_.plugged();
+        click("Command_yjcs_en");
+        if (failureReported() || (wasPlugged && !debugger_.plugged())) {
+            ++counts_.applyFailed;
+            return;
+        }
+        const auto order = editor::applyHardwareOrder();
+        const std::vector<const editor::Parameter*> params(order.begin(), order.end());
+        // Writes the board refused without the program noticing would show here.
+        bool allAnswered = true;
+        for (const auto& r : debugger_.log())
+            if (parseWrite(r.command) && r.reply != "OK") allAnswered = false;
+        if (boardMatches(params, false)) {
+            ++counts_.applyIdentical;
+        } else if (!allAnswered) {
+            std::cerr << "fault_soak: apply reported success, board differs ("
+                      << debugger_.faults().describe() << ")\n";
+            ++counts_.silentMismatches;
+        } else {
+            // Every write was acknowledged and still the board differs: the program wrote
+            // something else than its fields hold.
+            std::cerr << "fault_soak: apply wrote other values than the fields hold\n";
+            ++counts_.silentMismatches;
+        }
+    }
+
+    // The adapter vanished during the last operation: it must have said so; once the adapter
+    // is back (faults paused), a read all must work again, at worst after a new port scan.
+    void recoverFromUnplug() {
+        ++counts_.unplugs;
+        if (prompter_.messages().empty()) {
+            // Some operations report on the status line only; look for an error text there.
+            bool sawError = false;
+            for (const auto& s : status_.history())
+                sawError = sawError || s == link::kStatusTimeout ||
+                           s.find("失败") != std::string::npos ||
+                           s.find("Err") != std::string::npos || s.find("ERR") != std::string::npos;
+            if (!sawError) {
+                std::cerr << "fault_soak: the port vanished during " << lastOp_
+                          << " without a message; status: " << status_.status() << '\n';
+                ++counts_.unplugsNotReported;
+            }
+        }
+        debugger_.faults().clearRates();
+        debugger_.replug();
+        clearRecords();
+        click("Command_read_all");
+        if (status_.status() == kReadDone) {
+            ++counts_.recoveredDirect;
+        } else {
+            click("Command1_find_com");
+            click("Command_read_all");
+            if (status_.status() == kReadDone) {
+                ++counts_.recoveredAfterScan;
+            } else {
+                std::cerr << "fault_soak: no read all after replug: " << status_.status() << '\n';
+                ++counts_.notRecovered;
+            }
+        }
+        debugger_.faults().rates = rates_.rates;
+    }
+
+    bool tamper_;
+    std::mt19937 rng_;
+    FakeClock clock_;
+    StdRandomSource random_;
+    RecordingStatusSink status_;
+    RecordingPrompter prompter_;
+    link::Link link_{clock_, random_, status_};
+    sim::Debugger debugger_;
+    sim::FaultSettings rates_;
+    testing::TestPortProvider ports_;
+    std::unique_ptr<shell::FrmTest> window_;
+    std::unique_ptr<registers::RegisterAccess> regs_;
+    std::unique_ptr<ui::WindowContext> context_;
+    Counts counts_;
+    const char* lastOp_ = "";
+};
+
+void printRow(const std::string& name, const Counts& c) {
+    std::printf(
+        "%-10s %5d ops | crash %d hang %d silent %d invalid-out %d invalid-unreported %d "
+        "unplug-unreported %d unrecovered %d | read %d/%d ok, write %d: %d identical %d failed "
+        "%d unsaved-quiet, apply %d: %d identical %d failed, invalid %d, unplugs %d (%d direct, "
+        "%d after scan), slowest %lld ms\n",
+        name.c_str(), c.operations, c.crashes, c.hangs, c.silentMismatches, c.invalidWritesOut,
+        c.invalidNotReported, c.unplugsNotReported, c.notRecovered, c.readAllOk, c.readAlls,
+        c.writeAlls, c.writeAllIdentical, c.writeAllFailed, c.writeAllUnsavedQuiet, c.applies,
+        c.applyIdentical, c.applyFailed, c.invalidInjected, c.unplugs, c.recoveredDirect,
+        c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int operations = 2400;
+    unsigned seed = 1;
+    bool tamper = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--short")
+            operations = 320;
+        else if (a == "--tamper")
+            tamper = true;  // must fail: proves the board check
+        else if (a == "--operations" && i + 1 < argc)
+            operations = std::atoi(argv[++i]);
+        else if (a == "--seed" && i + 1 < argc)
+            seed = static_cast<unsigned>(std::atoi(argv[++i]));
+        else {
+            std::cerr << "usage: fault_soak [--short] [--operations N] [--seed S] [--tamper]\n";
+            return 2;
+        }
+    }
+    std::signal(SIGSEGV, onFatalSignal);
+    std::signal(SIGABRT, onFatalSignal);
+    std::signal(SIGFPE, onFatalSignal);
+    std::thread watchdog([] {
+        while (!g_stopWatchdog) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const long started = g_opStartedAt;
+            if (started != 0 && steadySeconds() - started > kWallBoundSeconds) {
+                std::fprintf(stderr, "fault_soak: HANG (an operation ran %d s) - hangs: 1\n",
+                             kWallBoundSeconds);
+                _exit(3);
+            }
+        }
+    });
+
+    // One phase per fault kind and one with all of them; the operations are shared out.
+    std::vector<std::pair<std::string, std::vector<sim::Fault>>> phases;
+    for (sim::Fault f : sim::kAllFaults) phases.push_back({std::string(sim::faultName(f)), {f}});
+    phases.push_back({"all", {sim::kAllFaults.begin(), sim::kAllFaults.end()}});
+    const int perPhase = std::max(1, operations / static_cast<int>(phases.size()));
+
+    std::printf("fault_soak: %d operations per phase, fault rate %.0f %%, seed %u\n", perPhase,
+                kFaultRate * 100, seed);
+    Counts total;
+    unsigned phaseSeed = seed;
+    for (const auto& [name, faults] : phases) {
+        Soak soak(faults, phaseSeed++, tamper);
+        const Counts c = soak.run(perPhase);
+        printRow(name, c);
+        total.add(c);
+    }
+    printRow("total", total);
+    g_stopWatchdog = true;
+    watchdog.join();
+    const int bad = total.mustBeZero();
+    std::printf("fault_soak: %s (%d must-be-zero events)\n", bad == 0 ? "PASS" : "FAIL", bad);
+    return bad == 0 ? 0 : 1;
+}
