@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -59,6 +60,28 @@ Options parseOptions(QApplication& app) {
     return {parser.value(script), parser.value(ports), parser.isSet(service), parser.isSet(demo)};
 }
 
+// With VANTOR_FIRST_PAINT set, the wall-clock time of the window's first paint (ms since the
+// epoch) goes to standard error; the value "exit" also ends the program there. The start-up
+// benchmark reads it.
+class FirstPaintProbe : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+            std::cerr << "first-paint-epoch-ms " << ms.count() << std::endl;
+            if (qEnvironmentVariable("VANTOR_FIRST_PAINT") == QLatin1String("exit"))
+                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    bool seen_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +133,8 @@ int main(int argc, char** argv) {
         window->control<QWidget>(QStringLiteral("Frame0(3)"))->show();
     }
     window->setEndAction([] { QCoreApplication::exit(0); });
+    if (qEnvironmentVariableIsSet("VANTOR_FIRST_PAINT"))
+        window->installEventFilter(new FirstPaintProbe(window.get()));
     window->showMaximized();
 
     std::unique_ptr<app::BenchWindow> companion;
