@@ -14,48 +14,10 @@
 #include "calibration/ui/calibration_frames.h"
 #include "editor/ui/editor_frames.h"
 #include "support/window_bench.h"
+#include "support/wire_log.h"
 
 namespace vantor::testing {
 
-// A one-wire write as it went out ("OWIWA=13N=1D=15E=160" -> 0x0D, {15, 160}).
-struct WireWrite {
-    int address;
-    std::vector<int> bytes;
-    bool operator==(const WireWrite&) const = default;
-};
-
-inline std::optional<WireWrite> parseWrite(const std::string& command) {
-    static const std::regex head(R"(^OWIWA=(\d+)N=\d+(.*)$)");
-    static const std::regex byte(R"([DEFG]=(\d+))");
-    std::smatch m;
-    if (!std::regex_match(command, m, head)) return std::nullopt;
-    WireWrite w{std::stoi(m[1]), {}};
-    const std::string rest = m[2];
-    for (std::sregex_iterator it(rest.begin(), rest.end(), byte), end; it != end; ++it)
-        w.bytes.push_back(std::stoi((*it)[1]));
-    return w;
-}
-
-inline std::vector<int> floatBytes(float v) {
-    const auto u = std::bit_cast<std::uint32_t>(v);
-    return {int(u >> 24), int((u >> 16) & 0xFF), int((u >> 8) & 0xFF), int(u & 0xFF)};
-}
-// The reply of a four-byte read holding this float.
-inline std::string floatReadReply(float v) {
-    const auto b = floatBytes(v);
-    return std::to_string(b[0]) + " " + std::to_string(b[1]) + " " + std::to_string(b[2]) + " " +
-           std::to_string(b[3]);
-}
-inline std::string readCommand(int address) {
-    return "OWIRA=" + std::to_string(address) + "N=3";
-}
-
-constexpr int kCommandRegister = 0xFF;
-inline const std::vector<int> kActivate = {2, 2, 3, 7};
-inline const std::vector<int> kRelease = {1, 2, 3, 5};
-inline const std::vector<int> kDirect = {1, 2, 3, 6};
-inline const std::vector<int> kCalcEnable = {5, 8, 170, 170};
-inline const std::vector<int> kSave = {5, 8, 170, 9};
 inline const std::string kPowerOff = "POWER_OFF!";
 inline const std::string kPresence = "OWIRA=0N=3";
 

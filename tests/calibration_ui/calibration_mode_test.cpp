@@ -136,7 +136,7 @@ TEST_F(CalibrationModeTest, SwitchingOnOpensTheBoardAndStopsTheCurrentDisplay) {
 
     ASSERT_EQ(commands().size(), 3u);
     EXPECT_EQ(commands()[0], kPowerOff);
-    EXPECT_EQ(parseWrite(commands()[1]), (WireWrite{kCommandRegister, kActivate}));
+    EXPECT_EQ(parseWrite(commands()[1]), (WireWrite{kCommandRegister, kActivateBytes}));
     EXPECT_EQ(commands()[2], kPresence);
     EXPECT_GE(sent[1].atMs - sent[0].atMs, 100);
     EXPECT_EQ(status.history(), std::vector<std::string>{"激活板卡。"});
@@ -160,7 +160,7 @@ TEST_F(CalibrationModeTest, BoardThatNeverAnswersGetsFiveAttempts) {
     click("Command_jz_en");
 
     EXPECT_EQ(count(kPowerOff), 5);
-    EXPECT_EQ(countGroup(kActivate), 5);
+    EXPECT_EQ(countGroup(kActivateBytes), 5);
     EXPECT_EQ(count(kPresence), 5);
     std::vector<std::string> numbered;
     for (const auto& s : status.history())
@@ -202,7 +202,7 @@ TEST_F(CalibrationModeTest, SwitchingOffReleasesTheBoard) {
     click("Command_jz_en");
 
     EXPECT_EQ(commands().size(), 1u);
-    EXPECT_EQ(commandGroups(), std::vector<std::vector<int>>{kRelease});
+    EXPECT_EQ(commandGroups(), std::vector<std::vector<int>>{kReleaseBytes});
     EXPECT_FALSE(calibrationModeOn());
     EXPECT_TRUE(buttonFace("Command_jz_en"));
     EXPECT_TRUE(find<QTimer>("Timer_amp")->isActive());

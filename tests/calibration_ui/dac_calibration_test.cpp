@@ -67,8 +67,8 @@ TEST_F(DacCalibrationTest, CodesForTheTargetsAreWrittenAndSaved) {
                                                              {0x11, {0, 0}},
                                                              {0x13, {0, 0}}}));
         EXPECT_EQ(commandGroups(),
-                  (std::vector<std::vector<int>>{kActivate, kDirect, dacOutput(4000), kDirect,
-                                                 dacOutput(19000), kSave}));
+                  (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes, dacOutput(4000), kDirectBytes,
+                                                 dacOutput(19000), kSaveBytes}));
         EXPECT_EQ(count("A_ADP"), 2);
         EXPECT_TRUE(prompter.messages().empty());
         EXPECT_TRUE(green("Command_dac_jz"));
@@ -170,7 +170,7 @@ TEST_F(DacCalibrationTest, UnusableReadingsWriteNoCode) {
         click("Command_dac_jz");
 
         EXPECT_TRUE(parameterWrites().empty());
-        EXPECT_EQ(countGroup(kSave), 0);
+        EXPECT_EQ(countGroup(kSaveBytes), 0);
         ASSERT_EQ(prompter.messages().size(), 1u);
         EXPECT_NE(prompter.messages()[0].find("未写入任何数据"), std::string::npos)
             << prompter.messages()[0];
@@ -206,7 +206,7 @@ TEST_F(DacCalibrationTest, RefusedResultWriteEndsWithoutSaving) {
         std::vector<int> written;
         for (const auto& w : parameterWrites()) written.push_back(w.address);
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(countGroup(kSave), 0);
+        EXPECT_EQ(countGroup(kSaveBytes), 0);
         EXPECT_TRUE(prompter.messages().empty());
         EXPECT_EQ(status.status(), c.lastStatus);
         EXPECT_TRUE(green("Command_dac_jz"));
@@ -227,7 +227,7 @@ TEST_F(DacCalibrationTest, BoardThatNeverAnswersKeepsTheDacUntouched) {
     EXPECT_EQ(count(kPowerOff), 5);
     EXPECT_EQ(count(kPresence), 5);
     EXPECT_EQ(count("A_ADP"), 0);
-    EXPECT_EQ(groupAt(kDirect), std::nullopt);
+    EXPECT_EQ(groupAt(kDirectBytes), std::nullopt);
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{kNoBoard});
     EXPECT_EQ(status.status(), "激活板卡。4");
     EXPECT_TRUE(buttonFace("Command_dac_jz"));
@@ -277,7 +277,7 @@ TEST_F(DacCalibrationTest, OutputCheckHoldsTheCode) {
         EXPECT_EQ(sent[0].command, kPowerOff);
         EXPECT_GE(sent[1].atMs - sent[0].atMs, 90);
         EXPECT_EQ(commandGroups(),
-                  (std::vector<std::vector<int>>{kActivate, kDirect, dacOutput(c.sentCode)}));
+                  (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes, dacOutput(c.sentCode)}));
         EXPECT_EQ(debugger.board().outputCode(), c.sentCode);
         EXPECT_FALSE(enabled("Frame12"));
         EXPECT_TRUE(status.history().empty());

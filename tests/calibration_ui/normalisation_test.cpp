@@ -65,7 +65,7 @@ TEST_F(NormalisationTest, AcquisitionSendsTheWholeScale) {
         EXPECT_EQ(commands().front(), readCommand(0x65));
         EXPECT_EQ(text(c.field), QString::fromUtf8(c.shown));
         auto expected = c.writes;
-        expected.push_back({kCommandRegister, kCalcEnable});
+        expected.push_back({kCommandRegister, kCalcEnableBytes});
         EXPECT_EQ(writes(), expected);
         EXPECT_EQ(status.status(), "计算使能。");
         EXPECT_TRUE(prompter.messages().empty());

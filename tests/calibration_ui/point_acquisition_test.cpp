@@ -44,7 +44,7 @@ TEST_F(PointAcquisitionTest, AcquisitionWritesThePointAndMakesTheBoardRecompute)
         EXPECT_EQ(text("Text_clear"), QStringLiteral("0"));
         EXPECT_EQ(writes(), (std::vector<WireWrite>{{0x35 + 4 * i, floatBytes(12345.6f)},
                                                     {0x73, floatBytes(0.0f)},
-                                                    {kCommandRegister, kCalcEnable}}));
+                                                    {kCommandRegister, kCalcEnableBytes}}));
         EXPECT_EQ(status.status(), "计算使能。");
         // The board took the pair: its register holds the acquired value.
         const auto& board = debugger.board().registers();

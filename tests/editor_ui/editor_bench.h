@@ -11,45 +11,9 @@
 #include "editor/ui/editor_frames.h"
 #include "sim/board.h"
 #include "support/window_bench.h"
+#include "support/wire_log.h"
 
 namespace vantor::testing {
-
-// A one-wire write as it went out on the wire ("OWIWA=13N=1D=1E=244" -> 0x0D, {1, 244}).
-struct WireWrite {
-    int address;
-    std::vector<int> bytes;
-    bool operator==(const WireWrite&) const = default;
-};
-
-inline std::optional<WireWrite> parseWrite(const std::string& command) {
-    static const std::regex head(R"(^OWIWA=(\d+)N=(\d+)(.*)$)");
-    static const std::regex byte(R"([DEFG]=(\d+))");
-    std::smatch m;
-    if (!std::regex_match(command, m, head)) return std::nullopt;
-    WireWrite w{std::stoi(m[1]), {}};
-    const std::string rest = m[3];
-    for (std::sregex_iterator it(rest.begin(), rest.end(), byte), end; it != end; ++it)
-        w.bytes.push_back(std::stoi((*it)[1]));
-    return w;
-}
-
-inline std::optional<int> parseRead(const std::string& command) {
-    static const std::regex read(R"(^OWIRA=(\d+)N=3$)");
-    std::smatch m;
-    if (!std::regex_match(command, m, read)) return std::nullopt;
-    return std::stoi(m[1]);
-}
-
-inline std::vector<int> floatBytes(float v) {
-    const auto u = std::bit_cast<std::uint32_t>(v);
-    return {int(u >> 24), int((u >> 16) & 0xFF), int((u >> 8) & 0xFF), int(u & 0xFF)};
-}
-
-inline const std::vector<int> kActivateBytes = {2, 2, 3, 7};
-inline const std::vector<int> kReleaseBytes = {1, 2, 3, 5};
-inline const std::vector<int> kSaveBytes = {5, 8, 170, 9};
-inline const std::vector<int> kCalcEnableBytes = {5, 8, 170, 170};
-constexpr int kCommandRegister = 0xFF;
 
 // The window with the parameter editor's frames and a simulated board.
 class EditorBench : public WindowBench {
