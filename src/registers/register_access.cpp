@@ -153,10 +153,11 @@ void RegisterAccess::OWI_CALC_EN() {
     link_.status().setStatus(kStatusCalcEnable);
 }
 
-void RegisterAccess::OWI_SAVE() {
-    writeCommand(kCmdSave);
+std::string RegisterAccess::OWI_SAVE() {
+    std::string reply = writeCommand(kCmdSave);
     link_.status().setStatus(kStatusSave);
     link_.clock().sleepMs(kSaveWaitMs);
+    return reply;
 }
 
 }  // namespace vantor::registers

@@ -26,7 +26,8 @@ inline constexpr CommandGroup kCmdDacDirect = {0x01, 0x02, 0x03, 0x06};
 inline constexpr CommandGroup kCmdCalcEnable = {0x05, 0x08, 0xAA, 0xAA};
 inline constexpr CommandGroup kCmdSave = {0x05, 0x08, 0xAA, 0x09};
 inline CommandGroup dacOutputCommand(std::uint16_t code) {
-    return {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF), 0xAC, 0x12};
+    return {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF), 0xAC,
+            0x12};
 }
 
 // Parses a four-byte read reply: exactly four decimal numbers 0..255 separated by single
@@ -35,7 +36,7 @@ std::optional<std::array<std::uint8_t, 4>> parseReadReply(std::string_view reply
 
 // Typed one-wire operations on the board through the link, keeping the RegisterImage.
 class RegisterAccess {
-public:
+  public:
     RegisterAccess(link::Link& link, RegisterImage& image) : link_(link), image_(image) {}
 
     RegisterImage& image() { return image_; }
@@ -48,7 +49,8 @@ public:
     std::string KTX_RD(int adder, int num);
     // Four-byte read into image a..a+3; false (image untouched) on "Err" or a malformed reply.
     bool OWI_READ4(std::uint8_t a);
-    // OWI_READ4 + float decode; status "读取正常。" or "读取失败，不能连接变送器！" (returns "ERR").
+    // OWI_READ4 + float decode; status "读取正常。" or "读取失败，不能连接变送器！" (returns
+    // "ERR").
     std::string drfloat(std::uint8_t num);
 
     // Decoders of the image.
@@ -69,9 +71,12 @@ public:
     void OWI_RELEASE();
     void OWI_DAC_DIRECT();
     void OWI_CALC_EN();  // then status "计算使能。"
-    void OWI_SAVE();     // then status "保存数据。" and a 100 ms wait
+    // Then status "保存数据。" and a 100 ms wait. Returns the write's reply: unlike the other
+    // commands, a save the board did not confirm must reach the user, or the board keeps its
+    // old parameters while the tool looks done.
+    std::string OWI_SAVE();
 
-private:
+  private:
     link::Link& link_;
     RegisterImage& image_;
 };

@@ -67,8 +67,8 @@ TEST_F(DacCalibrationTest, CodesForTheTargetsAreWrittenAndSaved) {
                                                              {0x11, {0, 0}},
                                                              {0x13, {0, 0}}}));
         EXPECT_EQ(commandGroups(),
-                  (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes, dacOutput(4000), kDirectBytes,
-                                                 dacOutput(19000), kSaveBytes}));
+                  (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes, dacOutput(4000),
+                                                 kDirectBytes, dacOutput(19000), kSaveBytes}));
         EXPECT_EQ(count("A_ADP"), 2);
         EXPECT_TRUE(prompter.messages().empty());
         EXPECT_TRUE(green("Command_dac_jz"));
@@ -83,6 +83,19 @@ TEST_F(DacCalibrationTest, CodesForTheTargetsAreWrittenAndSaved) {
         EXPECT_EQ(saved[0x0D] * 256 + saved[0x0E], c.lowCode);
         EXPECT_EQ(saved[0x0F] * 256 + saved[0x10], c.highCode);
     }
+}
+
+TEST_F(DacCalibrationTest, SaveTheBoardDoesNotConfirmIsReported) {
+    ammeter = {"4.000", "19.000"};
+    readReplies["OWIWA=255N=3D=5E=8F=170G=9"] = "Err";
+    forget();
+
+    click("Command_dac_jz");
+
+    EXPECT_EQ(text("Text_ADACH"), "20000");
+    EXPECT_EQ(
+        prompter.messages(),
+        std::vector<std::string>{"板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。"});
 }
 
 TEST_F(DacCalibrationTest, StepsGoOutInOrderWithTheirSettlingTimes) {
@@ -276,8 +289,8 @@ TEST_F(DacCalibrationTest, OutputCheckHoldsTheCode) {
         ASSERT_EQ(sent.size(), 4u);
         EXPECT_EQ(sent[0].command, kPowerOff);
         EXPECT_GE(sent[1].atMs - sent[0].atMs, 90);
-        EXPECT_EQ(commandGroups(),
-                  (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes, dacOutput(c.sentCode)}));
+        EXPECT_EQ(commandGroups(), (std::vector<std::vector<int>>{kActivateBytes, kDirectBytes,
+                                                                  dacOutput(c.sentCode)}));
         EXPECT_EQ(debugger.board().outputCode(), c.sentCode);
         EXPECT_FALSE(enabled("Frame12"));
         EXPECT_TRUE(status.history().empty());

@@ -153,6 +153,23 @@ TEST_F(Hardware, ApplyWritesTheFourCodesThenSavesOrComputes) {
     }
 }
 
+TEST_F(Hardware, ApplyReportsASaveTheBoardDoesNotConfirm) {
+    readAllAndReset();
+    replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+        const auto w = parseWrite(command);
+        if (w && w->address == kCommandRegister && w->bytes == kSaveBytes) return "Err";
+        return std::nullopt;
+    };
+
+    click("Command_yjcs_en");
+
+    EXPECT_EQ(
+        prompter.messages(),
+        std::vector<std::string>{"板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。"});
+    EXPECT_TRUE(enabled("Command_yjcs_en"));
+    replyOverride = nullptr;
+}
+
 TEST_F(Hardware, ApplyGivesUpAfterOneUnansweredCheckRead) {
     readAllAndReset();
     ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);

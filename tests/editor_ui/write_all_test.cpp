@@ -192,6 +192,29 @@ TEST_F(WriteAll, StopsAtTheFirstWriteTheBoardRefuses) {
     }
 }
 
+TEST_F(WriteAll, SaveTheBoardDoesNotConfirmIsReported) {
+    readAllAndReset();
+    setText("Text_dsh", "250");
+    replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+        const auto w = parseWrite(command);
+        if (w && w->address == kCommandRegister && w->bytes == kSaveBytes) return "Err";
+        return std::nullopt;
+    };
+
+    writeAll();
+
+    EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+    EXPECT_EQ(
+        prompter.messages(),
+        std::vector<std::string>{"板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。"});
+    replyOverride = nullptr;
+    prompter.clear();
+
+    // A confirmed save says nothing.
+    writeAll();
+    EXPECT_TRUE(prompter.messages().empty());
+}
+
 TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
     struct Case {
         const char* field;

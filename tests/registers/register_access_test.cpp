@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -205,7 +206,7 @@ TEST_F(RegisterAccessTest, OwiWriteSendsImageBytesInHexWithoutLeadingZeros) {
 TEST_F(RegisterAccessTest, BoardCommandsStageTheirGroupAndWriteRegisterFF) {
     struct Case {
         const char* what;
-        void (RegisterAccess::*command)();
+        std::function<void(RegisterAccess&)> command;
         Bytes4 group;
         const char* wire;
         std::vector<std::string> status;
@@ -237,7 +238,7 @@ TEST_F(RegisterAccessTest, BoardCommandsStageTheirGroupAndWriteRegisterFF) {
          {kStatusCalcEnable},
          0},
         {"save",
-         &RegisterAccess::OWI_SAVE,
+         [](RegisterAccess& a) { a.OWI_SAVE(); },
          {0x05, 0x08, 0xAA, 0x09},
          "OWIWA=255N=3D=5E=8F=170G=9",
          {kStatusSave},
@@ -247,7 +248,7 @@ TEST_F(RegisterAccessTest, BoardCommandsStageTheirGroupAndWriteRegisterFF) {
         commands.clear();
         status.clear();
         const std::int64_t start = clock.nowMs();
-        (access.*c.command)();
+        c.command(access);
         // The exchange itself takes the debugger's 2 ms to answer.
         EXPECT_EQ(clock.nowMs() - start, 2 + c.wait) << c.what;
         EXPECT_EQ(imageAt(255), c.group) << c.what;
@@ -269,7 +270,8 @@ TEST_F(RegisterAccessTest, WriteCommandStagesAnyGroupAndReturnsTheReply) {
 TEST_F(RegisterAccessTest, SaveWithTheDebuggerUnpluggedStillReportsAndWaits) {
     writeReply = std::nullopt;
     const std::int64_t start = clock.nowMs();
-    access.OWI_SAVE();
+    // The reply goes back to the caller, which tells the user that nothing was saved.
+    EXPECT_EQ(access.OWI_SAVE(), link::kErr);
     const std::int64_t elapsed = clock.nowMs() - start;
     // The write's 400 ms time-out (checked every 5 ms), then the 100 ms wait.
     EXPECT_GT(elapsed, 400 + 100);

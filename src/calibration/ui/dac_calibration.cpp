@@ -149,7 +149,7 @@ void DacCalibration::storeCodes(const calibration::DacCodes& codes) {
     if (regs.wr_int(0, kSpareWordA) != link::kOk) return;
     if (regs.wr_int(0, kSpareWordB) != link::kOk) return;
     context_.sleepMs(kBeforeSaveMs);
-    regs.OWI_SAVE();
+    if (regs.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
     context_.sleepMs(kAfterSaveMs);
     normalisation_->setEnabled(false);
     output_->setEnabled(false);

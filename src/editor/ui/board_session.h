@@ -11,6 +11,9 @@ inline const QString kStatusActivate = QStringLiteral("激活板卡。");
 inline const QString kMessageNoBoard =
     QStringLiteral("无法读取板卡数据，请检查板卡接线。本次操作将停止执行。");
 inline const QString kMessageWriteFailed = QStringLiteral("写入数据出错了");
+// The board did not confirm the save command: the parameters are written but not saved.
+inline const QString kMessageSaveFailed =
+    QStringLiteral("板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。");
 
 // "POWER_OFF!" (reply not looked at), a 100 ms wait, the activate command.
 void powerOffAndActivate(WindowContext& context);

@@ -68,7 +68,7 @@ void HardwareFrame::Command_yjcs_en_Click() {
         regs.OWI_CALC_EN();
         monitor_->start();
     } else {
-        regs.OWI_SAVE();
+        if (regs.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
     }
     apply_->setEnabled(true);
 }

@@ -116,7 +116,7 @@ void ReadWriteAll::Command_write_all_Click() {
         return;
     }
     context_.sleepMs(kAroundSaveMs);
-    context_.services().registers.OWI_SAVE();
+    if (context_.services().registers.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
     context_.sleepMs(kAroundSaveMs);
     normalisation_->setEnabled(false);
     progress_->setValue(0);
