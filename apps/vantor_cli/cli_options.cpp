@@ -76,20 +76,20 @@ ParseResult fillCommand(CliRequest request, const std::vector<std::string>& word
         return {request, {}};
     }
 
-    const CommandSpec* spec = nullptr;
+    const CommandSpec* entry = nullptr;
     for (const auto& candidate : kCommands)
-        if (candidate.name == name) spec = &candidate;
-    if (spec == nullptr) return fail("unknown command '" + name + "' (try --help)");
-    if (static_cast<int>(args.size()) != spec->arguments) {
-        std::string message = std::string(spec->name) + " takes " +
-                              quantity(spec->arguments, "argument") + ": " +
-                              std::string(spec->synopsis);
-        if (spec->arguments == 1) message += " (quote a text that holds blanks)";
+        if (candidate.name == name) entry = &candidate;
+    if (entry == nullptr) return fail("unknown command '" + name + "' (try --help)");
+    if (static_cast<int>(args.size()) != entry->arguments) {
+        std::string message = std::string(entry->name) + " takes " +
+                              quantity(entry->arguments, "argument") + ": " +
+                              std::string(entry->synopsis);
+        if (entry->arguments == 1) message += " (quote a text that holds blanks)";
         return fail(message);
     }
-    request.command = spec->command;
+    request.command = entry->command;
 
-    switch (spec->command) {
+    switch (entry->command) {
         case Command::Send:
         case Command::Compose:
             request.text = args[0];
