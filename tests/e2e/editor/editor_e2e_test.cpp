@@ -160,6 +160,32 @@ QStringList concat(std::initializer_list<QStringList> parts) {
     return out;
 }
 
+TEST_F(EditorEndToEnd, ScanFindsTheDebuggerAndFillsTheMeters) {
+    const QStringList meterBoxes = {QStringLiteral("Text_A_ADL"), QStringLiteral("Text_A_ADH"),
+                                    QStringLiteral("Text_A_DSL"), QStringLiteral("Text_A_DSH"),
+                                    QStringLiteral("Text_A_ADP"), QStringLiteral("Text_V_ADL"),
+                                    QStringLiteral("Text_V_ADH"), QStringLiteral("Text_V_DSL"),
+                                    QStringLiteral("Text_V_DSH"), QStringLiteral("Text_V_ADP")};
+    const auto run = runScript({QStringLiteral("click Command1_find_com"),
+                                QStringLiteral("dump Com ") + meterBoxes.join(QLatin1Char(' ')),
+                                QStringLiteral("quit")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.status(0), QStringLiteral("当前端口1与调试器连接成功！请继续点击 全部读取更新 "));
+    EXPECT_TRUE(run.control(0, QString())
+                    .value(QStringLiteral("caption"))
+                    .toString()
+                    .endsWith(QStringLiteral("/已建立连接!")));
+    EXPECT_EQ(run.text(0, QStringLiteral("Com")), QStringLiteral("1"));
+    for (const QString& box : meterBoxes) {
+        SCOPED_TRACE(box.toStdString());
+        const QString value = run.text(0, box);
+        bool number = false;
+        value.toDouble(&number);
+        EXPECT_TRUE(number) << value.toStdString();
+    }
+}
+
 TEST_F(EditorEndToEnd, WrittenParametersComeBackAfterAPowerCycle) {
     // The edits: field, what is typed or picked, what a later read all shows.
     struct Edit {
