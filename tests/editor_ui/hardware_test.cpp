@@ -127,6 +127,8 @@ TEST_F(Hardware, ApplyWritesTheFourCodesThenSavesOrComputes) {
         };
 
         click("Command_yjcs_en");
+        // The watch covers the apply only: its flag goes out of scope with this case.
+        port->onCommand = nullptr;
 
         const auto cmds = commands();
         ASSERT_GE(cmds.size(), 3u);
