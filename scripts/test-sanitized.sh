@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ (or
 # $ASAN_BUILD_DIR) and runs every test there. Leaks are reported; the suppressions in
-# fuzz/lsan.supp cover only leaks inside Qt's and the font libraries' own start-up. Extra
-# arguments go to ctest (for example -R link_tests).
+# fuzz/lsan.supp cover only what the font library keeps until exit. Extra arguments go to
+# ctest (for example -R link_tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ASAN_BUILD_DIR:-$root/build-asan}
