@@ -14,13 +14,13 @@ int keyOf(std::uint8_t first) {
 
 enum class Scan { Complete, Incomplete, Invalid };
 
-// Looks at a frame that starts at the front of `buf`; `length` receives its size when complete.
-Scan scanFrame(const link::Bytes& buf, std::size_t& length) {
-    const int key = keyOf(buf[0]);
+// Looks at a frame that starts at `buf[start]`; `length` receives its size when complete.
+Scan scanFrame(const link::Bytes& buf, std::size_t start, std::size_t& length) {
+    const int key = keyOf(buf[start]);
     for (std::size_t i = 1;; ++i) {
-        if (i >= buf.size()) return Scan::Incomplete;
+        if (start + i >= buf.size()) return Scan::Incomplete;
         if (i >= kLongestFrame) return Scan::Invalid;
-        const int code = int(buf[i]) - int(i) - key;
+        const int code = int(buf[start + i]) - int(i) - key;
         if (code == link::CommandClose) {
             length = i + 1;
             return Scan::Complete;
@@ -37,23 +37,28 @@ std::vector<link::Bytes> FrameReceiver::push(const link::Bytes& bytes, double no
     lastMs_ = nowMs;
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 
+    // Walk with an index and drop what was consumed once, so a long run of stray bytes costs
+    // one pass instead of one erase per byte.
     std::vector<link::Bytes> frames;
-    while (!buffer_.empty()) {
-        const int key = keyOf(buffer_[0]);
+    std::size_t start = 0;
+    while (start < buffer_.size()) {
+        const int key = keyOf(buffer_[start]);
         if (key < 0 || key >= kKeyCount) {
-            buffer_.erase(buffer_.begin());
+            ++start;
             continue;
         }
         std::size_t length = 0;
-        const Scan scan = scanFrame(buffer_, length);
+        const Scan scan = scanFrame(buffer_, start, length);
         if (scan == Scan::Incomplete) break;
         if (scan == Scan::Invalid) {
-            buffer_.erase(buffer_.begin());
+            ++start;
             continue;
         }
-        frames.emplace_back(buffer_.begin(), buffer_.begin() + static_cast<long>(length));
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(length));
+        const auto first = buffer_.begin() + static_cast<long>(start);
+        frames.emplace_back(first, first + static_cast<long>(length));
+        start += length;
     }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<long>(start));
     return frames;
 }
 
