@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -196,8 +197,10 @@ std::string Debugger::meterCommand(std::string_view command) {
     if (write) {
         const auto point = pointNamed(name);
         if (!point || !rest.starts_with("=")) return std::string(kUnknownReply);
-        // A text that is not a number leaves the point as it was; the reply shows what is kept.
-        if (const auto value = parseNumber(rest.substr(1)))
+        // A text that is not a number, or one a single cannot hold, leaves the point as it was;
+        // the reply shows what is kept.
+        const auto value = parseNumber(rest.substr(1));
+        if (value && std::fabs(*value) <= double(std::numeric_limits<float>::max()))
             meter.setPoint(*point, static_cast<float>(*value));
         return formatPoint(meter.point(*point));
     }

@@ -54,6 +54,9 @@ TEST(Meters, WritesAnswerWithTheValueStored) {
         {"W_A_DSH=Err", "20", "A_DSH", "20"},
         {"W_A_DSH=", "20", "A_DSH", "20"},
         {"W_V_ADH=12abc", "83807", "V_ADH", "83807"},
+        // Beyond what a single holds: kept as it was, so the readings stay finite.
+        {"W_A_DSL=1e300", "4.5", "A_DSL", "4.5"},
+        {"W_V_DSH=-1e39", "30.25", "V_DSH", "30.25"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d.execute(c.command), c.reply) << c.command;
