@@ -99,10 +99,14 @@ TEST_F(RawRegisterPageTest, FailureMidwayKeepsTheBytesReadInTheImageOnly) {
         return "OK";
     });
 
+    // Bytes 240..243 are cleared before the reads start, whatever the image held.
+    for (int j = 240; j <= 243; ++j) window->image()[j] = 0x5A;
+
     click("Command_rd_ram_all");
 
     EXPECT_EQ(status.status(), "读取失败，不能连接变送器！");
     for (int j = 0; j < 8; ++j) EXPECT_EQ(window->image()[j], j + 1);
+    for (int j = 240; j <= 243; ++j) EXPECT_EQ(window->image()[j], 0) << j;
     EXPECT_TRUE(bodyAll("00"));
     EXPECT_EQ(scriptedCommands().back(), "OWIRA=8N=3");
 }
