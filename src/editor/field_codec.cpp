@@ -17,8 +17,10 @@ std::uint32_t readUnsigned(const RegisterImage& image, int address, int size) {
     return v;
 }
 
+// The single at an address rounded to 7 significant digits, as every float read is; a pattern
+// with fewer digits then rounds the same value the general text shows.
 float readFloat(const RegisterImage& image, int address) {
-    return std::bit_cast<float>(readUnsigned(image, address, 4));
+    return text::roundTo7(std::bit_cast<float>(readUnsigned(image, address, 4)));
 }
 
 std::vector<std::uint8_t> bigEndian(std::uint32_t v, int size) {

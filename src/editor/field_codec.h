@@ -15,7 +15,7 @@ namespace vantor::editor {
 // The text read all puts into the field (for a list without twin: its position in decimal).
 // Byte and list index: the decimal byte. Word: unsigned decimal. Milli-word: value / 1000 with
 // "0.000". Long: signed decimal. Float: the general text, or the parameter's display pattern.
-// Text_clear: "0.000".
+// Text_clear: "0.000". A float is rounded to 7 significant digits before any pattern applies.
 std::string fieldText(const Parameter& p, const registers::RegisterImage& image);
 
 // The typed write that stores an encoding: wr_char, wr_int, wr_long or wr_float.

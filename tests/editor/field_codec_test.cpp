@@ -43,6 +43,8 @@ TEST(FieldCodec, ImageBytesToFieldText) {
         {"Text_gyhcjl", {0x4B, 0x3C, 0x61, 0x50}, "1.234568E+07"},
         {"Text_clear", {0x3F, 0xC0, 0x00, 0x00}, "1.500"},
         {"Text_clear", {0x00, 0x00, 0x00, 0x00}, "0.000"},
+        {"Text_clear", {0x3F, 0x9E, 0x04, 0x18}, "1.235"},  // 1.2344999.. is read as 1.2345
+        {"Text_clear", {0x3A, 0x03, 0x12, 0x6E}, "0.001"},  // 0.00049999997 is read as 0.0005
         {"Text_ADACL", {0x4E, 0x20}, "20000"},
         {"Text_ADACH", {0xFF, 0xFF}, "65535"},
         {"Text_pga", {0x03}, "3"},
