@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,10 +167,6 @@ std::vector<std::string> fields(std::span<const Parameter* const> order) {
     return out;
 }
 
-std::size_t positionOf(const std::vector<std::string>& order, const std::string& field) {
-    return static_cast<std::size_t>(std::find(order.begin(), order.end(), field) - order.begin());
-}
-
 TEST(ParameterMap, ReadAllFillsEveryReadFieldOnceInOrder) {
     const auto order = fields(readAllFillOrder());
     std::multiset<std::string> filled(order.begin(), order.end());
@@ -180,20 +175,30 @@ TEST(ParameterMap, ReadAllFillsEveryReadFieldOnceInOrder) {
         if (p.has(kOpRead)) readable.insert(std::string(p.field));
     EXPECT_EQ(filled, readable);
 
-    // Fields whose change handlers derive other fields come before the fields they derive.
-    struct Before {
-        std::string first;
-        std::string later;
+    // Filling a field runs its change handlers, so the order decides what the fields end with:
+    // the calibration range and the point count come before the output range and the points
+    // they derive.
+    const std::vector<std::string> expected = {
+        "Text_dsl",      "Text_dsh",                                   //
+        "Text_gain",     "Text_pianyi", "Text_clear",  "Text_pingbi",  //
+        "Text_xf_en",    "Text_xfl",    "Text_xfh",                    //
+        "Text_pga",      "Text_odr",    "Text_si",     "Text_vref",    //
+        "ComboBox_type",                                               //
+        "Text_iul",      "Text_iuh",                                   //
+        "Text_fdp",                                                    //
+        "Text_gyhcjl",   "Text_gyhcjh", "Text_gyhdsl", "Text_gyhdsh",  //
+        "ComboBox_num",                                                //
+        "Text_ds(0)",    "Text_cj(0)",  "Text_ds(1)",  "Text_cj(1)",   //
+        "Text_ds(2)",    "Text_cj(2)",  "Text_ds(3)",  "Text_cj(3)",   //
+        "Text_ds(4)",    "Text_cj(4)",                                 //
+        "Text_id",                                                     //
+        "Text_lvbo",                                                   //
+        "Text_ADACL",    "Text_ADACH",                                 //
+        "Text_dbsl",     "Text_dbsh",
     };
-    const std::vector<Before> rules = {
-        {"Text_dsl", "Text_iul"},   {"Text_dsh", "Text_iuh"},       {"Text_dsl", "Text_ds(0)"},
-        {"Text_dsh", "Text_ds(0)"}, {"ComboBox_num", "Text_ds(0)"}, {"ComboBox_num", "Text_cj(0)"},
-    };
-    for (const auto& r : rules)
-        EXPECT_LT(positionOf(order, r.first), positionOf(order, r.later))
-            << r.first << " / " << r.later;
-    EXPECT_EQ(order.front(), "Text_dsl");
-    EXPECT_EQ(order.back(), "Text_dbsh");
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(order[i], expected[i]) << "fill " << i + 1;
 }
 
 TEST(ParameterMap, WriteAllOrderAndProgress) {
