@@ -294,6 +294,25 @@ TEST_F(WriteAll, BoardThatDoesNotAnswerTheCheckReadGetsNoWrite) {
     }
 }
 
+TEST_F(WriteAll, DisabledLimitFieldsStillWriteBackTheBoardsLimits) {
+    storeOnBoard(0x17, {0});
+    storeOnBoard(0x79, {0x0F, 0xA0});
+    storeOnBoard(0x7B, {0x4E, 0x20});
+    readAllAndReset();
+    ASSERT_EQ(list("ComboBox_xfe")->currentText(), "关闭");
+    ASSERT_FALSE(enabled("Text_xfl"));
+    ASSERT_FALSE(enabled("Text_xfh"));
+
+    writeAll();
+
+    const auto written = writtenByAddress();
+    EXPECT_EQ(written.at(0x17), std::vector<int>{0});
+    EXPECT_EQ(written.at(0x79), (std::vector<int>{0x0F, 0xA0}));
+    EXPECT_EQ(written.at(0x7B), (std::vector<int>{0x4E, 0x20}));
+    EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+    EXPECT_TRUE(prompter.events().empty());
+}
+
 TEST_F(WriteAll, EndsCalibrationMode) {
     readAllAndReset();
     ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
