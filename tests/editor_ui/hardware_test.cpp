@@ -197,20 +197,31 @@ TEST_F(Hardware, ApplyGivesUpAfterOneUnansweredCheckRead) {
 }
 
 TEST_F(Hardware, ApplyStopsAtAWriteTheBoardRefuses) {
-    readAllAndReset();
-    replyOverride = [](const std::string& command) -> std::optional<std::string> {
-        const auto w = parseWrite(command);
-        if (w && w->address == 0x0B) return "Err";
-        return std::nullopt;
-    };
+    for (bool calibrationMode : {false, true}) {
+        SCOPED_TRACE(calibrationMode ? "calibration mode" : "normal mode");
+        readAllAndReset();
+        if (calibrationMode) {
+            ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
+            find<QTimer>("Timer_adc")->start();
+        }
+        replyOverride = [](const std::string& command) -> std::optional<std::string> {
+            const auto w = parseWrite(command);
+            if (w && w->address == 0x0B) return "Err";
+            return std::nullopt;
+        };
 
-    click("Command_yjcs_en");
+        click("Command_yjcs_en");
 
-    EXPECT_EQ(parameterWriteAddresses(), (std::vector<int>{0x09, 0x0A, 0x0B}));
-    EXPECT_FALSE(sentCommandGroup(kSaveBytes));
-    EXPECT_FALSE(sentCommandGroup(kCalcEnableBytes));
-    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"写入数据出错了"});
-    EXPECT_TRUE(enabled("Command_yjcs_en"));
+        EXPECT_EQ(parameterWriteAddresses(), (std::vector<int>{0x09, 0x0A, 0x0B}));
+        EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+        EXPECT_FALSE(sentCommandGroup(kCalcEnableBytes));
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{"写入数据出错了"});
+        EXPECT_TRUE(enabled("Command_yjcs_en"));
+        // The monitor stays stopped; the calibration-mode colour is left as it was.
+        EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
+        EXPECT_EQ(ui::isGreen(find<QPushButton>("Command_jz_en")), calibrationMode);
+        replyOverride = nullptr;
+    }
 }
 
 TEST_F(Hardware, ApplyRefusesWhileABoardCodeBeyondTheListIsShownAsNoItem) {

@@ -196,6 +196,7 @@ TEST_F(ReadAll, AFailedReadRestartsTheWholeAttemptFromAddressZero) {
     for (int a = 0; a <= 0x8C; a += 4) expectedReads.push_back(a);
     EXPECT_EQ(readAddresses(), expectedReads);
     EXPECT_EQ(count("POWER_OFF!"), 2);
+    EXPECT_EQ(count("OWIWA=255N=3D=2E=2F=3G=7"), 2);  // activated again
     ASSERT_EQ(statusWhenRestarted.size(), 2u);
     EXPECT_EQ(statusWhenRestarted[1], "读取失败，不能连接变送器！0");
     EXPECT_EQ(status.status(), "数据读取更新完毕。");

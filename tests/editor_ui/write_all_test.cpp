@@ -313,6 +313,44 @@ TEST_F(WriteAll, DisabledLimitFieldsStillWriteBackTheBoardsLimits) {
     EXPECT_TRUE(prompter.events().empty());
 }
 
+TEST_F(WriteAll, BlanksTheCurrentDisplayOnceTheBoardAnswers) {
+    struct Case {
+        int checkFailures;
+        const char* amp;  // Text_AMP after the click
+    };
+    for (const Case& c : {Case{0, "-------"}, Case{5, "4.012"}}) {
+        SCOPED_TRACE(c.checkFailures);
+        readAllAndReset();
+        setText("Text_AMP", "4.012");
+        int failed = 0;
+        replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+            if (command != "OWIRA=0N=3" || failed == c.checkFailures) return std::nullopt;
+            ++failed;
+            return "Err";
+        };
+        std::optional<std::string> ampAtCheckRead;
+        std::optional<std::string> ampAtFirstWrite;
+        port->onCommand = [&](const std::string& command) {
+            const auto w = parseWrite(command);
+            if (command == "OWIRA=0N=3" && !ampAtCheckRead)
+                ampAtCheckRead = text("Text_AMP").toStdString();
+            if (w && w->address != kCommandRegister && !ampAtFirstWrite)
+                ampAtFirstWrite = text("Text_AMP").toStdString();
+        };
+
+        writeAll();
+        port->onCommand = nullptr;
+
+        EXPECT_EQ(ampAtCheckRead, "4.012");  // not before the board has answered
+        if (c.checkFailures == 0)
+            EXPECT_EQ(ampAtFirstWrite, "-------");
+        else
+            EXPECT_FALSE(ampAtFirstWrite);
+        EXPECT_EQ(text("Text_AMP"), c.amp);
+        replyOverride = nullptr;
+    }
+}
+
 TEST_F(WriteAll, EndsCalibrationMode) {
     readAllAndReset();
     ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
