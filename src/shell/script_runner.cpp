@@ -427,7 +427,8 @@ QJsonObject ScriptRunner::describeWindow() const {
             {QStringLiteral("status"), statusTextPanel(*window_.statusBar())->text()},
             {QStringLiteral("progress"), window_.progress()->value()},
             {QStringLiteral("maximum"), window_.progress()->maximum()},
-            {QStringLiteral("tab"), window_.tabs()->currentIndex()}};
+            {QStringLiteral("tab"), window_.tabs()->currentIndex()},
+            {QStringLiteral("maximized"), window_.isMaximized()}};
 }
 
 }  // namespace vantor::shell

@@ -34,7 +34,15 @@ struct Outcome {
 
 class Program : public ::testing::Test {
   protected:
-    Outcome run(const QString& script, QStringList options = {}) {
+    // A copy of the program in a folder of its own: no choice file from another run beside it.
+    QString programCopy() {
+        QDir(dir.path()).mkpath("program");
+        const QString copy = dir.filePath("program/vantor");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VANTOR_PROGRAM), copy));
+        return copy;
+    }
+    Outcome run(const QString& script, QStringList options = {},
+                const QString& program = QStringLiteral(VANTOR_PROGRAM)) {
         const QString path = dir.filePath("script.txt");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -49,7 +57,7 @@ class Program : public ::testing::Test {
         env.insert("VANTOR_PORTS_DIR", dir.filePath("ports"));
         process.setProcessEnvironment(env);
         options << "--script" << path;
-        process.start(QStringLiteral(VANTOR_PROGRAM), options);
+        process.start(program, options);
         EXPECT_TRUE(process.waitForFinished(60000));
         Outcome r;
         r.exitCode = process.exitCode();
@@ -63,6 +71,22 @@ class Program : public ::testing::Test {
     }
     QTemporaryDir dir;
 };
+
+TEST_F(Program, WithoutAChoiceFileOpensMaximisedOnTheMainPageWithNoSkin) {
+    const QString program = programCopy();
+    const Outcome r = run("dump SSTab1 ComboBox_pifu\n", {}, program);
+    EXPECT_EQ(r.exitCode, 0);
+    const QJsonObject window = r.last("window");
+    EXPECT_TRUE(window.value("maximized").toBool());
+    EXPECT_EQ(window.value("tab").toInt(), 1);
+    EXPECT_EQ(window.value("status").toString(), QString());
+    EXPECT_EQ(r.control("SSTab1").value("index").toInt(), 1);
+    EXPECT_EQ(r.control("ComboBox_pifu").value("text").toString(), QString());
+    EXPECT_EQ(r.control("ComboBox_pifu").value("index").toInt(), -1);
+    for (const QJsonObject& e : r.events)
+        EXPECT_NE(e.value("event").toString(), QStringLiteral("message"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(program).dir().filePath("pifu.csv")));
+}
 
 TEST_F(Program, ServiceOptionShowsTheRawPageAndTheConsole) {
     const struct {
