@@ -76,17 +76,30 @@ TEST_F(PointAcquisitionTest, OutsideCalibrationModeBeepsThreeTimesAndWritesNothi
 }
 
 TEST_F(PointAcquisitionTest, LiveValueThatIsNoNumberIsNotAcquired) {
+    const std::string noNumber = "归一化值不是有效数字，本次采集没有写入板卡。";
+    struct Case {
+        const char* live;
+        std::string message;
+    };
+    // A number beyond single precision would reach the board as infinity.
+    const std::vector<Case> cases = {
+        {"ERR", noNumber},
+        {"", noNumber},
+        {"12a", noNumber},
+        {"1e39", "“采集值2”的值“1e39”超出单精度浮点数范围，写入已停止。"},
+        {"-1e39", "“采集值2”的值“-1e39”超出单精度浮点数范围，写入已停止。"},
+    };
     startCalibrationMode();
-    for (const char* live : {"ERR", "", "12a"}) {
-        SCOPED_TRACE(live);
-        setText("Text_gyh", QString::fromUtf8(live));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.live);
+        setText("Text_gyh", QString::fromUtf8(c.live));
         setText("Text_cj(1)", QStringLiteral("11.0"));
         forget();
 
         click("Command_cj(1)");
 
         EXPECT_TRUE(sent.empty());
-        EXPECT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(text("Text_cj(1)"), QStringLiteral("11.0"));
         EXPECT_TRUE(calibrationModeOn());
     }

@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "editor/field_codec.h"
+#include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
-#include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
@@ -62,17 +63,21 @@ void PointAcquisition::Command_cj_Click(int i) {
         refuseOutsideCalibrationMode();
         return;
     }
-    // After a failed live read the monitor shows "ERR": there is nothing to pair with the point.
+    // The live text must fit the point's register: after a failed live read the monitor shows
+    // "ERR", and a value typed in beyond single precision would reach the board as infinity.
+    auto& regs = context_.services().registers;
     const QString live = normalised_->text();
-    const auto value = text::strictNumber(live.toStdString());
-    if (!value) {
-        context_.message(kMessageNoNormalisedValue);
+    const auto encoded = editor::encodeForWrite(*editor::findByField(editor::acquiredValueField(i)),
+                                                live.toStdString(), regs.image());
+    if (!encoded.value) {
+        context_.message(encoded.error == editor::FieldError::NotANumber
+                             ? kMessageNoNormalisedValue
+                             : QString::fromStdString(encoded.message));
         return;
     }
     acquired_[static_cast<std::size_t>(i)]->setText(live);
 
-    auto& regs = context_.services().registers;
-    if (regs.wr_float(static_cast<float>(*value), kAcquiredBase + 4 * i) != link::kOk) return;
+    if (regs.wr_float(encoded.value->real, kAcquiredBase + 4 * i) != link::kOk) return;
     zeroClear_->setText(kZero);
     if (regs.wr_float(0.0f, kZeroClearRegister) != link::kOk) return;
     regs.OWI_CALC_EN();
