@@ -195,7 +195,7 @@ TEST_F(DacCalibrationTest, UnusableReadingsWriteNoCode) {
     }
 }
 
-TEST_F(DacCalibrationTest, RefusedResultWriteEndsWithoutSaving) {
+TEST_F(DacCalibrationTest, RefusedResultWriteIsReportedAndNothingSaved) {
     struct Case {
         int failing;
         std::vector<int> written;
@@ -220,7 +220,7 @@ TEST_F(DacCalibrationTest, RefusedResultWriteEndsWithoutSaving) {
         for (const auto& w : parameterWrites()) written.push_back(w.address);
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(countGroup(kSaveBytes), 0);
-        EXPECT_TRUE(prompter.messages().empty());
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{"写入数据出错了"});
         EXPECT_EQ(status.status(), c.lastStatus);
         EXPECT_TRUE(green("Command_dac_jz"));
         EXPECT_EQ(text("Text_ADACL"), QStringLiteral("4000"));

@@ -140,14 +140,19 @@ void DacCalibration::storeCodes(const calibration::DacCodes& codes) {
     codeLow_->setText(QString::number(codes.low));
 
     auto& regs = context_.services().registers;
-    if (regs.wr_int(codes.low, kCodeLowRegister) != link::kOk) return;
-    if (regs.wr_int(codes.high, kCodeHighRegister) != link::kOk) return;
+    // A refused write leaves the board half-written and nothing saved: the user must know, even
+    // after the status already announced the new codes.
+    const auto written = [&](int value, int address) {
+        if (regs.wr_int(value, address) == link::kOk) return true;
+        context_.message(kMessageWriteFailed);
+        return false;
+    };
+    if (!written(codes.low, kCodeLowRegister) || !written(codes.high, kCodeHighRegister)) return;
     setButtonColour(button_, kGreen);
     button_->repaint();
     context_.setStatus(kStatusDone);
 
-    if (regs.wr_int(0, kSpareWordA) != link::kOk) return;
-    if (regs.wr_int(0, kSpareWordB) != link::kOk) return;
+    if (!written(0, kSpareWordA) || !written(0, kSpareWordB)) return;
     context_.sleepMs(kBeforeSaveMs);
     if (regs.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
     context_.sleepMs(kAfterSaveMs);
