@@ -5,10 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace vantor::shell {
 
@@ -59,22 +57,21 @@ SkinChoiceFile SkinChoiceFile::forThisProgram() {
                           QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
-bool SkinChoiceFile::programDirWritable() const {
-    // Asking the file system is the only reliable test (permissions, read-only mounts).
-    QTemporaryFile probe(QDir(programDir_).filePath(QStringLiteral("pifu-probe-XXXXXX")));
-    return probe.open();
+QString SkinChoiceFile::inProgramDir() const {
+    return QDir(programDir_).filePath(QString::fromLatin1(kFileName));
 }
 
-QString SkinChoiceFile::path() const {
-    const QString dir = programDirWritable() ? programDir_ : configDir_;
-    return QDir(dir).filePath(QString::fromLatin1(kFileName));
+QString SkinChoiceFile::inConfigDir() const {
+    // Without a configuration folder there is no second place (never the working folder).
+    if (configDir_.isEmpty()) return {};
+    return QDir(configDir_).filePath(QString::fromLatin1(kFileName));
 }
 
 std::optional<QString> SkinChoiceFile::read() const {
-    QStringList candidates{path()};
-    const QString inProgramDir = QDir(programDir_).filePath(QString::fromLatin1(kFileName));
-    if (!candidates.contains(inProgramDir)) candidates << inProgramDir;
-    for (const QString& candidate : candidates) {
+    // A copy in the configuration folder exists only while the program's folder could not be
+    // written at the last pick, so it is the newer one.
+    for (const QString& candidate : {inConfigDir(), inProgramDir()}) {
+        if (candidate.isEmpty()) continue;
         QFile file(candidate);
         if (file.open(QIODevice::ReadOnly | QIODevice::Text))
             return firstField(QString::fromUtf8(file.readAll()));
@@ -82,13 +79,25 @@ std::optional<QString> SkinChoiceFile::read() const {
     return std::nullopt;
 }
 
-bool SkinChoiceFile::write(const QString& text) const {
-    const QString target = path();
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile file(target);
+namespace {
+
+bool replaceWithLine(const QString& path, const QString& text) {
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text.toUtf8() + "\r\n");
     return file.commit();
+}
+
+}  // namespace
+
+bool SkinChoiceFile::write(const QString& text) const {
+    if (replaceWithLine(inProgramDir(), text)) {
+        // The program's folder takes the choice again: an older copy must not shadow it.
+        if (const QString copy = inConfigDir(); !copy.isEmpty()) QFile::remove(copy);
+        return true;
+    }
+    const QString fallback = inConfigDir();
+    return !fallback.isEmpty() && QDir().mkpath(configDir_) && replaceWithLine(fallback, text);
 }
 
 SkinSelector::SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply, QObject* parent)

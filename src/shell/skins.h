@@ -23,24 +23,27 @@ QString firstField(const QString& content);
 
 // The remembered skin: "pifu.csv" in the program's folder, one line (the name + CR LF). Where
 // that folder cannot be written, the file lives in the user's configuration folder instead and
-// is read from there.
+// is read from there. Nothing is created to find out which: a read tries both files, a write
+// tries the program's folder first.
 class SkinChoiceFile {
   public:
     SkinChoiceFile(QString programDir, QString configDir);
     // The program's folder and the user's configuration folder of this program.
     static SkinChoiceFile forThisProgram();
 
-    // The remembered text; nullopt when no file can be read.
+    // The remembered text: the configuration folder's copy if there is one, else the program
+    // folder's; nullopt when neither can be read.
     std::optional<QString> read() const;
-    // Replaces the file with one line; false when it could be written nowhere.
+    // Replaces the file with one line, in the program's folder where it can be written there
+    // (dropping a copy left in the configuration folder), else in the configuration folder;
+    // false when it could be written nowhere.
     bool write(const QString& text) const;
-    // Where the choice is written now.
-    QString path() const;
 
     static constexpr const char* kFileName = "pifu.csv";
 
   private:
-    bool programDirWritable() const;
+    QString inProgramDir() const;
+    QString inConfigDir() const;
     QString programDir_;
     QString configDir_;
 };

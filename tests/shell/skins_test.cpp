@@ -1,9 +1,13 @@
 #include "shell/skins.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "window_fixture.h"
 
@@ -160,6 +164,134 @@ TEST_F(SkinChoice, UnwritableProgramFolderFallsBackToTheConfigurationFolder) {
     EXPECT_EQ(box()->currentText(), QStringLiteral("vista.she"));
     EXPECT_EQ(applied, QStringList{QStringLiteral("vista.she")});
 }
+
+// Every write into a folder (or a file) as the system reports it: files created, changed, closed
+// after writing, renamed, removed, also files that never get a name ("#" and a number).
+class WritesSeen {
+  public:
+    explicit WritesSeen(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(path).constData(),
+                                    IN_CREATE | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE |
+                                        IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB),
+                  0);
+    }
+    ~WritesSeen() { ::close(fd_); }
+    WritesSeen(const WritesSeen&) = delete;
+    WritesSeen& operator=(const WritesSeen&) = delete;
+
+    // The names written since the last call, one per write; "" for the watched file itself.
+    std::string take() {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+            for (ssize_t i = 0; i < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + i);
+                names << (event->len ? QFile::decodeName(event->name) : QStringLiteral("\"\""));
+                i += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+
+  private:
+    int fd_;
+};
+
+// Where the choice goes for a program folder that can or cannot be written. Start-up only reads;
+// a pick writes the one file in its place and nothing else, not even briefly.
+enum class Folder { Writable, ReadOnly, NotAFolder };
+
+struct FolderCase {
+    Folder folder;
+    const char* shipped;     // the program folder's choice file before the first start, if any
+    const char* configCopy;  // the configuration folder's choice file before, if any
+    const char* restored;    // the box's text after the first start
+};
+
+class ProgramFolder : public SkinChoice, public ::testing::WithParamInterface<FolderCase> {
+  protected:
+    std::string entries() const {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    }
+    void startIn() {
+        window = std::make_unique<FrmTest>();
+        StartUpOptions options;
+        options.skinFile = SkinChoiceFile(folder, configDir.path());
+        options.applySkin = [this](const QString& name) { applied << name; };
+        startUp(*window, options);
+    }
+    void TearDown() override {
+        if (GetParam().folder == Folder::ReadOnly)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString folder = programDir.path();
+};
+
+TEST_P(ProgramFolder, StartUpOnlyReadsAndAPickWritesTheOneFile) {
+    const FolderCase& c = GetParam();
+    if (c.shipped) writeFile(programFile(), c.shipped);
+    if (c.configCopy) writeFile(configFile(), c.configCopy);
+    if (c.folder == Folder::ReadOnly) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isWritable())
+            GTEST_SKIP() << "this user writes into folders without write permission";
+    }
+    if (c.folder == Folder::NotAFolder) {
+        // A plain file cannot take a new file, whoever runs the test.
+        folder = QDir(programDir.path()).filePath("not-a-folder");
+        writeFile(folder, "x");
+    }
+    const std::string before = entries();
+    WritesSeen writes(folder);
+
+    startIn();
+    EXPECT_EQ(box()->currentText(), QString::fromUtf8(c.restored));
+    // A start-up that restores nothing picks nothing, so it only reads.
+    if (!*c.restored) {
+        EXPECT_EQ(writes.take(), "") << "start-up wrote";
+    }
+
+    pick(QStringLiteral("vista.she"));
+    applied.clear();
+    startIn();
+    EXPECT_EQ(box()->currentText(), QStringLiteral("vista.she"));
+    EXPECT_EQ(applied, QStringList{QStringLiteral("vista.she")});
+
+    if (c.folder == Folder::Writable) {
+        EXPECT_EQ(entries(), "pifu.csv");
+        EXPECT_EQ(readAll(programFile()), QByteArray("vista.she\r\n"));
+        EXPECT_FALSE(QFile::exists(configFile()));
+    } else {
+        EXPECT_EQ(writes.take(), "");
+        EXPECT_EQ(entries(), before);
+        EXPECT_EQ(readAll(configFile()), QByteArray("vista.she\r\n"));
+    }
+}
+
+std::string caseName(const FolderCase& c) {
+    static const char* const kinds[] = {"Writable", "ReadOnly", "NotAFolder"};
+    return std::string(kinds[static_cast<int>(c.folder)]) +
+           (*c.restored ? "WithAnEarlierChoice" : "");
+}
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << caseName(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choice, ProgramFolder,
+    ::testing::Values(FolderCase{Folder::Writable, nullptr, nullptr, ""},
+                      // A copy left from a time when the folder could not be written.
+                      FolderCase{Folder::Writable, nullptr, "aero.she\r\n", "aero.she"},
+                      FolderCase{Folder::ReadOnly, nullptr, nullptr, ""},
+                      FolderCase{Folder::ReadOnly, "china.she\r\n", nullptr, "china.she"},
+                      FolderCase{Folder::NotAFolder, nullptr, nullptr, ""}),
+    [](const ::testing::TestParamInfo<FolderCase>& test) { return caseName(test.param); });
 
 TEST_F(SkinChoice, WithoutAChoiceFileNothingIsRememberedOrRestored) {
     writeFile(programFile(), "aero.she\r\n");
