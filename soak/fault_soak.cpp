@@ -403,6 +403,10 @@ class Soak {
     void recoverFromUnplug() {
         ++counts_.unplugs;
         if (prompter_.messages().empty()) {
+            // A lost port ends an exchange without a message of its own, and some operations
+            // then end quietly (a point acquisition). In calibration mode the live monitor
+            // tells within its 500 ms period: let that tick run.
+            if (calibrationModeOn()) tick("Timer_adc");
             // Some operations report on the status line only; look for an error text there.
             bool sawError = false;
             for (const auto& s : status_.history())

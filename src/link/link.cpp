@@ -27,6 +27,8 @@ std::string Link::Comm_Send(std::string_view command, std::int32_t commdelay) {
         port_->takeAll();  // late bytes of an earlier reply
         port_->write(*bytes);
         port_->waitSent();
+        // A port that closed itself on a device error (an unplugged adapter) cannot answer.
+        if (!port_->isOpen()) return kErr;
 
         ReplyDecoder decoder(LinkOffsetTable[key]);
         const std::int64_t t0 = clock_.nowMs();
@@ -34,6 +36,7 @@ std::string Link::Comm_Send(std::string_view command, std::int32_t commdelay) {
             waitForInputSlice();
             if (port_->bytesWaiting() > 0 && !decoder.feed(port_->takeAll())) return kErr;
             if (decoder.complete()) break;
+            if (!port_->isOpen()) return kErr;
             if (clock_.nowMs() - t0 > commdelay) {
                 status_.setStatus(kStatusTimeout);
                 return kErr;

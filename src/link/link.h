@@ -34,6 +34,7 @@ public:
 
     // Sends `command` and returns the reply's payload, or "Err". `commdelay` is the longest
     // silence, in ms, between the end of sending and a complete reply frame, per attempt.
+    // A port that closes during the call (a device error) ends it at once, without a status.
     std::string Comm_Send(std::string_view command, std::int32_t commdelay);
 
     // composeCommand + Comm_Send with time-out `chao`.

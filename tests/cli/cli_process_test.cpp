@@ -269,6 +269,15 @@ TEST_F(CliOnBenchTest, ASilentDebuggerTimesOutWithTheLinksMessage) {
     EXPECT_EQ(run.err, "通信超时！\n");
 }
 
+TEST_F(CliOnBenchTest, AnAdapterUnpluggedDuringSendGivesErrWithoutTheTimeOutMessage) {
+    ASSERT_TRUE(started);
+    host.setFault(sim::Fault::Unplug, 1.0);
+    const CliRun run = onBench({"--timeout", "3000", "send", "VER"});
+    EXPECT_EQ(run.exitCode, 1) << describe(run);
+    EXPECT_EQ(run.out, "Err\n");
+    EXPECT_EQ(run.err, "") << "the exchange ended on the lost port, not on its time-out";
+}
+
 TEST_F(CliOnBenchTest, TheTimeoutOptionSetsHowLongSendWaits) {
     ASSERT_TRUE(started);
     sim::FaultSettings late;

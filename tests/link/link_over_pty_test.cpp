@@ -93,10 +93,15 @@ TEST_F(LinkOverPtyTest, SilentPeerTimesOut) {
     EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
 }
 
-TEST_F(LinkOverPtyTest, LostPeerGivesErrAndTheSamePathWorksAgainWithANewPeer) {
+TEST_F(LinkOverPtyTest, LostPeerGivesErrAtOnceAndTheSamePathWorksAgainWithANewPeer) {
     ASSERT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
     peer->closeMaster();
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    // On a clock that moves only while the exchange waits for input, the time it waited.
+    FakeClock waited;
+    Link timedLink{waited, random, status, port.get()};
+    EXPECT_EQ(timedLink.Comm_Send("VER", 2000), "Err");
+    EXPECT_LT(waited.nowMs(), 100);
+    EXPECT_TRUE(status.history().empty());
     EXPECT_FALSE(port->isOpen());
     newPeer();
     EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");

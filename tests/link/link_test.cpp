@@ -236,6 +236,46 @@ TEST_F(LinkTest, PortThatCannotOpenOrNoPortGivesErr) {
     EXPECT_TRUE(status.history().empty());
 }
 
+TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
+    struct Case {
+        const char* what;
+        ScriptedPort::Responder onWrite;
+        std::int64_t minElapsed;
+        std::int64_t maxElapsed;
+    };
+    const std::vector<Case> cases = {
+        {"lost while sending", [](ScriptedPort& p, const Bytes&) { p.close(); }, 0, 0},
+        {"lost while waiting", [](ScriptedPort& p, const Bytes&) { p.loseIn(50); }, 50, 55},
+        {"lost before the reply arrived",
+         [](ScriptedPort& p, const Bytes& bytes) {
+             const auto received = unscrambleCommand(bytes);
+             ASSERT_TRUE(received);
+             p.arriveIn(30, replyBytes("{OK7F}", received->key));
+             p.loseIn(20);
+         },
+         20, 25},
+    };
+    for (const auto& c : cases) {
+        status.clear();
+        port.written.clear();
+        port.setResponder(c.onWrite);
+        std::string result;
+        const auto elapsed = timed([&] { result = link.Comm_Send("A_ADP", 2000); });
+        EXPECT_EQ(result, "Err") << c.what;
+        EXPECT_GE(elapsed, c.minElapsed) << c.what;
+        EXPECT_LE(elapsed, c.maxElapsed) << c.what;
+        EXPECT_TRUE(status.history().empty()) << c.what;
+        EXPECT_EQ(port.written.size(), 1u) << c.what;
+        EXPECT_FALSE(port.isOpen()) << c.what;
+
+        const int opens = port.opens;
+        port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
+        EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK") << c.what;
+        EXPECT_EQ(port.opens, opens + 1) << c.what;
+        clock.advance(100);
+    }
+}
+
 TEST_F(LinkTest, PcCommandSendsTheComposedFormAndPassesTheTimeOut) {
     std::vector<std::string> seen;
     port.setResponder(

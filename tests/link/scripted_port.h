@@ -52,6 +52,10 @@ class ScriptedPort final : public SerialPort {
         arriveIn(when, Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end()));
     }
 
+    // The device goes away `delayMs` from now; the port then closes itself, as a real port
+    // does on a device error, and what had not arrived by then is lost.
+    void loseIn(std::int64_t delayMs) { lostAtMs_ = clock_.nowMs() + delayMs; }
+
     bool open() override {
         ++opens;
         open_ = canOpen;
@@ -109,12 +113,20 @@ class ScriptedPort final : public SerialPort {
     };
     // Moves every chunk that has arrived by now into the receive buffer (only while open).
     void deliver() {
+        const auto lost = [this](std::int64_t atMs) { return lostAtMs_ && *lostAtMs_ <= atMs; };
         while (!pending_.empty() && pending_.front().atMs <= clock_.nowMs()) {
+            if (lost(pending_.front().atMs)) loseDevice();
             if (open_)
                 buffer_.insert(buffer_.end(), pending_.front().bytes.begin(),
                                pending_.front().bytes.end());
             pending_.erase(pending_.begin());
         }
+        if (lost(clock_.nowMs())) loseDevice();
+    }
+    void loseDevice() {
+        open_ = false;
+        buffer_.clear();
+        lostAtMs_.reset();
     }
 
     FakeClock& clock_;
@@ -122,6 +134,7 @@ class ScriptedPort final : public SerialPort {
     std::vector<Chunk> pending_;
     Bytes buffer_;
     bool open_ = false;
+    std::optional<std::int64_t> lostAtMs_;
 };
 
 // A responder that plays a debugger: decodes each command and answers with the decoded reply

@@ -90,8 +90,10 @@ TEST_F(PortFramePtyTest, UnpluggedBenchFailsAndIsFoundAgainAfterReplugging) {
     ASSERT_TRUE(ui::isGreen(context->find<QPushButton>(QStringLiteral("Command_LJ_EVM"))));
 
     host.unplug();
+    const std::size_t shown = status.history().size();
     click("Command_D_SEND");
     EXPECT_EQ(text("Text_d_recv"), "Err");
+    EXPECT_EQ(status.history().size(), shown) << "a lost port gives no time-out message";
     click("Command_LJ_EVM");
     EXPECT_EQ(status.status(), "连接失败，请检查端口是否正确，调试器是否正常！");
 

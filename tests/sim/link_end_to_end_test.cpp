@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "core/clock.h"
 #include "core/random_source.h"
@@ -82,6 +83,19 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
     }
     std::string send(const std::string& command, int timeoutMs = 400) {
         return link_->Comm_Send(command, timeoutMs);
+    }
+    // Sends and gives how long the exchange waited, on a fake clock either way: the bench's
+    // own in-process, and over the pty one that moves only while the exchange waits for input.
+    std::pair<std::string, std::int64_t> sendTimed(const std::string& command, int timeoutMs) {
+        if (GetParam() == Wire::InProcess) {
+            const std::int64_t t0 = fakeClock_.nowMs();
+            std::string reply = send(command, timeoutMs);
+            return {reply, fakeClock_.nowMs() - t0};
+        }
+        FakeClock waited;
+        link::Link timed(waited, random_, status_, port_.get());
+        std::string reply = timed.Comm_Send(command, timeoutMs);
+        return {reply, waited.nowMs()};
     }
 
     FakeClock fakeClock_;
@@ -217,11 +231,14 @@ TEST_P(LinkEndToEnd, PacedWireStillAnswers) {
     EXPECT_GE(clock().nowMs() - t0, 2 * 3);
 }
 
-TEST_P(LinkEndToEnd, UnpluggedAdapterFailsUntilItComesBack) {
+TEST_P(LinkEndToEnd, UnpluggedAdapterFailsAtOnceUntilItComesBack) {
     fault(Fault::Unplug);
-    EXPECT_EQ(send("VER", 300), "Err");
+    const auto [reply, waitedMs] = sendTimed("VER", 2000);
+    EXPECT_EQ(reply, "Err");
+    EXPECT_LT(waitedMs, 100) << "a lost port does not wait for the time-out";
     fault(Fault::Unplug, 0.0);
     EXPECT_EQ(send("VER", 300), "Err");  // the device is gone
+    EXPECT_TRUE(status_.history().empty());
     if (GetParam() == Wire::InProcess) {
         local_.replug();
     } else {
