@@ -132,6 +132,46 @@ TEST_F(PortFrameTest, ScanWithoutDebuggerListsEveryPortThatOpened) {
     EXPECT_FALSE(timer("Timer_VOT")->isActive());
 }
 
+// A scan that found no debugger leaves the link on the last number it tried, closed. That
+// number has no device here, so the next exchange fails at once: no write, no waiting, no
+// status text.
+enum class FailedScan { SilentPortsListed, EarlierDebuggerGone };
+
+class AfterFailedScanTest : public PortFrameTest,
+                            public ::testing::WithParamInterface<FailedScan> {};
+
+TEST_P(AfterFailedScanTest, ExchangesFailAtOnce) {
+    QString lastEntry;
+    if (GetParam() == FailedScan::SilentPortsListed) {
+        putSilent(1);
+        putSilent(7);
+        lastEntry = QStringLiteral("7");
+    } else {
+        putDebugger(3);
+        click("Command1_find_com");
+        ASSERT_TRUE(ui::isGreen(connectButton()));
+        ports.remove(3);
+    }
+    click("Command1_find_com");
+    ASSERT_EQ(status.status(), kNoDebugger.toStdString());
+    const std::size_t written = sent.size();
+    const std::size_t received = debugger.log().size();
+    const std::size_t shown = status.history().size();
+    const std::int64_t now = clock.nowMs();
+
+    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+
+    EXPECT_EQ(sent.size(), written);
+    EXPECT_EQ(debugger.log().size(), received);
+    EXPECT_EQ(clock.nowMs(), now);
+    EXPECT_EQ(status.history().size(), shown);
+    EXPECT_EQ(find<QComboBox>("Com")->currentText(), lastEntry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, AfterFailedScanTest,
+                         ::testing::Values(FailedScan::SilentPortsListed,
+                                           FailedScan::EarlierDebuggerGone));
+
 TEST_F(PortFrameTest, ScanOnAMachineWithoutPortsTakesNoTime) {
     click("Command1_find_com");
 

@@ -168,6 +168,10 @@ void PortFrame::Command1_find_com_Click() {
         progress_->setValue(p);
         context_.setStatus(kStatusScanning + QString::number(p));
     }
+    // The scan ends on the last number it tried, closed: later exchanges then fail at once
+    // (on most machines that number has no device) instead of waiting on a silent port.
+    usePort(context_.services().ports.create(kLastPortNumber));
+    portNumber_ = kLastPortNumber;
     context_.setStatus(kStatusNoDebugger);
     progress_->setValue(0);
 }
