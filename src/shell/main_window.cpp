@@ -20,7 +20,7 @@ namespace vantor::shell {
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     buildControls(*this);
     setWindowIcon(windowIcon());
-    tabs_ = control<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs_ = control<TabControl>(QStringLiteral("SSTab1"));
     statusBar_ = control<QStatusBar>(QStringLiteral("StatusBar1"));
     progress_ = control<QProgressBar>(QStringLiteral("ProgressBar"));
     grid_ = control<QTableWidget>(QStringLiteral("MSFlexGrid2"));
@@ -130,6 +130,7 @@ void startUp(FrmTest& window, StartUpOptions options) {
     window.tabs()->setCurrentIndex(kMainTab);
     window.SSTab1_Click(kMainTab);
     window.tabs()->setTabVisible(kRawTab, false);
+    window.tabs()->setTabsPerRow(2);
     window.setStarted();
 }
 

@@ -6,10 +6,10 @@
 #include "registers/register_image.h"
 #include "shell/layout_scaling.h"
 #include "shell/skins.h"
+#include "shell/tab_control.h"
 
 class QProgressBar;
 class QStatusBar;
-class QTabWidget;
 class QTableWidget;
 
 namespace vantor::shell {
@@ -23,7 +23,7 @@ class FrmTest : public QWidget {
 
     registers::RegisterImage& image() { return image_; }
     LayoutScaler& layout() { return layout_; }
-    QTabWidget* tabs() const { return tabs_; }
+    TabControl* tabs() const { return tabs_; }
     QStatusBar* statusBar() const { return statusBar_; }
     QProgressBar* progress() const { return progress_; }
     QTableWidget* grid() const { return grid_; }
@@ -61,7 +61,7 @@ class FrmTest : public QWidget {
 
     registers::RegisterImage image_;
     LayoutScaler layout_;
-    QTabWidget* tabs_ = nullptr;
+    TabControl* tabs_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QTableWidget* grid_ = nullptr;
@@ -80,7 +80,7 @@ struct StartUpOptions {
 
 // The Load of the window: records the layout, fills the skin box and restores the remembered
 // skin, fills the lists, sizes and labels the register grid, clears the register image and
-// shows the main page with the raw register tab hidden.
+// shows the main page with the raw register tab hidden and two tabs per row.
 void startUp(FrmTest& window, StartUpOptions options = {});
 
 // The items each list gets at start-up, in order (the skin box first).

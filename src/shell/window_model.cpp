@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "shell/status_panels.h"
+#include "shell/tab_control.h"
 
 namespace vantor::shell {
 
@@ -366,7 +367,7 @@ QRect pixels(const ControlDef& d) {
 QWidget* createWidget(const ControlDef& d, QWidget* parent) {
     switch (d.kind) {
         case Kind::Tabs: {
-            auto* tabs = new QTabWidget(parent);
+            auto* tabs = new TabControl(parent);
             static const char* const captions[] = {"调试器电流/电压表校准", "变送器校准(用户操作)",
                                                    "Tab2"};
             for (const char* caption : captions)

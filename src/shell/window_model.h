@@ -10,7 +10,7 @@ namespace vantor::shell {
 
 // What a control is on screen.
 enum class Kind {
-    Tabs,         // QTabWidget
+    Tabs,         // TabControl (a QTabWidget)
     Picture,      // QFrame holding a page's frames
     Frame,        // QGroupBox
     Label,        // QLabel

@@ -1,12 +1,15 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "shell/grid_setup.h"
 #include "shell/layout_scaling.h"
+#include "shell/skins.h"
 #include "window_fixture.h"
 
 namespace vantor::shell::testing {
@@ -214,6 +217,40 @@ TEST_F(Layout, PageSwitchingAndResizeKeepTheArrangement) {
         // Tops follow the scaling; the page fix moves only the left.
         EXPECT_NEAR(twips(find<QWidget>("Picture0")->y()), 480 * window->layout().RatioY, 15);
     }
+}
+
+TEST_F(Layout, TwoTabsPerRowEachTakeHalfTheTabControl) {
+    const struct {
+        const char* skin;
+        QSize size;
+    } steps[] = {
+        {"", {baseWidth, baseHeight}},
+        {"", {2 * baseWidth, 2 * baseHeight}},
+        {"", {baseWidth * 3 / 2, baseHeight}},
+        {"", {baseWidth * 2 / 3, baseHeight * 2 / 3}},
+        {"aero.she", {baseWidth * 2 / 3, baseHeight * 2 / 3}},
+        {"aero.she", {baseWidth, baseHeight}},
+        {"china.she", {2 * baseWidth, baseHeight * 3 / 2}},
+        {"", {baseWidth, baseHeight}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << s.skin << " " << s.size.width() << "x" << s.size.height());
+        qApp->setStyleSheet(QString());
+        applySkin(QString::fromLatin1(s.skin));
+        resizeAndSettle(*window, s.size.width(), s.size.height());
+        const QTabWidget* tabs = window->tabs();
+        const QTabBar* bar = tabs->tabBar();
+        const QRect service = bar->tabRect(kServiceTab);
+        const QRect main = bar->tabRect(kMainTab);
+        EXPECT_NEAR(service.width(), tabs->width() / 2.0, 1);
+        EXPECT_NEAR(main.width(), tabs->width() / 2.0, 1);
+        // Side by side across the whole row.
+        EXPECT_EQ(bar->mapTo(tabs, service.topLeft()).x(), 0);
+        EXPECT_EQ(main.left(), service.right() + 1);
+        EXPECT_EQ(bar->mapTo(tabs, main.topRight()).x(), tabs->width() - 1);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 TEST_F(Layout, GridSizedByTheResizeFormulas) {
