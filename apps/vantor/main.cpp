@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
         *window, ui::Services{clock, status, *prompter, link, registerAccess, ports});
     shell::installFrames(*context);
     if (options.service) {
+        // Three tabs are shown then; they share the row so none is pushed off the edge.
         window->tabs()->setTabVisible(shell::kRawTab, true);
+        window->tabs()->setTabsPerRow(3);
         window->control<QWidget>(QStringLiteral("Frame0(3)"))->show();
     }
     window->setEndAction([] { QCoreApplication::exit(0); });
