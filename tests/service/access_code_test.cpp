@@ -80,7 +80,7 @@ TEST_F(AccessCodeTest, LockedFramesIgnoreTheirButtons) {
 
     unlockMeters();
     click("Command_CJ_A_ADL");
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{"A_ADC"});
+    EXPECT_EQ(commands(), std::vector<std::string>{"A_ADC"});
 }
 
 TEST_F(AccessCodeTest, SettingsHoldOnlyASaltedHash) {

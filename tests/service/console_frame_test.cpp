@@ -39,7 +39,7 @@ TEST_P(ConsoleTextTest, SendsTheTextUnchanged) {
 
     click("Command_D_SEND");
 
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{GetParam()});
+    EXPECT_EQ(commands(), std::vector<std::string>{GetParam()});
     EXPECT_EQ(text("Text_d_recv").toStdString(), std::string("echo:") + GetParam());
 }
 

@@ -55,7 +55,7 @@ TEST_P(MeterReadAllTest, FillsEveryBoxAndStartsTheTimer) {
 
     click(c.button);
 
-    EXPECT_EQ(scriptedCommands(), c.commands);
+    EXPECT_EQ(commands(), c.commands);
     for (std::size_t i = 0; i < c.boxes.size(); ++i)
         EXPECT_EQ(text(c.boxes[i]).toStdString(), kMeterValues.at(c.commands[i])) << c.boxes[i];
     auto* timer = find<QTimer>(c.timer);
@@ -70,7 +70,7 @@ TEST_P(MeterReadAllTest, WaitsEachTimeOutAndGoesOnAfterFailures) {
 
     click(c.button);
 
-    EXPECT_EQ(scriptedCommands(), c.commands);
+    EXPECT_EQ(commands(), c.commands);
     const auto measured = gaps();
     ASSERT_EQ(measured.size(), c.timeouts.size());
     for (std::size_t i = 0; i < measured.size(); ++i) {
@@ -130,7 +130,7 @@ TEST_P(MeterTickTest, SendsWhatThePageAsksFor) {
 
     tick(c.timer);
 
-    EXPECT_EQ(scriptedCommands(), c.commands);
+    EXPECT_EQ(commands(), c.commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MeterTickTest,
@@ -226,7 +226,7 @@ TEST_P(MeterWriteAllTest, WritesInOrderThenSaves) {
     for (std::size_t i = 0; i < c.commands.size(); ++i)
         expected.push_back(c.commands[i] + typed[i].toStdString());
     expected.push_back("A_V_SAVE!");
-    EXPECT_EQ(scriptedCommands(), expected);
+    EXPECT_EQ(commands(), expected);
     for (std::size_t i = 0; i < c.boxes.size(); ++i)
         EXPECT_EQ(text(c.boxes[i]), "stored:" + typed[i]) << c.boxes[i];
     EXPECT_EQ(status.status(), "SAVED");
@@ -247,7 +247,7 @@ TEST_F(MetersFrameTest, WriteAllSendsEveryCommandWhenTheDebuggerIsGone) {
     unlockMeters();
     click("Command_A_WRITE");
     EXPECT_EQ(
-        scriptedCommands(),
+        commands(),
         (std::vector<std::string>{"W_A_ADL=", "W_A_ADH=", "W_A_DSL=", "W_A_DSH=", "A_V_SAVE!"}));
     EXPECT_EQ(status.status(), "Err");
 }
@@ -273,7 +273,7 @@ TEST_P(MeterButtonTest, SendsOneCommandAndFillsItsBox) {
     click(c.button);
 
     const std::string sentCommand = c.write ? c.command + "777" : c.command;
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{sentCommand});
+    EXPECT_EQ(commands(), std::vector<std::string>{sentCommand});
     EXPECT_EQ(text(c.box).toStdString(), c.write ? "stored:777" : kMeterValues.at(c.command));
 }
 

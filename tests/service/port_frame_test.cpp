@@ -94,7 +94,7 @@ TEST_F(PortFrameTest, ScanStopsAtTheDebuggerAndConnects) {
     EXPECT_EQ(progress()->maximum(), 256);
     EXPECT_EQ(progress()->value(), 0);
 
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{"VER"});
+    EXPECT_EQ(commands(), std::vector<std::string>{"VER"});
     EXPECT_EQ(debuggerCommands(), connectSequence());
     // The meter frames are still locked, yet every box shows the debugger's last reply.
     ASSERT_FALSE(find<QWidget>("Frame0(0)")->isEnabled());
@@ -122,7 +122,7 @@ TEST_F(PortFrameTest, ScanWithoutDebuggerListsEveryPortThatOpened) {
     EXPECT_EQ(comEntries(), (QStringList{"1", "7"}));
     EXPECT_EQ(status.status(), kNoDebugger.toStdString());
     EXPECT_EQ(status.history()[status.history().size() - 2], kScanning + "255");
-    EXPECT_EQ(scriptedCommands(), (std::vector<std::string>{"VER", "VER"}));
+    EXPECT_EQ(commands(), (std::vector<std::string>{"VER", "VER"}));
     EXPECT_TRUE(link.port() == nullptr || !link.port()->isOpen());
     EXPECT_TRUE(ui::isGreen(findButton()));
     EXPECT_FALSE(ui::isGreen(connectButton()));
@@ -210,7 +210,7 @@ TEST_P(OtherVersionTest, IsRefusedByScanAndConnect) {
     EXPECT_EQ(status.status(), kConnectFailed.toStdString());
     EXPECT_FALSE(ui::isGreen(connectButton()));
     EXPECT_EQ(caption(), kConnectCaption);
-    EXPECT_EQ(scriptedCommands(), (std::vector<std::string>{"VER", "VER"}));
+    EXPECT_EQ(commands(), (std::vector<std::string>{"VER", "VER"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OtherVersionTest,
@@ -229,7 +229,7 @@ TEST_F(PortFrameTest, ConnectTriesTheEntriesInOrder) {
 
     click("Command_LJ_EVM");
 
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{"VER"});
+    EXPECT_EQ(commands(), std::vector<std::string>{"VER"});
     EXPECT_EQ(debuggerCommands(), connectSequence());
     // Each selected port gets 20 ms to settle before the version question.
     EXPECT_EQ(sent.front().atMs, start + 20);

@@ -75,7 +75,7 @@ TEST_F(RawRegisterPageTest, UnpluggedDebuggerEndsAfterTheFirstReadsTimeOut) {
 
     EXPECT_EQ(status.status(), "读取失败，不能连接变送器！");
     EXPECT_TRUE(bodyAll("00"));
-    ASSERT_EQ(scriptedCommands(),
+    ASSERT_EQ(commands(),
               (std::vector<std::string>{"POWER_OFF!", "OWIWA=255N=3D=2E=2F=3G=7", "OWIRA=0N=3"}));
     EXPECT_GE(clock.nowMs() - sent.back().atMs, 500);
     EXPECT_LE(clock.nowMs() - sent.back().atMs, 510);
@@ -108,7 +108,7 @@ TEST_F(RawRegisterPageTest, FailureMidwayKeepsTheBytesReadInTheImageOnly) {
     for (int j = 0; j < 8; ++j) EXPECT_EQ(window->image()[j], j + 1);
     for (int j = 240; j <= 243; ++j) EXPECT_EQ(window->image()[j], 0) << j;
     EXPECT_TRUE(bodyAll("00"));
-    EXPECT_EQ(scriptedCommands().back(), "OWIRA=8N=3");
+    EXPECT_EQ(commands().back(), "OWIRA=8N=3");
 }
 
 struct SingleReadCase {
@@ -130,7 +130,7 @@ TEST_P(SingleReadTest, SendsTheReadAndShowsTheRawReply) {
 
     click("Command_rd");
 
-    EXPECT_EQ(scriptedCommands(), std::vector<std::string>{GetParam().command});
+    EXPECT_EQ(commands(), std::vector<std::string>{GetParam().command});
     EXPECT_EQ(text("Text_data"), "0 12 255 7");
     EXPECT_TRUE(prompter.events().empty());
 }

@@ -1,56 +1,28 @@
 #pragma once
-#include <gtest/gtest.h>
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMetaObject>
-#include <QPushButton>
-#include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "core/clock.h"
-#include "core/prompter.h"
-#include "core/random_source.h"
-#include "core/status_sink.h"
-#include "link/link.h"
-#include "registers/register_access.h"
-#include "shell/main_window.h"
-#include "sim/debugger.h"
-#include "support/qt_application.h"
-#include "support/scripted_port.h"
-#include "support/test_port_provider.h"
-#include "uikit/window_context.h"
+#include "support/started_window.h"
 
 namespace vantor::testing {
 
-// The real window after start-up on a fake clock, with recording status text and message
-// boxes, and a simulated debugger with its board already connected to the link. Every command
-// reaches the simulator through a scripted port, which logs it and lets a test answer a chosen
-// command itself (a failed read at one address, a write the board refuses). Frames are
-// installed by the test binary.
-class WindowBench : public ::testing::Test {
+// The started window with a simulated debugger and its board already connected to the link.
+// Every command reaches the simulator through a scripted port, which logs it and lets a test
+// answer a chosen command itself (a failed read at one address, a write the board refuses).
+// Frames are installed by the test binary.
+class WindowBench : public StartedWindow {
   protected:
     WindowBench() {
-        application();
-        window = std::make_unique<shell::FrmTest>();
-        shell::startUp(*window);
-        regs = std::make_unique<registers::RegisterAccess>(link, window->image());
-        context = std::make_unique<ui::WindowContext>(
-            *window, ui::Services{clock, status, prompter, link, *regs, ports});
         port = std::make_unique<ScriptedPort>(
             clock, [this](const std::string& command) { return answer(command); }, &sent);
         port->open();
         link.setPort(port.get());
     }
 
-    ~WindowBench() override {
-        // The window's frames go before the link and the simulator they use.
-        context.reset();
-        window.reset();
-    }
+    // The window's frames go before the port and the simulator they use.
+    ~WindowBench() override { closeWindow(); }
 
     // A reply of a test's own for one command; nullopt lets the simulator answer.
     std::function<std::optional<std::string>(const std::string& command)> replyOverride;
@@ -64,45 +36,7 @@ class WindowBench : public ::testing::Test {
         return debugger.execute(command);
     }
 
-    template <class T>
-    T* find(const std::string& name) const {
-        return context->find<T>(QString::fromStdString(name));
-    }
-    QString text(const std::string& name) const { return find<QLineEdit>(name)->text(); }
-    void setText(const std::string& name, const QString& value) {
-        find<QLineEdit>(name)->setText(value);
-    }
-    void click(const std::string& name) { find<QPushButton>(name)->click(); }
-    // Chooses a list item as a user would.
-    void pick(const std::string& list, const QString& item) {
-        auto* box = find<QComboBox>(list);
-        const int index = box->findText(item);
-        ASSERT_GE(index, 0) << list << " has no item " << item.toStdString();
-        box->setCurrentIndex(index);
-    }
-    void tick(const std::string& timer) {
-        QMetaObject::invokeMethod(find<QTimer>(timer), "timeout", Qt::DirectConnection);
-    }
-
-    // Commands as the simulated debugger received them, in order.
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
-        for (const auto& c : sent) out.push_back(c.command);
-        return out;
-    }
-
-    FakeClock clock;
-    SequenceRandomSource random{{0, 1, 2, 3}};
-    RecordingStatusSink status;
-    RecordingPrompter prompter;
-    link::Link link{clock, random, status};
-    sim::Debugger debugger;
-    std::vector<SentCommand> sent;
-    TestPortProvider ports;
     std::unique_ptr<ScriptedPort> port;
-    std::unique_ptr<shell::FrmTest> window;
-    std::unique_ptr<registers::RegisterAccess> regs;
-    std::unique_ptr<ui::WindowContext> context;
 };
 
 }  // namespace vantor::testing
