@@ -88,18 +88,19 @@ PortFrame::~PortFrame() {
 bool PortFrame::Com_Click() {
     if (port_ && port_->isOpen()) port_->close();
     const int number = portNumberOf(com_->currentText());
-    usePort(context_.services().ports.create(number));
-    portNumber_ = number;
+    usePort(number);
     if (port_ && port_->open()) return true;
     context_.setStatus(cannotOpenStatus(number));
     return false;
 }
 
-void PortFrame::usePort(std::unique_ptr<link::SerialPort> port) {
+void PortFrame::usePort(int number) {
     if (port_) port_->close();
+    std::unique_ptr<link::SerialPort> port = context_.services().ports.create(number);
     // Without a device the link gets no port, so it cannot reopen the previous one.
     link_.setPort(port.get());
     port_ = std::move(port);
+    portNumber_ = number;
 }
 
 bool PortFrame::selectEntry(int index) {
@@ -170,8 +171,7 @@ void PortFrame::Command1_find_com_Click() {
     }
     // The scan ends on the last number it tried, closed: later exchanges then fail at once
     // (on most machines that number has no device) instead of waiting on a silent port.
-    usePort(context_.services().ports.create(kLastPortNumber));
-    portNumber_ = kLastPortNumber;
+    usePort(kLastPortNumber);
     context_.setStatus(kStatusNoDebugger);
     progress_->setValue(0);
 }

@@ -36,8 +36,9 @@ class PortFrame : public QObject {
   private:
     // Selects entry `index` of `Com` so that the port selection runs exactly once.
     bool selectEntry(int index);
-    // Replaces the port in use (the old one is closed first) and hands it to the link.
-    void usePort(std::unique_ptr<link::SerialPort> port);
+    // Replaces the port in use by the one behind `number` (the old one is closed first), closed,
+    // and hands it to the link.
+    void usePort(int number);
     bool isDebugger();
     void connected();
     void stopMeterTimers();
