@@ -38,8 +38,4 @@ void TabControl::setTabsPerRow(int count) {
     bar_->updateGeometry();
 }
 
-int TabControl::tabsPerRow() const {
-    return bar_->tabsPerRow;
-}
-
 }  // namespace vantor::shell

@@ -14,7 +14,6 @@ class TabControl : public QTabWidget {
 
     // 0 (the default) sizes each tab to its caption.
     void setTabsPerRow(int count);
-    int tabsPerRow() const;
 
   private:
     RowTabBar* bar_;
