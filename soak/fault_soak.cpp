@@ -37,6 +37,7 @@
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
 #include "link/link.h"
+#include "link/ui/port_frame.h"
 #include "registers/register_access.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
@@ -411,6 +412,7 @@ class Soak {
             bool sawError = false;
             for (const auto& s : status_.history())
                 sawError = sawError || s == link::kStatusTimeout ||
+                           s == ui::kStatusDebuggerLost.toStdString() ||
                            s.find("失败") != std::string::npos ||
                            s.find("Err") != std::string::npos || s.find("ERR") != std::string::npos;
             if (!sawError) {

@@ -1,6 +1,7 @@
 #include "link/link.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "link/reply_decoder.h"
 #include "link/tables.h"
@@ -16,39 +17,71 @@ constexpr int kMaxRetries = 5;
 
 std::string Link::Comm_Send(std::string_view command, std::int32_t commdelay) {
     if (port_ == nullptr) return kErr;
-    if (!port_->isOpen() && !port_->open()) return kErr;
+    if (!port_->isOpen() && !reopen(command)) return kErr;
+    return exchange(command, commdelay);
+}
 
+bool Link::reopen(std::string_view command) {
+    if (!port_->open()) return false;
+    stale_.clear();
+    // A version query is its own proof, which its caller checks.
+    if (!verifyOnOpen_ || command == kVersionCommand) return true;
+    if (exchange(kVersionCommand, kVersionTimeoutMs) == kSupportedVersion) {
+        verifyOnOpen_ = false;
+        return true;
+    }
+    if (port_->isOpen()) port_->close();
+    status_.setStatus(kStatusNotTheDebugger);
+    return false;
+}
+
+std::string Link::lost() {
+    stale_.clear();
+    verifyOnOpen_ = true;
+    if (portLost_) portLost_();
+    return kErr;
+}
+
+std::string Link::exchange(std::string_view command, std::int32_t commdelay) {
     for (int retries = 0;;) {
-        const int index = std::clamp(random_.draw(KeyDrawCount), 0, KeyDrawCount - 1);
-        const std::uint8_t key = LinkKeyTable[static_cast<std::size_t>(index)];
+        stale_.discard(port_->takeAll());  // late bytes of earlier replies
+        const std::vector<int> keys = stale_.drawableKeys();
+        const int drawn = std::clamp(random_.draw(static_cast<int>(keys.size())), 0,
+                                     static_cast<int>(keys.size()) - 1);
+        const std::uint8_t key = LinkKeyTable[static_cast<std::size_t>(keys[drawn])];
         const auto bytes = scrambleCommand(command, key);
         if (!bytes) return kErr;
 
-        port_->takeAll();  // late bytes of an earlier reply
+        AttemptInput input(stale_, LinkOffsetTable[key]);
         port_->write(*bytes);
         port_->waitSent();
         // A port that closed itself on a device error (an unplugged adapter) cannot answer.
-        if (!port_->isOpen()) return kErr;
+        if (!port_->isOpen()) return lost();
 
-        ReplyDecoder decoder(LinkOffsetTable[key]);
         const std::int64_t t0 = clock_.nowMs();
         for (;;) {
             waitForInputSlice();
-            if (port_->bytesWaiting() > 0 && !decoder.feed(port_->takeAll())) return kErr;
-            if (decoder.complete()) break;
-            if (!port_->isOpen()) return kErr;
+            if (port_->bytesWaiting() > 0 && !input.feed(port_->takeAll())) {
+                input.gaveUp(AttemptInput::Ending::Unreadable);
+                return kErr;
+            }
+            if (input.complete()) break;
+            if (!port_->isOpen()) return lost();
             if (clock_.nowMs() - t0 > commdelay) {
+                input.gaveUp(AttemptInput::Ending::TimedOut);
                 status_.setStatus(kStatusTimeout);
                 return kErr;
             }
         }
 
-        const FrameCheck check = checkFrame(decoder.text());
+        const FrameCheck check = checkFrame(input.text());
         switch (check.verdict) {
             case FrameCheck::Payload:
+                input.answered();
                 return check.payload;
             case FrameCheck::ChecksumMismatch:
             case FrameCheck::Fault:
+                input.gaveUp(AttemptInput::Ending::Unreadable);
                 return kErr;
             case FrameCheck::Malformed:
                 ++retries;

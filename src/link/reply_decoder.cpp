@@ -9,16 +9,16 @@ namespace {
 constexpr unsigned kMaxOffset = 9;
 }  // namespace
 
+std::optional<unsigned> openingOffset(std::uint8_t firstByte) {
+    for (unsigned c = 0; c <= kMaxOffset; ++c)
+        if (firstByte + c == static_cast<unsigned>(ReplyOpen)) return c;
+    return std::nullopt;
+}
+
 bool ReplyDecoder::feed(const Bytes& chunk) {
     if (chunk.empty()) return true;
-    if (text_.empty()) {
-        for (unsigned c = 0; c <= kMaxOffset; ++c) {
-            if (chunk.front() + c == static_cast<unsigned>(ReplyOpen)) {
-                offset_ = c;
-                break;
-            }
-        }
-    }
+    if (text_.empty())
+        if (const auto found = openingOffset(chunk.front())) offset_ = *found;
     for (const std::uint8_t b : chunk) {
         const unsigned code = b + offset_;
         if (code > 255 || offset_ >= 255) return false;

@@ -1,11 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "link/frame.h"
+#include "link/tables.h"
 
 namespace vantor::link {
+
+// The offset 0..9 that makes `firstByte` decode as "{", if there is one: how a receiver tells
+// the offset a frame was scrambled with from its first byte.
+std::optional<unsigned> openingOffset(std::uint8_t firstByte);
 
 // Collects the reply bytes of one attempt into the decoded frame text. Each byte gets the
 // running offset added back, which then grows by one. The offset is looked for only in the
@@ -20,6 +26,10 @@ class ReplyDecoder {
     bool feed(const Bytes& chunk);
 
     const std::string& text() const { return text_; }
+    // The offset the next byte will get back.
+    unsigned runningOffset() const { return offset_; }
+    // Whether the first byte decoded as "{" (its offset was found, not assumed).
+    bool opened() const { return !text_.empty() && text_.front() == ReplyOpen; }
     // The frame is judged as soon as the decoded text ends in "}".
     bool complete() const { return !text_.empty() && text_.back() == '}'; }
 

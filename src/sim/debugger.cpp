@@ -226,19 +226,31 @@ std::vector<Chunk> Debugger::receive(const link::Bytes& bytes, double nowMs) {
             log_.push_back(std::move(record));
             break;
         }
-        const bool silent = dice_.roll(faults_.rate(Fault::BoardSilent));
-        const bool noReply = dice_.roll(faults_.rate(Fault::NoReply));
-        const bool late = dice_.roll(faults_.rate(Fault::Late));
+        bool silent = dice_.roll(faults_.rate(Fault::BoardSilent));
+        bool noReply = dice_.roll(faults_.rate(Fault::NoReply));
+        bool late = dice_.roll(faults_.rate(Fault::Late));
         ReplyFaults shape;
         shape.badChecksum = dice_.roll(faults_.rate(Fault::BadChecksum));
         shape.stray = dice_.roll(faults_.rate(Fault::StrayBytes));
         shape.split = dice_.roll(faults_.rate(Fault::Split));
+        if (faults_.planned) {
+            for (const Fault f : faults_.planned(received->command, plannedCount_)) {
+                silent = silent || f == Fault::BoardSilent;
+                noReply = noReply || f == Fault::NoReply;
+                late = late || f == Fault::Late;
+                shape.badChecksum = shape.badChecksum || f == Fault::BadChecksum;
+                shape.stray = shape.stray || f == Fault::StrayBytes;
+                shape.split = shape.split || f == Fault::Split;
+            }
+            ++plannedCount_;
+        }
 
         record.reply = run(received->command, silent);
         record.answered = !noReply;
         if (!noReply) {
-            const double start =
-                std::max(nowMs + wire_.turnaroundMs + (late ? faults_.lateMs : 0), busyUntilMs_);
+            double start = nowMs + wire_.turnaroundMs + (late ? faults_.lateMs : 0);
+            // In order: an earlier reply that has not left yet (a late one) goes first.
+            if (busyUntilMs_ > nowMs) start = std::max(start, busyUntilMs_ + faults_.queuedGapMs);
             const std::uint8_t offset = link::LinkOffsetTable[received->key];
             auto chunks = shapeReply(record.reply, offset, shape, faults_, start, wire_.byteMs());
             busyUntilMs_ = chunks.back().endMs();

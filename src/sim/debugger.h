@@ -42,6 +42,11 @@ class Debugger {
     const Meter& voltmeter() const { return voltmeter_; }
 
     FaultSettings& faults() { return faults_; }
+    // Sets planned faults (see FaultSettings::planned) and restarts their command count.
+    void planFaults(std::function<std::vector<Fault>(std::string_view, int)> plan) {
+        faults_.planned = std::move(plan);
+        plannedCount_ = 0;
+    }
     const FaultSettings& faults() const { return faults_; }
     void setSeed(unsigned seed) { dice_.reseed(seed); }
     WireTiming& wire() { return wire_; }
@@ -103,6 +108,7 @@ class Debugger {
     bool plugged_ = true;
     unsigned unplugCount_ = 0;
     double busyUntilMs_ = 0;
+    int plannedCount_ = 0;
     std::string lastFileError_;
     std::deque<CommandRecord> log_;
     Notifier notify_;

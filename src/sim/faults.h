@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -12,7 +13,7 @@ namespace vantor::sim {
 
 enum class Fault {
     NoReply,      // the command is carried out, the reply never comes
-    Late,         // the reply comes lateMs later than it should
+    Late,         // the reply comes lateMs later; later replies follow it in order
     BadChecksum,  // the reply's checksum digits are wrong
     StrayBytes,   // strayText goes out ahead of the reply frame, in the same scrambled stream
     Split,        // the reply leaves in chunks cut at splitAt, splitGapMs apart
@@ -31,11 +32,18 @@ std::optional<Fault> faultFromName(std::string_view name);
 struct FaultSettings {
     std::array<double, kFaultCount> rates{};
     int lateMs = 600;
+    // A command that arrives while an earlier reply is still to go out is answered this long
+    // after that reply has left: the debugger works through its commands in order.
+    int queuedGapMs = 10;
     std::vector<int> splitAt = {3};  // byte positions in the reply where a new chunk starts
     int splitGapMs = 20;
     // Two equal characters leave the checksum valid, so the receiver sees a well-formed but
     // misaligned frame; an odd character makes the checksum fail instead.
     std::string strayText = "##";
+
+    // Faults that fire for chosen commands whatever the rates say, so that a test can put one
+    // exactly where it needs it (the n-th command counts from 0 since the plan was set).
+    std::function<std::vector<Fault>(std::string_view command, int n)> planned;
 
     double rate(Fault f) const { return rates[static_cast<std::size_t>(f)]; }
     void setRate(Fault f, double r);

@@ -255,9 +255,12 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
          },
          20, 25},
     };
+    int lostCalls = 0;
+    link.setPortLostHandler([&] { ++lostCalls; });
     for (const auto& c : cases) {
         status.clear();
         port.written.clear();
+        lostCalls = 0;
         port.setResponder(c.onWrite);
         std::string result;
         const auto elapsed = timed([&] { result = link.Comm_Send("A_ADP", 2000); });
@@ -267,13 +270,146 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
         EXPECT_TRUE(status.history().empty()) << c.what;
         EXPECT_EQ(port.written.size(), 1u) << c.what;
         EXPECT_FALSE(port.isOpen()) << c.what;
+        EXPECT_EQ(lostCalls, 1) << c.what;
 
+        // The reopened port is asked for its version before the command goes out.
         const int opens = port.opens;
-        port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
+        port.written.clear();
+        port.setResponder(payloadDebugger([](const std::string& command) {
+            return command == "VER" ? "PX27V1.04" : "OK";
+        }));
         EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK") << c.what;
         EXPECT_EQ(port.opens, opens + 1) << c.what;
+        std::vector<std::string> sentNow;
+        for (const auto& command : port.commands())
+            sentNow.push_back(command ? command->command : "?");
+        EXPECT_EQ(sentNow, (std::vector<std::string>{"VER", "A_ADP"})) << c.what;
+        EXPECT_EQ(lostCalls, 1) << c.what;
         clock.advance(100);
     }
+}
+
+TEST_F(LinkTest, AReopenedPortGetsNoCommandUnlessTheDebuggerAnswersOnIt) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> versionReply;  // nullopt: nothing answers
+    };
+    const std::vector<Case> cases = {
+        {"another device", "HELLO"},
+        {"an older debugger", "PX27V1.03"},
+        {"a silent device", std::nullopt},
+    };
+    // The port goes away during an exchange.
+    port.setResponder([](ScriptedPort& p, const Bytes&) { p.close(); });
+    ASSERT_EQ(link.Comm_Send("A_ADP", 400), "Err");
+    for (const auto& c : cases) {
+        port.written.clear();
+        status.clear();
+        port.setResponder(payloadDebugger([&](const std::string& command) {
+            return command == "VER" ? c.versionReply : std::optional<std::string>("OK");
+        }));
+        EXPECT_EQ(link.Comm_Send("OWIWA=255N=3D=5E=8F=170G=9", 400), "Err") << c.what;
+        std::vector<std::string> sentNow;
+        for (const auto& command : port.commands())
+            sentNow.push_back(command ? command->command : "?");
+        EXPECT_EQ(sentNow, std::vector<std::string>{"VER"}) << c.what;
+        EXPECT_FALSE(port.isOpen()) << c.what;
+        EXPECT_EQ(status.status(), kStatusNotTheDebugger) << c.what;
+        clock.advance(1000);
+    }
+    // A port the window opens on its own is the user's choice and is used as it is.
+    link.setPort(&port);
+    port.close();
+    port.written.clear();
+    port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
+    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
+    EXPECT_EQ(port.written.size(), 1u);
+    port.close();
+    // A version query is its own proof: it goes out once, unchanged.
+    port.written.clear();
+    port.setResponder(payloadDebugger([](const std::string&) { return "PX27V1.04"; }));
+    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(port.written.size(), 1u);
+}
+
+// A debugger that answers in order but late: the reply to an exchange that timed out arrives
+// while a later exchange waits. Each reply carries the number of its command.
+TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
+    struct Piece {
+        std::int64_t atMs;         // since the first command went out
+        std::size_t from, to;      // bytes of the reply's frame
+    };
+    struct Case {
+        const char* what;
+        int exchanges;
+        std::vector<std::vector<Piece>> replies;  // per command, in the order they leave
+        std::int64_t pauseAfterFirstMs;           // the window busy between the first two
+        std::vector<std::string> results;
+    };
+    constexpr std::size_t kAll = 1000;
+    const std::vector<Case> cases = {
+        {"arrives during the next exchange", 2, {{{600, 0, kAll}}, {{620, 0, kAll}}}, 0,
+         {"Err", "R1"}},
+        {"arrives together with the next reply", 2, {{{600, 0, kAll}}, {{600, 0, kAll}}}, 0,
+         {"Err", "R1"}},
+        {"split: begins before its time-out, ends during the next exchange", 2,
+         {{{398, 0, 3}, {600, 3, kAll}}, {{620, 0, kAll}}}, 0, {"Err", "R1"}},
+        {"split: begins between the exchanges, ends during the next", 2,
+         {{{410, 0, 2}, {600, 2, kAll}}, {{620, 0, kAll}}}, 10, {"Err", "R1"}},
+        {"split inside the next exchange", 2, {{{600, 0, 4}, {610, 4, kAll}}, {{620, 0, kAll}}},
+         0, {"Err", "R1"}},
+        {"two in a row", 3, {{{900, 0, kAll}}, {{920, 0, kAll}}, {{940, 0, kAll}}}, 0,
+         {"Err", "Err", "R2"}},
+        {"two in a row, in one chunk with the answer", 3,
+         {{{900, 0, kAll}}, {{900, 0, kAll}}, {{900, 0, kAll}}}, 0, {"Err", "Err", "R2"}},
+    };
+    for (const auto& c : cases) {
+        // The same key every time unless the link avoids one: a late reply then looks right.
+        random = SequenceRandomSource({0});
+        link.setPort(&port);
+        clock.advance(5000);
+        const std::int64_t start = clock.nowMs();
+        int n = 0;
+        port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+            const auto received = unscrambleCommand(bytes);
+            ASSERT_TRUE(received);
+            const std::string frame = replyFrame("R" + std::to_string(n));
+            const Bytes all = replyBytes(frame, received->key);
+            for (const Piece& piece : c.replies[static_cast<std::size_t>(n)])
+                p.arriveIn(start + piece.atMs - clock.nowMs(),
+                           Bytes(all.begin() + static_cast<std::ptrdiff_t>(piece.from),
+                                 all.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(piece.to, all.size()))));
+            ++n;
+        });
+        std::vector<std::string> results;
+        for (int k = 0; k < c.exchanges; ++k) {
+            results.push_back(link.Comm_Send("A_ADP", 400));
+            if (k == 0) clock.advance(c.pauseAfterFirstMs);
+        }
+        EXPECT_EQ(results, c.results) << c.what;
+    }
+}
+
+TEST_F(LinkTest, AfterAGoodReplyEveryKeyMayBeDrawnAgain) {
+    random = SequenceRandomSource({0});
+    int n = 0;
+    port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
+        const auto received = unscrambleCommand(bytes);
+        ASSERT_TRUE(received);
+        // The first reply is late, the others come at once.
+        p.arriveIn(n++ == 0 ? 600 : 2, replyBytes(replyFrame("OK"), received->key));
+    });
+    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "Err");
+    clock.advance(1000);
+    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
+    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
+    const auto commands = port.commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0]->key, LinkKeyTable[0]);
+    // The late reply was dropped unread before the second command: its key is free again.
+    EXPECT_EQ(commands[1]->key, LinkKeyTable[0]);
+    EXPECT_EQ(commands[2]->key, LinkKeyTable[0]);
 }
 
 TEST_F(LinkTest, PcCommandSendsTheComposedFormAndPassesTheTimeOut) {

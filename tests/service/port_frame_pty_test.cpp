@@ -1,5 +1,10 @@
 // The port frame end to end: real serial ports from the port catalogue, a simulated debugger
-// on a pseudo-terminal pinned to a port number, real time.
+// on a pseudo-terminal pinned to a port number, the whole window, real time.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -7,6 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "core/clock.h"
 #include "core/prompter.h"
@@ -14,10 +23,10 @@
 #include "core/status_sink.h"
 #include "link/catalogue_port_provider.h"
 #include "link/link.h"
+#include "link/tables.h"
 #include "link/ui/port_frame.h"
 #include "registers/register_access.h"
-#include "service/console_frame.h"
-#include "service/meters_frame.h"
+#include "shell/frames.h"
 #include "shell/main_window.h"
 #include "sim/pty_host.h"
 #include "support/qt_application.h"
@@ -39,10 +48,7 @@ class PortFramePtyTest : public ::testing::Test {
         regs = std::make_unique<registers::RegisterAccess>(link, window->image());
         context = std::make_unique<ui::WindowContext>(
             *window, ui::Services{clock, status, prompter, link, *regs, ports});
-        auto* meters = ui::installMetersFrame(*context);
-        ui::installPortFrame(*context, {[meters] { meters->Command_A_READ_Click(); },
-                                        [meters] { meters->Command_V_READ_Click(); }});
-        ui::installConsoleFrame(*context);
+        shell::installFrames(*context);
     }
     ~PortFramePtyTest() override {
         context.reset();
@@ -53,6 +59,23 @@ class PortFramePtyTest : public ::testing::Test {
         return context->find<QLineEdit>(QString::fromLatin1(name))->text();
     }
     void click(const char* name) { context->find<QPushButton>(QString::fromLatin1(name))->click(); }
+    QPushButton* button(const char* name) const {
+        return context->find<QPushButton>(QString::fromLatin1(name));
+    }
+    bool statusShown(const std::string& text) const {
+        const auto& h = status.history();
+        return std::find(h.begin(), h.end(), text) != h.end();
+    }
+    // The window claims no connection any more.
+    void expectShownAsLost(const char* when) {
+        EXPECT_EQ(window->windowTitle().endsWith(QStringLiteral("/已建立连接!")), false) << when;
+        EXPECT_FALSE(ui::isGreen(button("Command1_find_com"))) << when;
+        EXPECT_FALSE(ui::isGreen(button("Command_LJ_EVM"))) << when;
+        EXPECT_TRUE(statusShown(ui::kStatusDebuggerLost.toStdString())) << when;
+        EXPECT_FALSE(context->find<QTimer>(QStringLiteral("Timer_amp"))->isActive()) << when;
+    }
+
+    const std::string kReadDone = "数据读取更新完毕。";
 
     QTemporaryDir portsDir;
     QTemporaryDir emptyDevRoot;  // keeps the machine's own serial devices out of the catalogue
@@ -85,25 +108,124 @@ TEST_F(PortFramePtyTest, ScanFindsTheBenchAndTheConsoleTalksToIt) {
     EXPECT_EQ(text("Text_d_recv"), "PX27V1.04");
 }
 
-TEST_F(PortFramePtyTest, UnpluggedBenchFailsAndIsFoundAgainAfterReplugging) {
-    click("Command1_find_com");
-    ASSERT_TRUE(ui::isGreen(context->find<QPushButton>(QStringLiteral("Command_LJ_EVM"))));
+TEST_F(PortFramePtyTest, UnpluggedBenchIsShownLostAndFoundAgainAfterReplugging) {
+    // Several rounds: a replug must work every time, not only the first.
+    for (int round = 0; round < 3; ++round) {
+        const std::string when = "round " + std::to_string(round);
+        click("Command1_find_com");
+        ASSERT_TRUE(ui::isGreen(button("Command_LJ_EVM"))) << when;
+        click("Command_read_all");
+        ASSERT_EQ(status.status(), kReadDone) << when;
 
-    host.unplug();
-    const std::size_t shown = status.history().size();
-    click("Command_D_SEND");
-    EXPECT_EQ(text("Text_d_recv"), "Err");
-    EXPECT_EQ(status.history().size(), shown) << "a lost port gives no time-out message";
-    click("Command_LJ_EVM");
-    EXPECT_EQ(status.status(), "连接失败，请检查端口是否正确，调试器是否正常！");
+        host.unplug();
+        status.clear();
+        click("Command_D_SEND");
+        EXPECT_EQ(text("Text_d_recv"), "Err") << when;
+        expectShownAsLost(when.c_str());
+        click("Command_read_all");
+        EXPECT_NE(status.status(), kReadDone) << when;
 
-    std::string error;
-    ASSERT_TRUE(host.replug(error)) << error;
-    click("Command_LJ_EVM");
-    EXPECT_EQ(status.status(), "当前端口4与调试器连接成功！");
-    EXPECT_EQ(window->windowTitle(), "Vantor校准软件//已建立连接!");
-    click("Command_D_SEND");
-    EXPECT_EQ(text("Text_d_recv"), "PX27V1.04");
+        std::string error;
+        ASSERT_TRUE(host.replug(error)) << error;
+        click("Command1_find_com");
+        EXPECT_EQ(status.status(), "当前端口4与调试器连接成功！请继续点击 全部读取更新 ") << when;
+        EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("/已建立连接!"))) << when;
+        click("Command_read_all");
+        EXPECT_EQ(status.status(), kReadDone) << when;
+    }
+}
+
+// Another device on the path the debugger left: a pseudo-terminal of the test's own, which
+// records every frame it receives and answers "VER" as told.
+class OtherDevice {
+  public:
+    explicit OtherDevice(std::optional<std::string> versionReply)
+        : versionReply_(std::move(versionReply)) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            slave_ = ::ptsname(master_);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~OtherDevice() {
+        stop_ = true;
+        thread_.join();
+        if (master_ >= 0) ::close(master_);
+    }
+    const std::string& path() const { return slave_; }
+    std::vector<std::string> received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+
+  private:
+    void serve() {
+        link::Bytes buffer;
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+            std::uint8_t chunk[256];
+            const ssize_t n = ::read(master_, chunk, sizeof chunk);
+            if (n <= 0) continue;
+            buffer.insert(buffer.end(), chunk, chunk + n);
+            const auto command = link::unscrambleCommand(buffer);
+            if (!command) continue;
+            buffer.clear();
+            {
+                std::lock_guard lock(mutex_);
+                received_.push_back(command->command);
+            }
+            if (command->command == "VER" && versionReply_) {
+                const auto reply =
+                    link::scrambleReply(*versionReply_, link::LinkOffsetTable[command->key]);
+                (void)!::write(master_, reply.data(), reply.size());
+            }
+        }
+    }
+
+    std::optional<std::string> versionReply_;
+    int master_ = -1;
+    std::string slave_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> received_;
+};
+
+TEST_F(PortFramePtyTest, ADeviceThatTookTheDebuggersPathGetsNothingButTheVersionQuery) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> versionReply;
+        const char* button;  // what the engineer does next
+    };
+    const std::vector<Case> cases = {
+        {"an answering device, read all", "HELLO 2.0", "Command_read_all"},
+        {"a silent device, write all", std::nullopt, "Command_write_all"},
+    };
+    for (const auto& c : cases) {
+        click("Command1_find_com");
+        click("Command_read_all");
+        ASSERT_EQ(status.status(), kReadDone) << c.what;
+
+        host.unplug();
+        OtherDevice other(c.versionReply);
+        ASSERT_FALSE(other.path().empty());
+        namespace fs = std::filesystem;
+        const fs::path comLink = fs::path(portsDir.path().toStdString()) / "com4";
+        fs::remove(comLink);
+        fs::create_symlink(other.path(), comLink);
+
+        status.clear();
+        prompter.clear();
+        click(c.button);
+        expectShownAsLost(c.what);
+        EXPECT_TRUE(statusShown(link::kStatusNotTheDebugger)) << c.what;
+        for (const auto& command : other.received())
+            EXPECT_EQ(command, "VER") << c.what << ": the other device was sent " << command;
+        EXPECT_FALSE(other.received().empty()) << c.what;
+
+        std::string error;
+        ASSERT_TRUE(host.replug(error)) << error;
+    }
 }
 
 }  // namespace

@@ -149,9 +149,9 @@ TEST_F(FaultTest, WireTimingPacesTheReplyAfterTheTurnaround) {
     EXPECT_DOUBLE_EQ(chunks[0].atMs, 104);
     EXPECT_DOUBLE_EQ(chunks[0].byteMs, 10.0 * 1000.0 / 38400.0);
     EXPECT_NEAR(chunks[0].endMs(), 104 + 13 * 0.2604, 0.001);
-    // A second command right away waits for the line to be free.
+    // A second command right away is answered in order, after the first reply has left.
     const auto next = send("VER", 100);
-    EXPECT_DOUBLE_EQ(next[0].atMs, chunks[0].endMs());
+    EXPECT_DOUBLE_EQ(next[0].atMs, chunks[0].endMs() + d.faults().queuedGapMs);
 }
 
 TEST(FaultNames, RoundTripAndSummary) {

@@ -91,6 +91,14 @@ void CalibrationMode::switchOff() {
     output_->setEnabled(false);
 }
 
+void CalibrationMode::debuggerLost() {
+    if (!isOn()) return;
+    monitor_->stop();
+    setButtonColour(button_, QColor());
+    normalisation_->setEnabled(false);
+    output_->setEnabled(false);
+}
+
 void CalibrationMode::switchOn() {
     auto& services = context_.services();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {

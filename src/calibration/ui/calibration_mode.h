@@ -30,6 +30,9 @@ class CalibrationMode : public QObject {
     void Text_adc_Change();
 
     bool isOn() const;
+    // The debugger went away: the board lost its power and with it calibration mode, so the
+    // mode ends here too, without a command to the board.
+    void debuggerLost();
 
     static constexpr int kAttempts = 5;
 

@@ -19,9 +19,6 @@ const QString kStatusNoDebugger = QStringLiteral("没有找见可用端口和PX2
 const QString kStatusConnectFailed =
     QStringLiteral("连接失败，请检查端口是否正确，调试器是否正常！");
 const QString kStatusContinue = QStringLiteral("请继续点击 全部读取更新 ");
-const std::string kVersionCommand = "VER";
-const std::string kSupportedVersion = "PX27V1.04";
-constexpr int kVersionTimeoutMs = 400;
 constexpr int kSettleMs = 20;
 constexpr int kLastPortNumber = 255;
 constexpr int kScanProgressMaximum = 256;
@@ -78,11 +75,26 @@ PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* pare
     });
     connect(findButton_, &QPushButton::clicked, this, [this] { Command1_find_com_Click(); });
     connect(connectButton_, &QPushButton::clicked, this, [this] { Command_LJ_EVM_Click(); });
+    link_.setPortLostHandler([this] { portLost(); });
 }
 
 PortFrame::~PortFrame() {
-    // The link must not keep a pointer to the port this frame owns.
+    // The link must not keep a pointer to the port this frame owns, nor call back into it.
     if (link_.port() == port_.get()) link_.setPort(nullptr);
+    link_.setPortLostHandler({});
+}
+
+void PortFrame::portLost() {
+    // The window no longer claims a connection; the meters stop asking a port that is gone.
+    QWidget& window = context_.window();
+    QString caption = window.windowTitle();
+    if (caption.endsWith(kCaptionConnected)) caption.chop(kCaptionConnected.size());
+    window.setWindowTitle(caption);
+    setButtonColour(findButton_, QColor());
+    setButtonColour(connectButton_, QColor());
+    stopMeterTimers();
+    context_.setStatus(kStatusDebuggerLost);
+    emit debuggerLost();
 }
 
 bool PortFrame::Com_Click() {
@@ -113,7 +125,8 @@ bool PortFrame::selectEntry(int index) {
 
 bool PortFrame::isDebugger() {
     context_.sleepMs(kSettleMs);
-    return link_.Comm_Send(kVersionCommand, kVersionTimeoutMs) == kSupportedVersion;
+    return link_.Comm_Send(link::kVersionCommand, link::kVersionTimeoutMs) ==
+           link::kSupportedVersion;
 }
 
 void PortFrame::stopMeterTimers() {

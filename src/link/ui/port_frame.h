@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,10 @@ class QPushButton;
 class QTimer;
 
 namespace vantor::ui {
+
+// Shown when the port went away during an exchange (an unplugged adapter).
+inline const QString kStatusDebuggerLost =
+    QStringLiteral("与PX27调试器的连接已断开，请检查连接后重新点击 找端口 。");
 
 // The meter read-alls that a successful scan or connect runs; they also start the meter
 // timers. Supplied by the window so that this frame needs nothing of the service page.
@@ -33,7 +38,12 @@ class PortFrame : public QObject {
     void Command1_find_com_Click();
     void Command_LJ_EVM_Click();
 
+  signals:
+    // The port went away during an exchange (an unplugged adapter); shown already.
+    void debuggerLost();
+
   private:
+    void portLost();
     // Selects entry `index` of `Com` so that the port selection runs exactly once.
     bool selectEntry(int index);
     // Replaces the port in use by the one behind `number` (the old one is closed first), closed,
