@@ -150,16 +150,21 @@ TEST_F(WriteAll, EncodesTheFieldTexts) {
 
 TEST_F(WriteAll, LenientFieldsWriteTheirLeadingNumber) {
     struct Case {
+        const char* field;
         const char* text;
+        int address;
         std::vector<int> bytes;
     };
-    const std::vector<Case> cases = {{"abc", {0, 0}}, {"2.5x", {0x09, 0xC4}}, {"", {0, 0}}};
+    const std::vector<Case> cases = {
+        {"Text_gain", "2.5x", 0x6D, {0x09, 0xC4}},
+        {"Text_pingbi", " 0.1 mm", 0x77, {0x00, 0x64}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         readAllAndReset();
-        setText("Text_gain", c.text);
+        setText(c.field, c.text);
         writeAll();
-        EXPECT_EQ(writtenByAddress().at(0x6D), c.bytes);
+        EXPECT_EQ(writtenByAddress().at(c.address), c.bytes);
         EXPECT_TRUE(prompter.events().empty());
     }
 }
@@ -236,6 +241,13 @@ TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
         {"Text_xfh", "65.536", 0x7B, "限幅满度", "Text_xfh"},
         {"Text_id", "12x", 0x01, "ID", "Text_id"},
         {"Text_dbsl", "-0.001", 0x7D, "电流L", "Text_dbsl"},
+        // Read leniently, but a text without any number is no gain of 0.
+        {"Text_gain", "abc", 0x6D, "增益系数", "Text_gain"},
+        {"Text_gain", "", 0x6D, "增益系数", "Text_gain"},
+        {"Text_gain", "nan", 0x6D, "增益系数", "Text_gain"},
+        {"Text_pingbi", "inf", 0x77, "小信号切除", "Text_pingbi"},
+        {"Text_pingbi", "\x7f", 0x77, "小信号切除", "Text_pingbi"},
+        {"Text_cj(1)", "nan", 0x39, "采集值2", "Text_cj(1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
