@@ -12,6 +12,8 @@ namespace {
 
 using registers::RegisterImage;
 
+constexpr std::string_view kNotInList = "不是列表中的选项";
+
 std::uint32_t readUnsigned(const RegisterImage& image, int address, int size) {
     std::uint32_t v = 0;
     for (int k = 0; k < size; ++k) v = (v << 8) | image[address + k];
@@ -122,7 +124,7 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
         case Encoding::ListIndex: {
             const auto v = integerIn(*number, 0, 255);
             if (!v || !isListPosition(p, *v, image))
-                return refuse(p, text, FieldError::NotInList, "不是列表中的选项");
+                return refuse(p, text, FieldError::NotInList, kNotInList);
             return accept(op, static_cast<std::int32_t>(*v), 0.0f,
                           bigEndian(static_cast<std::uint32_t>(*v), 1));
         }
@@ -153,6 +155,10 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
         }
     }
     return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
+}
+
+EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed) {
+    return refuse(p, typed, FieldError::NotInList, kNotInList);
 }
 
 bool idInRange(std::string_view text) {

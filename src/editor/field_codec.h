@@ -50,6 +50,10 @@ struct EncodeResult {
 EncodeResult encodeForWrite(const Parameter& p, std::string_view text,
                             const registers::RegisterImage& image);
 
+// Refuses text typed into a list field that is none of its items (the field keeps its old
+// position meanwhile, which must not be written in its place).
+EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed);
+
 // Typed-in checks of two fields, run on each change of their text (leading numbers).
 inline const std::string kIdOutOfRangeMessage = "数据超范围";
 inline const std::string kIdResetText = "000000";

@@ -266,6 +266,66 @@ TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
     }
 }
 
+// Text typed into a list box is written when it is exactly an item, and otherwise refused
+// where the box's value would be written: its old position is never written in its place.
+TEST_F(WriteAll, TypedListTextIsWrittenOnlyWhenItIsAnItem) {
+    struct Case {
+        const char* list;
+        const char* typed;
+        int address;
+        std::optional<int> written;  // nullopt: refused there
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"ComboBox_pga", "64", 0x09, 6, "放大倍数"},
+        {"ComboBox_type", "温度类型", 0x00, 1, "产品类型"},
+        {"ComboBox_num", "3", 0x15, 2, "采集点数"},
+        {"ComboBox_odr", "5hz", 0x0A, std::nullopt, "采集速率"},
+        {"ComboBox_si", " 0.3mA", 0x0B, std::nullopt, "恒 流 源"},
+        {"ComboBox_fdp", "0.00 ", 0x16, std::nullopt, "工厂小数点"},
+        {"ComboBox_pga", "3", 0x09, std::nullopt, "放大倍数"},
+        {"ComboBox_num", "6", 0x15, std::nullopt, "采集点数"},
+        {"ComboBox_xfe", "", 0x17, std::nullopt, "限幅使能"},
+        {"ComboBox_type", "温度", 0x00, std::nullopt, "产品类型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.typed + "'");
+        readAllAndReset();
+        list(c.list)->setEditText(QString::fromUtf8(c.typed));
+
+        writeAll();
+
+        if (c.written) {
+            EXPECT_EQ(writtenByAddress().at(c.address), std::vector<int>{*c.written});
+            EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+            EXPECT_TRUE(prompter.events().empty());
+        } else {
+            EXPECT_EQ(parameterWriteAddresses(), addressesBefore(c.address));
+            EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            const std::string message = prompter.messages()[0];
+            EXPECT_NE(message.find(c.label), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("“") + c.typed + "”"), std::string::npos) << message;
+            EXPECT_EQ(window->focusWidget(), find<QWidget>(c.list));
+        }
+    }
+}
+
+TEST_F(WriteAll, ReadAllPutsTheBoardsItemBackOverTypedText) {
+    readAllAndReset();
+    const QString board = list("ComboBox_pga")->currentText();
+    for (const char* name : {"ComboBox_pga", "ComboBox_type"})
+        list(name)->setEditText(QStringLiteral("abc"));
+
+    readAllAndReset();
+    writeAll();
+
+    EXPECT_EQ(list("ComboBox_pga")->currentText(), board);
+    EXPECT_EQ(list("ComboBox_type")->currentText(), "压力类型");
+    EXPECT_TRUE(prompter.events().empty());
+    EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+}
+
 TEST_F(WriteAll, BoardThatDoesNotAnswerTheCheckReadGetsNoWrite) {
     struct Case {
         int failures;
