@@ -2,6 +2,7 @@
 // and every way it stops before the save.
 #include <map>
 
+#include "editor/parameter_map.h"
 #include "editor_bench.h"
 
 namespace vantor::testing {
@@ -383,6 +384,88 @@ TEST_F(WriteAll, DisabledLimitFieldsStillWriteBackTheBoardsLimits) {
     EXPECT_EQ(written.at(0x7B), (std::vector<int>{0x4E, 0x20}));
     EXPECT_TRUE(sentCommandGroup(kSaveBytes));
     EXPECT_TRUE(prompter.events().empty());
+}
+
+// Spreading the standard values can leave texts that are no number, or none a single holds,
+// in the points beyond the chosen count. Their fields are disabled, so the user cannot correct
+// them: write all keeps the board's value there, byte for byte, and goes on. A point in use
+// that holds no number still stops it.
+TEST_F(WriteAll, UnusedPointsThatHoldNoNumberKeepTheBoardsValues) {
+    const std::map<std::string, std::vector<std::uint8_t>> board = {
+        {"Text_ds(3)", {0x3F, 0x80, 0x00, 0x01}},  // 1.0000001: not rewritten as "1"
+        {"Text_ds(4)", {0x43, 0xE4, 0x20, 0x00}},  // 456.25
+        {"Text_cj(3)", {0x3F, 0x00, 0x00, 0x00}},  // 0.5
+        {"Text_cj(4)", {0x7F, 0xC0, 0x00, 0x00}},  // no number: shown as "1.#QNAN"
+    };
+    struct Stop {
+        int address;
+        const char* label;
+    };
+    struct Case {
+        const char* type;
+        const char* low;
+        const char* high;
+        const char* points;
+        std::vector<std::string> kept;  // unused points that hold no writable value
+        std::optional<Stop> stop;
+    };
+    const std::vector<Case> cases = {
+        // Full scale beyond 850 °C: the resistances fall below the sensor's range.
+        {"温度类型", "0", "900", "3", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "100", "-300", "3", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "-150", "-200", "2", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "0", "900", "4", {"Text_cj(4)"}, {}},
+        {"压力类型", "0", "10", "3", {"Text_cj(4)"}, {}},
+        // The spread goes on past what a single holds.
+        {"压力类型", "0", "1e38", "2", {"Text_ds(4)", "Text_cj(4)"}, {}},
+        // Points in use that hold no number.
+        {"温度类型", "0", "900", "2", {}, Stop{0x25, "标准值2"}},
+        {"温度类型", "-250", "100", "4", {}, Stop{0x21, "标准值1"}},
+        {"压力类型", "0", "10", "5", {}, Stop{0x45, "采集值5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.low + ".." + c.high + " " + c.points);
+        for (const auto& [field, bytes] : board)
+            storeOnBoard(editor::findByField(field)->address, bytes);
+        readAllAndReset();
+        pick("ComboBox_type", QString::fromUtf8(c.type));
+        setText("Text_dsl", c.low);
+        setText("Text_dsh", c.high);
+        pick("ComboBox_num", QString::fromUtf8(c.points));
+        click("Command_jfd");
+        for (const auto& field : c.kept) {
+            ASSERT_FALSE(enabled(field)) << field;
+            bool isSingle = false;
+            text(field).toFloat(&isSingle);
+            ASSERT_FALSE(isSingle) << text(field).toStdString();
+        }
+
+        writeAll();
+
+        if (c.stop) {
+            EXPECT_EQ(parameterWriteAddresses(), addressesBefore(c.stop->address));
+            EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            EXPECT_NE(prompter.messages()[0].find(c.stop->label), std::string::npos)
+                << prompter.messages()[0];
+            continue;
+        }
+        std::vector<int> all;
+        for (const Step& step : kWriteOrder) all.push_back(step.address);
+        EXPECT_EQ(parameterWriteAddresses(), all);
+        EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+        EXPECT_TRUE(prompter.events().empty());
+        const auto written = writtenByAddress();
+        for (const auto& field : c.kept) {
+            const int address = editor::findByField(field)->address;
+            const auto& bytes = board.at(field);
+            const auto it = written.find(address);
+            ASSERT_NE(it, written.end()) << field;
+            EXPECT_EQ(it->second, std::vector<int>(bytes.begin(), bytes.end())) << field;
+            for (std::size_t k = 0; k < bytes.size(); ++k)
+                EXPECT_EQ(savedByte(address + static_cast<int>(k)), bytes[k]) << field;
+        }
+    }
 }
 
 TEST_F(WriteAll, BlanksTheCurrentDisplayOnceTheBoardAnswers) {

@@ -30,6 +30,19 @@ bool holdsTypedText(const QComboBox& box) {
     return box.currentText() != box.itemText(box.currentIndex());
 }
 
+// A linearisation point beyond the chosen point count: disabled, so the user cannot correct
+// what the spread of the standard values left in it.
+bool isUnusedPoint(WindowContext& context, const Parameter& p) {
+    return p.point >= 0 && !context.find<QWidget>(fieldName(p))->isEnabled();
+}
+
+// Writes the image's bytes of the parameter back unchanged, on the same register and with the
+// same width as its typed write (which would round a float to 7 digits first).
+std::string writeBackImage(registers::RegisterAccess& regs, const Parameter& p) {
+    const QString address = QStringLiteral("%1").arg(p.address, 2, 16, QLatin1Char('0')).toUpper();
+    return regs.OWI_WRITE(address.toStdString(), editor::encodedSize(p.encoding) - 1);
+}
+
 WriteResult refuse(WindowContext& context, const Parameter& p, const std::string& message) {
     context.message(QString::fromStdString(message));
     if (QWidget* target = focusTarget(context, p)) target->setFocus(Qt::OtherFocusReason);
@@ -81,6 +94,9 @@ WriteResult writeParameter(WindowContext& context, const Parameter& p) {
     const std::string text = textForWrite(context, p);
     const auto encoded = editor::encodeForWrite(p, text, regs.image());
     if (!encoded.value) {
+        if (isUnusedPoint(context, p))
+            return writeBackImage(regs, p) == link::kOk ? WriteResult::Written
+                                                        : WriteResult::Failed;
         return refuse(context, p, encoded.message);
     }
     const auto& v = *encoded.value;

@@ -40,6 +40,9 @@ enum class WriteResult {
 // Validates the field's value and writes it with its typed write. A refused field is named
 // in a message box and gets the focus. Refused besides an invalid text: a list box holding
 // typed text that is none of its items (its old position is not written in its place).
+// A linearisation point beyond the chosen count, whose disabled field the user cannot
+// correct, never stops the writes: when it holds no valid value the image's bytes for it,
+// the board's own value, are written back instead.
 WriteResult writeParameter(WindowContext& context, const editor::Parameter& p);
 
 // A stopped timer's "enable": starts it unless it runs already or has no interval yet (a
