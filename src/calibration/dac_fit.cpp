@@ -7,7 +7,6 @@
 namespace vantor::calibration {
 namespace {
 
-const std::string kReadingFailed = "电流读取失败，DAC校准停止，未写入任何数据。";
 const std::string kEqualReadings = "两次电流读数相同，无法计算DAC校准值，未写入任何数据。";
 const std::string kCodeOutOfRange = "DAC校准值超出0-65535范围，未写入任何数据。";
 
@@ -21,11 +20,15 @@ std::string ammeterReadingText(std::string_view reply) {
     return text::formatText(reply, "0.000");
 }
 
+bool isAmmeterReading(std::string_view reading) {
+    return text::strictNumber(reading).has_value();
+}
+
 DacFitResult fitDacCodes(std::string_view lowReading, std::string_view highReading,
                          std::string_view targetLow, std::string_view targetHigh) {
     const auto i1 = text::strictNumber(lowReading);
     const auto i2 = text::strictNumber(highReading);
-    if (!i1 || !i2) return refused(DacFitError::ReadingFailed, kReadingFailed);
+    if (!i1 || !i2) return refused(DacFitError::ReadingFailed, kDacReadingFailed);
     if (*i1 == *i2) return refused(DacFitError::EqualReadings, kEqualReadings);
 
     const double slope = (*i2 - *i1) / (kDacHighTestCode - kDacLowTestCode);  // mA per step

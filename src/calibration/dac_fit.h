@@ -15,6 +15,11 @@ inline constexpr int kDacMaxCode = 65535;
 // is not a number ("Err") passes through unchanged.
 std::string ammeterReadingText(std::string_view reply);
 
+// Why the calibration stops when the ammeter gives no reading at a test code.
+inline const std::string kDacReadingFailed = "电流读取失败，DAC校准停止，未写入任何数据。";
+// Whether a reading from ammeterReadingText is a number the fit can use ("Err" is none).
+bool isAmmeterReading(std::string_view reading);
+
 enum class DacFitError { None, ReadingFailed, EqualReadings, CodeOutOfRange };
 
 struct DacCodes {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <regex>
 
 #include "text/number_text.h"
 
@@ -10,6 +11,8 @@ namespace vantor::editor {
 namespace {
 
 using registers::RegisterImage;
+
+constexpr std::string_view kNotInList = "不是列表中的选项";
 
 std::uint32_t readUnsigned(const RegisterImage& image, int address, int size) {
     std::uint32_t v = 0;
@@ -38,6 +41,14 @@ EncodeResult refuse(const Parameter& p, std::string_view text, FieldError error,
 
 EncodeResult accept(WriteOp op, std::int32_t integer, float real, std::vector<std::uint8_t> bytes) {
     return {EncodedValue{op, integer, real, std::move(bytes)}, FieldError::None, {}};
+}
+
+// The lenient reading of a text that starts with a number ("2.5x" gives 2.5). A text that holds
+// no number at all ("", "abc", "nan", "inf") gives none: reading it as 0 would invent a value.
+std::optional<double> leadingNumberIfAny(std::string_view text) {
+    static const std::regex numberStart(R"(^[ \t]*[+-]?\.?[0-9])");
+    if (!std::regex_search(text.begin(), text.end(), numberStart)) return std::nullopt;
+    return text::leadingNumber(text);
 }
 
 // An integer in lo..hi from a number, rounded halves to even.
@@ -98,9 +109,8 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
     const int size = encodedSize(p.encoding);
     if (p.isConstantZero()) return accept(op, 0, 0.0f, bigEndian(0, size));
 
-    std::optional<double> number = p.parse == ParseRule::Lenient
-                                       ? std::optional<double>(text::leadingNumber(text))
-                                       : text::strictNumber(text);
+    const std::optional<double> number =
+        p.parse == ParseRule::Lenient ? leadingNumberIfAny(text) : text::strictNumber(text);
     if (!number) return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
     if (!std::isfinite(*number)) return refuse(p, text, FieldError::OutOfRange, "超出范围");
 
@@ -114,7 +124,7 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
         case Encoding::ListIndex: {
             const auto v = integerIn(*number, 0, 255);
             if (!v || !isListPosition(p, *v, image))
-                return refuse(p, text, FieldError::NotInList, "不是列表中的选项");
+                return refuse(p, text, FieldError::NotInList, kNotInList);
             return accept(op, static_cast<std::int32_t>(*v), 0.0f,
                           bigEndian(static_cast<std::uint32_t>(*v), 1));
         }
@@ -145,6 +155,10 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
         }
     }
     return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
+}
+
+EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed) {
+    return refuse(p, typed, FieldError::NotInList, kNotInList);
 }
 
 bool idInRange(std::string_view text) {

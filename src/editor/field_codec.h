@@ -40,14 +40,19 @@ struct EncodeResult {
 // Validates the text a field holds at the moment of its write and gives what to write.
 // text is the field's text; for a list index the twin's text, or the chosen position in decimal
 // for a list without twin ("-1" when nothing is chosen). Refused: a strictly parsed text that
-// is not a number, a byte outside 0..255, a word outside 0..65535 or a milli-word whose × 1000
-// value is (nothing is cut to 16 bits), a long outside the signed 32-bit range, a float beyond
-// single precision, and a list index that is not a position of its list. A list index may also
+// is not a number, a leniently parsed text that does not start with one ("", "abc", "nan"), a
+// byte outside 0..255, a word outside 0..65535 or a milli-word whose × 1000 value is (nothing
+// is cut to 16 bits), a long outside the signed 32-bit range, a float beyond single precision,
+// and a list index that is not a position of its list. A list index may also
 // hold the number the image has at its address: a board value beyond the end of the list,
 // kept by the twin since read all, is so written back unchanged. The words that are only ever
 // written 0 ignore the text. Integers are rounded halves to even.
 EncodeResult encodeForWrite(const Parameter& p, std::string_view text,
                             const registers::RegisterImage& image);
+
+// Refuses text typed into a list field that is none of its items (the field keeps its old
+// position meanwhile, which must not be written in its place).
+EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed);
 
 // Typed-in checks of two fields, run on each change of their text (leading numbers).
 inline const std::string kIdOutOfRangeMessage = "数据超范围";

@@ -25,7 +25,7 @@ int encodedSize(Encoding encoding);
 
 enum class ParseRule {
     Strict,   // the whole text must be a number
-    Lenient,  // the leading number of the text, 0 when there is none
+    Lenient,  // the leading number of the text ("2.5x" is 2.5); a text without one is refused
 };
 
 // Operations that touch a parameter (bit flags).

@@ -192,6 +192,8 @@ TEST_F(DacCalibrationTest, UnusableReadingsWriteNoCode) {
         EXPECT_TRUE(buttonFace("Command_dac_jz"));
         EXPECT_FALSE(enabled("Frame12"));
         EXPECT_EQ(bar("ProgressBar")->value(), 0);
+        // The board does not keep driving a test code.
+        EXPECT_EQ(debugger.board().mode(), sim::BoardMode::Running);
     }
 }
 
@@ -228,6 +230,86 @@ TEST_F(DacCalibrationTest, RefusedResultWriteIsReportedAndNothingSaved) {
         EXPECT_TRUE(enabled("Frame9"));
         EXPECT_FALSE(enabled("Frame12"));
         forget();
+    }
+}
+
+// A board that refuses or does not answer a command of the sequence drives some other output
+// than the test code, so the ammeter's readings would fit wrong codes: the calibration ends
+// with a message, writes and saves nothing and leaves the board out of direct output.
+TEST_F(DacCalibrationTest, RefusedOrUnansweredStepEndsTheCalibrationWithNothingWritten) {
+    enum class Fault {
+        Err,         // the debugger's failure reply
+        Unknown,     // a reply that is neither "OK" nor a reading
+        Silent,      // no reply at all, the command not carried out
+        NoReplyOnly  // carried out, but the reply never comes
+    };
+    struct Case {
+        const char* step;
+        std::string command;
+        int occurrence;  // 0: every time it is sent
+        Fault fault;
+        std::string message;
+    };
+    const std::string activate = "OWIWA=255N=3D=2E=2F=3G=7";
+    const std::string direct = "OWIWA=255N=3D=1E=2F=3G=6";
+    const std::string low = "OWIWA=255N=3D=15E=160F=172G=18";  // code 4000
+    const std::string high = "OWIWA=255N=3D=74E=56F=172G=18";  // code 19000
+    const std::string outputRefused = "板卡没有确认DAC输出命令，DAC校准停止，未写入任何数据。";
+    const std::string noReading = "电流读取失败，DAC校准停止，未写入任何数据。";
+    std::vector<Case> cases;
+    for (Fault f : {Fault::Err, Fault::Unknown, Fault::Silent})
+        cases.push_back({"activate", activate, 0, f, kNoBoard});
+    for (Fault f : {Fault::Err, Fault::Unknown, Fault::Silent, Fault::NoReplyOnly}) {
+        cases.push_back({"first direct output", direct, 1, f, outputRefused});
+        cases.push_back({"second direct output", direct, 2, f, outputRefused});
+        cases.push_back({"code 4000", low, 1, f, outputRefused});
+        cases.push_back({"code 19000", high, 1, f, outputRefused});
+    }
+    for (Fault f : {Fault::Err, Fault::Unknown, Fault::Silent}) {
+        cases.push_back({"low reading", "A_ADP", 1, f, noReading});
+        cases.push_back({"high reading", "A_ADP", 2, f, noReading});
+    }
+    const auto readings = replyOverride;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + " fault " + std::to_string(static_cast<int>(c.fault)));
+        setText("Text_ADACL", QStringLiteral("4100"));
+        setText("Text_ADACH", QStringLiteral("20100"));
+        find<QWidget>("Frame12")->setEnabled(true);
+        forget();
+        int seen = 0;
+        const auto failing = [&](const std::string& command) {
+            if (command != c.command) return false;
+            ++seen;
+            return c.occurrence == 0 || seen == c.occurrence;
+        };
+        if (c.fault == Fault::Err || c.fault == Fault::Unknown) {
+            replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+                if (failing(command)) return c.fault == Fault::Err ? "Err" : "?";
+                return readings(command);
+            };
+        } else {
+            silent = [&](const std::string& command) {
+                if (!failing(command)) return false;
+                if (c.fault == Fault::NoReplyOnly) debugger.execute(command);
+                return true;
+            };
+        }
+
+        click("Command_dac_jz");
+        replyOverride = readings;
+        silent = nullptr;
+
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(parameterWrites().empty());
+        EXPECT_EQ(countGroup(kSaveBytes), 0);
+        EXPECT_EQ(debugger.board().mode(), sim::BoardMode::Running);
+        EXPECT_EQ(text("Text_ADACL"), QStringLiteral("4100"));
+        EXPECT_EQ(text("Text_ADACH"), QStringLiteral("20100"));
+        EXPECT_TRUE(buttonFace("Command_dac_jz"));
+        // Once the board has answered, the calibration ends as a refused fit does; a board
+        // that never answers leaves the output frame alone, as it always has.
+        EXPECT_EQ(enabled("Frame12"), c.message == kNoBoard);
+        EXPECT_EQ(bar("ProgressBar")->value(), 0);
     }
 }
 

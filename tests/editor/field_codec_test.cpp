@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::editor {
@@ -83,7 +85,6 @@ TEST(FieldCodec, FieldTextToStoredValue) {
         {"Text_gain", "65.535", {0xFF, 0xFF}, WriteOp::Int},
         {"Text_gain", "0.0005", {0x00, 0x00}, WriteOp::Int},  // 0.5 rounds to the even 0
         {"Text_gain", "0.0015", {0x00, 0x02}, WriteOp::Int},  // 1.5 rounds to the even 2
-        {"Text_gain", "abc", {0x00, 0x00}, WriteOp::Int},
         {"Text_gain", "2.5x", {0x09, 0xC4}, WriteOp::Int},
         {"Text_pingbi", " 0.1 mm", {0x00, 0x64}, WriteOp::Int},
         {"Text_xfl", "65.535", {0xFF, 0xFF}, WriteOp::Int},
@@ -223,6 +224,60 @@ TEST(FieldCodec, InvalidFieldsAreRefusedBeforeTheirWrite) {
         EXPECT_FALSE(r.value.has_value()) << c.field << " \"" << c.text << "\"";
         EXPECT_NE(r.message.find(displayName(p)), std::string::npos) << r.message;
         EXPECT_NE(r.message.find("“" + c.text + "”"), std::string::npos) << r.message;
+    }
+}
+
+// The same texts in a leniently and a strictly parsed milli-word: the lenient reading takes a
+// leading number, but neither invents one for a text that holds none.
+TEST(FieldCodec, NumberTextsPerParseRule) {
+    struct Case {
+        std::string text;
+        std::optional<Bytes> lenient;  // Text_gain; nullopt: refused
+        std::optional<Bytes> strict;   // Text_xfl
+    };
+    const std::optional<Bytes> refused;
+    const std::vector<Case> cases = {
+        {"1.5", Bytes{0x05, 0xDC}, Bytes{0x05, 0xDC}},
+        {" 1.5\t", Bytes{0x05, 0xDC}, Bytes{0x05, 0xDC}},
+        {"0", Bytes{0x00, 0x00}, Bytes{0x00, 0x00}},  // a typed zero is a number
+        {".5", Bytes{0x01, 0xF4}, Bytes{0x01, 0xF4}},
+        {"+.5", Bytes{0x01, 0xF4}, Bytes{0x01, 0xF4}},
+        {"2.5x", Bytes{0x09, 0xC4}, refused},
+        {"2e", Bytes{0x07, 0xD0}, refused},
+        {"1.5.2", Bytes{0x05, 0xDC}, refused},
+        {"", refused, refused},
+        {"   ", refused, refused},
+        {"abc", refused, refused},
+        {"x1.5", refused, refused},
+        {"nan", refused, refused},
+        {"NaN", refused, refused},
+        {"inf", refused, refused},
+        {"-inf", refused, refused},
+        {"infinity", refused, refused},
+        {"-", refused, refused},
+        {".", refused, refused},
+        {"+.", refused, refused},
+        {"e5", refused, refused},
+        {"\x01", refused, refused},
+        {"\a2", refused, refused},
+        {"\r\n", refused, refused},
+        {"1e999", refused, refused},  // no single holds it
+    };
+    const registers::RegisterImage image;
+    for (const auto& c : cases) {
+        for (const auto& [field, expected] :
+             {std::pair{"Text_gain", c.lenient}, std::pair{"Text_xfl", c.strict}}) {
+            SCOPED_TRACE(std::string(field) + " \"" + c.text + "\"");
+            const Parameter& p = param(field);
+            const auto r = encodeForWrite(p, c.text, image);
+            if (expected) {
+                ASSERT_TRUE(r.value) << r.message;
+                EXPECT_EQ(r.value->bytes, *expected);
+            } else {
+                EXPECT_FALSE(r.value);
+                EXPECT_NE(r.message.find(displayName(p)), std::string::npos) << r.message;
+            }
+        }
     }
 }
 

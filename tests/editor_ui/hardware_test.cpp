@@ -1,5 +1,6 @@
 // The hardware parameters with their twins and "应用参数", the product type, the
 // identification number's range check and "变送反向".
+#include "editor/parameter_map.h"
 #include "editor_bench.h"
 
 namespace vantor::testing {
@@ -41,6 +42,50 @@ TEST_F(Hardware, TwinWithoutAPositionOfItsListLeavesTheListEmpty) {
         EXPECT_EQ(list("ComboBox_pga")->currentIndex(), -1);
         EXPECT_EQ(text("Text_pga"), twinText);  // kept as it is
     }
+}
+
+// Typing into a list box is a pick only when the text is exactly one of its items; any other
+// text leaves the chosen position alone (a write refuses it, see write all and apply).
+TEST_F(Hardware, TypedTextChoosesOnlyAnItemItIsExactly) {
+    struct Case {
+        const char* list;
+        const char* before;  // picked first
+        const char* typed;
+        const char* chosen;  // the item chosen afterwards
+    };
+    const std::vector<Case> cases = {
+        {"ComboBox_pga", "4", "64", "64"},
+        {"ComboBox_vref", "3", "3.0", "3.0"},
+        {"ComboBox_vref", "3.0", "3", "3"},
+        {"ComboBox_odr", "10Hz", "5hz", "10Hz"},
+        {"ComboBox_odr", "10Hz", " 5Hz", "10Hz"},
+        {"ComboBox_si", "0.5mA", "0.3mA ", "0.5mA"},
+        {"ComboBox_pga", "4", "3", "4"},
+        {"ComboBox_fdp", "0.0", "", "0.0"},
+        {"ComboBox_type", "压力类型", "温度类型", "温度类型"},
+        {"ComboBox_xfe", "打开", "关闭", "关闭"},
+        {"ComboBox_num", "5", "1", "2"},  // as picking "1" does
+        {"ComboBox_num", "5", "3", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.typed + "'");
+        pick(c.list, QString::fromUtf8(c.before));
+        auto* box = list(c.list);
+
+        box->setEditText(QString::fromUtf8(c.typed));
+
+        EXPECT_EQ(box->itemText(box->currentIndex()).toStdString(), c.chosen);
+        const std::string_view twin = editor::findList(c.list)->twin;
+        if (!twin.empty()) {
+            EXPECT_EQ(text(std::string(twin)), QString::number(box->currentIndex()));
+        }
+    }
+    // What a pick runs ran: the image's product type, the limit fields, the points in use.
+    EXPECT_EQ(regs->image()[0], 1);
+    EXPECT_FALSE(enabled("Text_xfl"));
+    EXPECT_TRUE(enabled("Text_ds(2)"));
+    EXPECT_FALSE(enabled("Text_ds(3)"));
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(Hardware, LimitEnableSwitchesTheLimitFields) {
@@ -221,6 +266,43 @@ TEST_F(Hardware, ApplyStopsAtAWriteTheBoardRefuses) {
         EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
         EXPECT_EQ(ui::isGreen(find<QPushButton>("Command_jz_en")), calibrationMode);
         replyOverride = nullptr;
+    }
+}
+
+TEST_F(Hardware, ApplyWritesATypedItemAndRefusesOtherTypedText) {
+    struct Case {
+        const char* list;
+        const char* typed;
+        std::vector<int> written;  // parameter writes, in order
+        const char* message;       // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"ComboBox_vref", "3.0", {0x09, 0x0A, 0x0B, 0x0C}, ""},
+        {"ComboBox_vref", "3.00", {0x09, 0x0A, 0x0B}, "“基准电压”的值“3.00”不是列表中的选项"},
+        {"ComboBox_odr", "5HZ", {0x09}, "“采集速率”的值“5HZ”不是列表中的选项"},
+        {"ComboBox_pga", "3", {}, "“放大倍数”的值“3”不是列表中的选项"},
+        // An empty box looks like one never filled by read all.
+        {"ComboBox_si", "", {}, "请先读取数据，在进行写入操作。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.typed + "'");
+        readAllAndReset();
+        pick("ComboBox_vref", "1.5");
+        list(c.list)->setEditText(QString::fromUtf8(c.typed));
+
+        click("Command_yjcs_en");
+
+        EXPECT_EQ(parameterWriteAddresses(), c.written);
+        if (*c.message) {
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            EXPECT_NE(prompter.messages()[0].find(c.message), std::string::npos)
+                << prompter.messages()[0];
+            EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+        } else {
+            EXPECT_TRUE(prompter.events().empty());
+            EXPECT_EQ(savedByte(0x0C), 4);
+        }
+        EXPECT_TRUE(enabled("Command_yjcs_en"));
     }
 }
 

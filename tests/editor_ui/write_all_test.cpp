@@ -2,6 +2,7 @@
 // and every way it stops before the save.
 #include <map>
 
+#include "editor/parameter_map.h"
 #include "editor_bench.h"
 
 namespace vantor::testing {
@@ -150,16 +151,21 @@ TEST_F(WriteAll, EncodesTheFieldTexts) {
 
 TEST_F(WriteAll, LenientFieldsWriteTheirLeadingNumber) {
     struct Case {
+        const char* field;
         const char* text;
+        int address;
         std::vector<int> bytes;
     };
-    const std::vector<Case> cases = {{"abc", {0, 0}}, {"2.5x", {0x09, 0xC4}}, {"", {0, 0}}};
+    const std::vector<Case> cases = {
+        {"Text_gain", "2.5x", 0x6D, {0x09, 0xC4}},
+        {"Text_pingbi", " 0.1 mm", 0x77, {0x00, 0x64}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         readAllAndReset();
-        setText("Text_gain", c.text);
+        setText(c.field, c.text);
         writeAll();
-        EXPECT_EQ(writtenByAddress().at(0x6D), c.bytes);
+        EXPECT_EQ(writtenByAddress().at(c.address), c.bytes);
         EXPECT_TRUE(prompter.events().empty());
     }
 }
@@ -236,6 +242,13 @@ TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
         {"Text_xfh", "65.536", 0x7B, "限幅满度", "Text_xfh"},
         {"Text_id", "12x", 0x01, "ID", "Text_id"},
         {"Text_dbsl", "-0.001", 0x7D, "电流L", "Text_dbsl"},
+        // Read leniently, but a text without any number is no gain of 0.
+        {"Text_gain", "abc", 0x6D, "增益系数", "Text_gain"},
+        {"Text_gain", "", 0x6D, "增益系数", "Text_gain"},
+        {"Text_gain", "nan", 0x6D, "增益系数", "Text_gain"},
+        {"Text_pingbi", "inf", 0x77, "小信号切除", "Text_pingbi"},
+        {"Text_pingbi", "\x7f", 0x77, "小信号切除", "Text_pingbi"},
+        {"Text_cj(1)", "nan", 0x39, "采集值2", "Text_cj(1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -252,6 +265,66 @@ TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
         EXPECT_NE(messages[0].find(c.label), std::string::npos) << messages[0];
         EXPECT_EQ(window->focusWidget(), find<QWidget>(c.focus));
     }
+}
+
+// Text typed into a list box is written when it is exactly an item, and otherwise refused
+// where the box's value would be written: its old position is never written in its place.
+TEST_F(WriteAll, TypedListTextIsWrittenOnlyWhenItIsAnItem) {
+    struct Case {
+        const char* list;
+        const char* typed;
+        int address;
+        std::optional<int> written;  // nullopt: refused there
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"ComboBox_pga", "64", 0x09, 6, "放大倍数"},
+        {"ComboBox_type", "温度类型", 0x00, 1, "产品类型"},
+        {"ComboBox_num", "3", 0x15, 2, "采集点数"},
+        {"ComboBox_odr", "5hz", 0x0A, std::nullopt, "采集速率"},
+        {"ComboBox_si", " 0.3mA", 0x0B, std::nullopt, "恒 流 源"},
+        {"ComboBox_fdp", "0.00 ", 0x16, std::nullopt, "工厂小数点"},
+        {"ComboBox_pga", "3", 0x09, std::nullopt, "放大倍数"},
+        {"ComboBox_num", "6", 0x15, std::nullopt, "采集点数"},
+        {"ComboBox_xfe", "", 0x17, std::nullopt, "限幅使能"},
+        {"ComboBox_type", "温度", 0x00, std::nullopt, "产品类型"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.typed + "'");
+        readAllAndReset();
+        list(c.list)->setEditText(QString::fromUtf8(c.typed));
+
+        writeAll();
+
+        if (c.written) {
+            EXPECT_EQ(writtenByAddress().at(c.address), std::vector<int>{*c.written});
+            EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+            EXPECT_TRUE(prompter.events().empty());
+        } else {
+            EXPECT_EQ(parameterWriteAddresses(), addressesBefore(c.address));
+            EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            const std::string message = prompter.messages()[0];
+            EXPECT_NE(message.find(c.label), std::string::npos) << message;
+            EXPECT_NE(message.find(std::string("“") + c.typed + "”"), std::string::npos) << message;
+            EXPECT_EQ(window->focusWidget(), find<QWidget>(c.list));
+        }
+    }
+}
+
+TEST_F(WriteAll, ReadAllPutsTheBoardsItemBackOverTypedText) {
+    readAllAndReset();
+    const QString board = list("ComboBox_pga")->currentText();
+    for (const char* name : {"ComboBox_pga", "ComboBox_type"})
+        list(name)->setEditText(QStringLiteral("abc"));
+
+    readAllAndReset();
+    writeAll();
+
+    EXPECT_EQ(list("ComboBox_pga")->currentText(), board);
+    EXPECT_EQ(list("ComboBox_type")->currentText(), "压力类型");
+    EXPECT_TRUE(prompter.events().empty());
+    EXPECT_TRUE(sentCommandGroup(kSaveBytes));
 }
 
 TEST_F(WriteAll, BoardThatDoesNotAnswerTheCheckReadGetsNoWrite) {
@@ -311,6 +384,88 @@ TEST_F(WriteAll, DisabledLimitFieldsStillWriteBackTheBoardsLimits) {
     EXPECT_EQ(written.at(0x7B), (std::vector<int>{0x4E, 0x20}));
     EXPECT_TRUE(sentCommandGroup(kSaveBytes));
     EXPECT_TRUE(prompter.events().empty());
+}
+
+// Spreading the standard values can leave texts that are no number, or none a single holds,
+// in the points beyond the chosen count. Their fields are disabled, so the user cannot correct
+// them: write all keeps the board's value there, byte for byte, and goes on. A point in use
+// that holds no number still stops it.
+TEST_F(WriteAll, UnusedPointsThatHoldNoNumberKeepTheBoardsValues) {
+    const std::map<std::string, std::vector<std::uint8_t>> board = {
+        {"Text_ds(3)", {0x3F, 0x80, 0x00, 0x01}},  // 1.0000001: not rewritten as "1"
+        {"Text_ds(4)", {0x43, 0xE4, 0x20, 0x00}},  // 456.25
+        {"Text_cj(3)", {0x3F, 0x00, 0x00, 0x00}},  // 0.5
+        {"Text_cj(4)", {0x7F, 0xC0, 0x00, 0x00}},  // no number: shown as "1.#QNAN"
+    };
+    struct Stop {
+        int address;
+        const char* label;
+    };
+    struct Case {
+        const char* type;
+        const char* low;
+        const char* high;
+        const char* points;
+        std::vector<std::string> kept;  // unused points that hold no writable value
+        std::optional<Stop> stop;
+    };
+    const std::vector<Case> cases = {
+        // Full scale beyond 850 °C: the resistances fall below the sensor's range.
+        {"温度类型", "0", "900", "3", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "100", "-300", "3", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "-150", "-200", "2", {"Text_ds(3)", "Text_ds(4)", "Text_cj(4)"}, {}},
+        {"温度类型", "0", "900", "4", {"Text_cj(4)"}, {}},
+        {"压力类型", "0", "10", "3", {"Text_cj(4)"}, {}},
+        // The spread goes on past what a single holds.
+        {"压力类型", "0", "1e38", "2", {"Text_ds(4)", "Text_cj(4)"}, {}},
+        // Points in use that hold no number.
+        {"温度类型", "0", "900", "2", {}, Stop{0x25, "标准值2"}},
+        {"温度类型", "-250", "100", "4", {}, Stop{0x21, "标准值1"}},
+        {"压力类型", "0", "10", "5", {}, Stop{0x45, "采集值5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.low + ".." + c.high + " " + c.points);
+        for (const auto& [field, bytes] : board)
+            storeOnBoard(editor::findByField(field)->address, bytes);
+        readAllAndReset();
+        pick("ComboBox_type", QString::fromUtf8(c.type));
+        setText("Text_dsl", c.low);
+        setText("Text_dsh", c.high);
+        pick("ComboBox_num", QString::fromUtf8(c.points));
+        click("Command_jfd");
+        for (const auto& field : c.kept) {
+            ASSERT_FALSE(enabled(field)) << field;
+            bool isSingle = false;
+            text(field).toFloat(&isSingle);
+            ASSERT_FALSE(isSingle) << text(field).toStdString();
+        }
+
+        writeAll();
+
+        if (c.stop) {
+            EXPECT_EQ(parameterWriteAddresses(), addressesBefore(c.stop->address));
+            EXPECT_FALSE(sentCommandGroup(kSaveBytes));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            EXPECT_NE(prompter.messages()[0].find(c.stop->label), std::string::npos)
+                << prompter.messages()[0];
+            continue;
+        }
+        std::vector<int> all;
+        for (const Step& step : kWriteOrder) all.push_back(step.address);
+        EXPECT_EQ(parameterWriteAddresses(), all);
+        EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+        EXPECT_TRUE(prompter.events().empty());
+        const auto written = writtenByAddress();
+        for (const auto& field : c.kept) {
+            const int address = editor::findByField(field)->address;
+            const auto& bytes = board.at(field);
+            const auto it = written.find(address);
+            ASSERT_NE(it, written.end()) << field;
+            EXPECT_EQ(it->second, std::vector<int>(bytes.begin(), bytes.end())) << field;
+            for (std::size_t k = 0; k < bytes.size(); ++k)
+                EXPECT_EQ(savedByte(address + static_cast<int>(k)), bytes[k]) << field;
+        }
+    }
 }
 
 TEST_F(WriteAll, BlanksTheCurrentDisplayOnceTheBoardAnswers) {

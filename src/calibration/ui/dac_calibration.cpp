@@ -20,6 +20,8 @@ const QString kStatusLowCode = QStringLiteral("写入零位DAC值。");
 const QString kStatusHighCode = QStringLiteral("写入满度DAC值。");
 const QString kStatusComputing = QStringLiteral("计算校准值。");
 const QString kStatusDone = QStringLiteral("当前板卡DAC基准电流校准成功。");
+const QString kMessageOutputRefused =
+    QStringLiteral("板卡没有确认DAC输出命令，DAC校准停止，未写入任何数据。");
 
 constexpr int kPresenceTimeoutMs = 500;
 constexpr int kAmmeterTimeoutMs = 400;
@@ -83,15 +85,36 @@ bool DacCalibration::openBoard() {
     return false;
 }
 
-std::string DacCalibration::measureAt(int code, int settleMs) {
-    auto& services = context_.services();
-    services.registers.writeCommand(registers::dacOutputCommand(static_cast<std::uint16_t>(code)));
+bool DacCalibration::commandConfirmed(const registers::CommandGroup& group) {
+    return context_.services().registers.writeCommand(group) == link::kOk;
+}
+
+std::optional<std::string> DacCalibration::measureAt(int code, int settleMs) {
+    if (!commandConfirmed(registers::dacOutputCommand(static_cast<std::uint16_t>(code)))) {
+        abandon(kMessageOutputRefused);
+        return std::nullopt;
+    }
     context_.sleepMs(settleMs);
-    const std::string reading =
-        calibration::ammeterReadingText(services.link.Comm_Send("A_ADP", kAmmeterTimeoutMs));
+    const std::string reading = calibration::ammeterReadingText(
+        context_.services().link.Comm_Send("A_ADP", kAmmeterTimeoutMs));
     current_->setText(QString::fromStdString(reading));
     current_->repaint();
+    if (!calibration::isAmmeterReading(reading)) {
+        abandon(QString::fromStdString(calibration::kDacReadingFailed));
+        return std::nullopt;
+    }
     return reading;
+}
+
+void DacCalibration::abandon(const QString& message) {
+    // A power cycle takes any board out of direct output, also one that has just refused a
+    // one-wire command (as the release command would be). It comes up running from its saved
+    // parameters; the calibration's own power-off has already dropped anything unsaved.
+    context_.services().link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+    resetButtonColour(button_);
+    progress_->setValue(0);
+    output_->setEnabled(false);
+    context_.message(message);
 }
 
 void DacCalibration::Command_dac_jz_Click() {
@@ -102,35 +125,31 @@ void DacCalibration::Command_dac_jz_Click() {
     leaveCalibrationMode();
     if (!openBoard()) return;
 
-    auto& regs = context_.services().registers;
     progress_->setMaximum(100);
     setButtonColour(button_, kGreen);
     button_->repaint();
     context_.setStatus(kStatusReading);
-    regs.OWI_DAC_DIRECT();
+    if (!commandConfirmed(registers::kCmdDacDirect)) return abandon(kMessageOutputRefused);
     context_.setStatus(kStatusLowCode);
     progress_->setValue(50);
 
-    const std::string low = measureAt(calibration::kDacLowTestCode, kLowSettleMs);
+    const auto low = measureAt(calibration::kDacLowTestCode, kLowSettleMs);
+    if (!low) return;
     progress_->setValue(80);
     context_.sleepMs(kBetweenPointsMs);
 
-    regs.OWI_DAC_DIRECT();
+    if (!commandConfirmed(registers::kCmdDacDirect)) return abandon(kMessageOutputRefused);
     context_.setStatus(kStatusHighCode);
-    const std::string high = measureAt(calibration::kDacHighTestCode, kHighSettleMs);
+    const auto high = measureAt(calibration::kDacHighTestCode, kHighSettleMs);
+    if (!high) return;
     progress_->setValue(100);
     context_.setStatus(kStatusComputing);
 
-    const auto fit = calibration::fitDacCodes(low, high, targetLow_->text().toStdString(),
+    const auto fit = calibration::fitDacCodes(*low, *high, targetLow_->text().toStdString(),
                                               targetHigh_->text().toStdString());
     progress_->setValue(0);
-    if (!fit.codes) {
-        // A failed or flat measurement gives no usable line: the board keeps its codes.
-        resetButtonColour(button_);
-        output_->setEnabled(false);
-        context_.message(QString::fromStdString(fit.reason));
-        return;
-    }
+    // A flat measurement or codes beyond a word give no usable line: the board keeps its codes.
+    if (!fit.codes) return abandon(QString::fromStdString(fit.reason));
     storeCodes(*fit.codes);
     output_->setEnabled(false);
 }

@@ -14,7 +14,9 @@ class QTimer;
 namespace vantor::ui {
 
 // "DAC自动校准": drives the board's DAC at two test codes, measures the loop current at each
-// with the debugger's ammeter, and stores the codes that give the target currents. The two
+// with the debugger's ammeter, and stores the codes that give the target currents. A board
+// that does not confirm a direct-output or DAC code command, or a missing reading, ends it
+// before any code is written: the readings would belong to some other output. The two
 // "输出查看" buttons hold the output at the low or the high code.
 class DacCalibration : public QObject {
     Q_OBJECT
@@ -37,8 +39,16 @@ class DacCalibration : public QObject {
     // Ends calibration mode; the loop-current display runs again.
     void leaveCalibrationMode();
     bool openBoard();
-    // Drives the DAC at the code, lets the loop settle and reads the ammeter ("0.000").
-    std::string measureAt(int code, int settleMs);
+    // Writes a command group to the board; true when the board confirms it with "OK".
+    bool commandConfirmed(const registers::CommandGroup& group);
+    // Drives the DAC at the code, lets the loop settle and reads the ammeter ("0.000"). Nothing
+    // when the board does not confirm the code or the ammeter gives no reading: the
+    // calibration has then been abandoned.
+    std::optional<std::string> measureAt(int code, int settleMs);
+    // Ends a calibration that wrote no code: the board is taken out of direct output, the
+    // button gets its normal colour, the progress bar 0, the output frame is disabled, and
+    // the message says why.
+    void abandon(const QString& message);
     void storeCodes(const calibration::DacCodes& codes);
     void showOutput(Code code);
 

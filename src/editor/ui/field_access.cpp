@@ -20,6 +20,35 @@ bool isListWithoutTwin(const Parameter& p) {
     return !p.list.empty() && p.list == p.field;
 }
 
+QComboBox* listBox(WindowContext& context, const Parameter& p) {
+    return p.list.empty() ? nullptr : context.find<QComboBox>(qs(p.list));
+}
+
+// A list box shows its chosen item's text, or nothing while no item is chosen; anything else
+// was typed in and is not an item.
+bool holdsTypedText(const QComboBox& box) {
+    return box.currentText() != box.itemText(box.currentIndex());
+}
+
+// A linearisation point beyond the chosen point count: disabled, so the user cannot correct
+// what the spread of the standard values left in it.
+bool isUnusedPoint(WindowContext& context, const Parameter& p) {
+    return p.point >= 0 && !context.find<QWidget>(fieldName(p))->isEnabled();
+}
+
+// Writes the image's bytes of the parameter back unchanged, on the same register and with the
+// same width as its typed write (which would round a float to 7 digits first).
+std::string writeBackImage(registers::RegisterAccess& regs, const Parameter& p) {
+    const QString address = QStringLiteral("%1").arg(p.address, 2, 16, QLatin1Char('0')).toUpper();
+    return regs.OWI_WRITE(address.toStdString(), editor::encodedSize(p.encoding) - 1);
+}
+
+WriteResult refuse(WindowContext& context, const Parameter& p, const std::string& message) {
+    context.message(QString::fromStdString(message));
+    if (QWidget* target = focusTarget(context, p)) target->setFocus(Qt::OtherFocusReason);
+    return WriteResult::Refused;
+}
+
 }  // namespace
 
 QString fieldName(const Parameter& p) {
@@ -37,17 +66,19 @@ std::string textForWrite(WindowContext& context, const Parameter& p) {
 
 void fillFromImage(WindowContext& context, const Parameter& p) {
     const auto& image = context.services().registers.image();
+    QComboBox* box = listBox(context, p);
     if (!isListWithoutTwin(p)) {
         context.find<QLineEdit>(fieldName(p))->setText(qs(editor::fieldText(p, image)));
-        return;
+    } else {
+        const int stored = image[p.address];
+        const int position = stored < box->count() ? stored : -1;
+        if (box->currentIndex() == position)
+            emit box->currentIndexChanged(position);  // the fill is a selection all the same
+        else
+            box->setCurrentIndex(position);
     }
-    auto* box = context.find<QComboBox>(fieldName(p));
-    const int stored = image[p.address];
-    const int position = stored < box->count() ? stored : -1;
-    if (box->currentIndex() == position)
-        emit box->currentIndexChanged(position);  // the fill is a selection all the same
-    else
-        box->setCurrentIndex(position);
+    // A twin that keeps its text changes nothing, so typed text would stay in the box.
+    if (box && holdsTypedText(*box)) box->setEditText(box->itemText(box->currentIndex()));
 }
 
 QWidget* focusTarget(WindowContext& context, const Parameter& p) {
@@ -57,12 +88,16 @@ QWidget* focusTarget(WindowContext& context, const Parameter& p) {
 
 WriteResult writeParameter(WindowContext& context, const Parameter& p) {
     auto& regs = context.services().registers;
+    if (const QComboBox* box = listBox(context, p); box && holdsTypedText(*box))
+        return refuse(context, p,
+                      editor::refuseTypedListText(p, box->currentText().toStdString()).message);
     const std::string text = textForWrite(context, p);
     const auto encoded = editor::encodeForWrite(p, text, regs.image());
     if (!encoded.value) {
-        context.message(QString::fromStdString(encoded.message));
-        if (QWidget* target = focusTarget(context, p)) target->setFocus(Qt::OtherFocusReason);
-        return WriteResult::Refused;
+        if (isUnusedPoint(context, p))
+            return writeBackImage(regs, p) == link::kOk ? WriteResult::Written
+                                                        : WriteResult::Failed;
+        return refuse(context, p, encoded.message);
     }
     const auto& v = *encoded.value;
     std::string reply;

@@ -24,7 +24,8 @@ std::string textForWrite(WindowContext& context, const editor::Parameter& p);
 
 // Puts the image's value into the field, which runs the field's change handlers. A list
 // without twin gets its chosen position (no item for a code beyond its end), and its selection
-// handlers run even when the position does not change.
+// handlers run even when the position does not change. A list box shows its chosen item
+// afterwards, also when it held typed text and the position stayed the same.
 void fillFromImage(WindowContext& context, const editor::Parameter& p);
 
 // The control that takes the focus for a field: the visible list for a twin.
@@ -37,7 +38,11 @@ enum class WriteResult {
 };
 
 // Validates the field's value and writes it with its typed write. A refused field is named
-// in a message box and gets the focus.
+// in a message box and gets the focus. Refused besides an invalid text: a list box holding
+// typed text that is none of its items (its old position is not written in its place).
+// A linearisation point beyond the chosen count, whose disabled field the user cannot
+// correct, never stops the writes: when it holds no valid value the image's bytes for it,
+// the board's own value, are written back instead.
 WriteResult writeParameter(WindowContext& context, const editor::Parameter& p);
 
 // A stopped timer's "enable": starts it unless it runs already or has no interval yet (a

@@ -29,10 +29,12 @@ ListFields::ListFields(WindowContext& context, QObject* parent)
       limitLow_(context.find<QLineEdit>(QStringLiteral("Text_xfl"))),
       limitHigh_(context.find<QLineEdit>(QStringLiteral("Text_xfh"))) {
     for (const auto& l : editor::listFields()) {
+        auto* list = context.find<QComboBox>(QString::fromUtf8(l.name.data(), l.name.size()));
+        connect(list, &QComboBox::editTextChanged, this,
+                [list](const QString& text) { textTyped(list, text); });
         if (l.twin.empty()) continue;
         pairs_.push_back(
-            {context.find<QComboBox>(QString::fromUtf8(l.name.data(), l.name.size())),
-             context.find<QLineEdit>(QString::fromUtf8(l.twin.data(), l.twin.size()))});
+            {list, context.find<QLineEdit>(QString::fromUtf8(l.twin.data(), l.twin.size()))});
     }
     for (const Pair& pair : pairs_) {
         connect(pair.twin, &QLineEdit::textChanged, this, [this, pair] { twinChanged(pair); });
@@ -51,6 +53,11 @@ void ListFields::twinChanged(const Pair& pair) {
     fromTwin_ = true;
     pair.list->setCurrentIndex(positionIn(*pair.list, pair.twin->text()));
     fromTwin_ = outer;
+}
+
+void ListFields::textTyped(QComboBox* list, const QString& text) {
+    const int position = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (position >= 0 && position != list->currentIndex()) list->setCurrentIndex(position);
 }
 
 void ListFields::listChanged(const Pair& pair, int position) {
