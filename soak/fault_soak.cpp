@@ -1,8 +1,10 @@
 // fault_soak: drives the real window (every frame installed) against the in-process simulated
 // debugger on a fake clock while the simulator misbehaves on purpose, one fault kind at a time
-// and then all together. It counts what must never happen: crashes and hangs, a write all or
-// an apply that reported success while the board holds something else, a write that went out
-// from an invalid field, and an unplugged port the program does not recover from.
+// and then all together. It counts what must never happen: crashes and hangs, a write all, an
+// apply or a DAC calibration that reported success while the board holds something else, a box
+// or a board register that holds another command's value (a late reply taken for a later
+// command's answer), a write that went out from an invalid field, and an unplugged port the
+// program does not recover from.
 // Exit status 0 only when every must-be-zero count is zero.
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +45,9 @@
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "sim/debugger.h"
+#include "sim/register_file.h"
 #include "sim/sim_serial_port.h"
+#include "text/number_text.h"
 #include "support/test_port_provider.h"
 #include "uikit/window_context.h"
 
@@ -65,6 +70,7 @@ struct Counts {
     int crashes = 0;
     int hangs = 0;
     int silentMismatches = 0;    // success reported, board differs (saved or applied)
+    int wrongValues = 0;         // a box or register holds another command's value
     int invalidWritesOut = 0;    // a write reached the board from or after an invalid field
     int invalidNotReported = 0;  // write all with an invalid field that reported no failure
     int unplugsNotReported = 0;  // the port vanished and no message said so
@@ -75,15 +81,20 @@ struct Counts {
     int readAlls = 0, readAllOk = 0;
     int invalidInjected = 0;
     int unplugs = 0, recoveredDirect = 0, recoveredAfterScan = 0;
+    int valueChecks = 0;  // boxes and registers compared with what their own command gave
+    int dacRuns = 0, dacSaved = 0, meterReads = 0, meterWrites = 0;
     std::int64_t slowestOpMs = 0;
 
     int mustBeZero() const {
-        return crashes + hangs + silentMismatches + invalidWritesOut + invalidNotReported +
-               unplugsNotReported + notRecovered;
+        return crashes + hangs + silentMismatches + wrongValues + invalidWritesOut +
+               invalidNotReported + unplugsNotReported + notRecovered;
     }
     void add(const Counts& o) {
         operations += o.operations, crashes += o.crashes, hangs += o.hangs;
         silentMismatches += o.silentMismatches, invalidWritesOut += o.invalidWritesOut;
+        wrongValues += o.wrongValues, valueChecks += o.valueChecks;
+        dacRuns += o.dacRuns, dacSaved += o.dacSaved, meterReads += o.meterReads;
+        meterWrites += o.meterWrites;
         invalidNotReported += o.invalidNotReported, unplugsNotReported += o.unplugsNotReported;
         notRecovered += o.notRecovered, writeAlls += o.writeAlls;
         writeAllIdentical += o.writeAllIdentical, writeAllFailed += o.writeAllFailed;
@@ -148,6 +159,13 @@ class Soak {
         click("Command_read_all");
         if (status_.status() != kReadDone)
             std::cerr << "fault_soak: the bench did not start: " << status_.status() << '\n';
+        // The meter frames open with the access code.
+        find<QComboBox>("ComboBox_pifu")->setEditText(QStringLiteral("TARVO"));
+        // The codes a DAC calibration finds on this board without faults: any other code saved
+        // later came from another command's reading.
+        click("Command_dac_jz");
+        dacLow_ = sim::loadWord(debugger_.board().nonVolatile(), sim::reg::DacLow);
+        dacHigh_ = sim::loadWord(debugger_.board().nonVolatile(), sim::reg::DacHigh);
         debugger_.faults().rates = rates_.rates;
     }
     ~Soak() {
@@ -199,21 +217,138 @@ class Soak {
 
     void oneOperation() {
         const int roll = pick(100);
-        if (roll < 22)
+        if (roll < 18)
             lastOp_ = "read all", readAll();
-        else if (roll < 50)
+        else if (roll < 40)
             lastOp_ = "write all", writeAll();
-        else if (roll < 60)
+        else if (roll < 48)
             lastOp_ = "apply", apply();
-        else if (roll < 68)
+        else if (roll < 54)
             lastOp_ = "calibration mode", click("Command_jz_en");
-        else if (roll < 78) {
+        else if (roll < 64) {
             lastOp_ = "monitor ticks";
-            for (int k = 0; k < 5; ++k) tick("Timer_adc");
-        } else if (roll < 90)
+            for (int k = 0; k < 5; ++k) checkedTick();
+        } else if (roll < 74)
             lastOp_ = "point acquisition", acquirePoint();
-        else
+        else if (roll < 82)
             lastOp_ = "normalisation", normalise();
+        else if (roll < 88)
+            lastOp_ = "DAC calibration", dacCalibration();
+        else if (roll < 94)
+            lastOp_ = "meter read all", meterReadAll();
+        else
+            lastOp_ = "meter write all", meterWriteAll();
+    }
+
+    void wrongValue(const std::string& what) {
+        std::cerr << "fault_soak: " << lastOp_ << ": " << what << " ("
+                  << debugger_.faults().describe() << ")\n";
+        ++counts_.wrongValues;
+    }
+    // A box must show what its own command gave, or the failure text.
+    void expectOwn(const char* box, const QString& own, const QString& failure) {
+        if (!debugger_.plugged()) return;  // an unplug is judged on its own
+        ++counts_.valueChecks;
+        const QString text = find<QLineEdit>(box)->text();
+        if (text != own && text != failure)
+            wrongValue(std::string(box) + " shows " + text.toStdString() + ", its own " +
+                       own.toStdString());
+    }
+    float boardFloat(int address) const {
+        return sim::loadFloat(debugger_.board().registers(), address);
+    }
+    static QString shown(float value, const std::string& pattern) {
+        return QString::fromStdString(text::formatText(text::generalText(value), pattern));
+    }
+
+    // One live-monitor tick; each box holds the value the board had when it was read, or
+    // "ERR". Returns the normalised value the board had.
+    float checkedTick() {
+        tick("Timer_adc");
+        const float normalised = boardFloat(sim::reg::Normalised);
+        if (!calibrationModeOn()) return normalised;
+        const std::string decimals = find<QComboBox>("ComboBox_fdp")->currentText().toStdString();
+        expectOwn("Text_adc", shown(boardFloat(sim::reg::Counts), "0"), QStringLiteral("ERR"));
+        expectOwn("Text_dsp", shown(boardFloat(sim::reg::Calibrated), decimals),
+                  QStringLiteral("ERR"));
+        expectOwn("Text_gyh", shown(normalised, "0.0"), QStringLiteral("ERR"));
+        return normalised;
+    }
+
+    void dacCalibration() {
+        ++counts_.dacRuns;
+        click("Command_dac_jz");
+        const auto& saved = debugger_.board().nonVolatile();
+        const int low = sim::loadWord(saved, sim::reg::DacLow);
+        const int high = sim::loadWord(saved, sim::reg::DacHigh);
+        ++counts_.valueChecks;
+        if (low != dacLow_ || high != dacHigh_)
+            wrongValue("the board saved the DAC codes " + std::to_string(low) + "/" +
+                       std::to_string(high) + " instead of " + std::to_string(dacLow_) + "/" +
+                       std::to_string(dacHigh_));
+        const bool reported = failureReported();
+        const auto field = [&](const char* name) { return find<QLineEdit>(name)->text().toInt(); };
+        if (!reported && status_.status() == registers::kStatusSave) {
+            ++counts_.dacSaved;
+            if (field("Text_ADACL") != low || field("Text_ADACH") != high) {
+                std::cerr << "fault_soak: DAC calibration reported success, board differs\n";
+                ++counts_.silentMismatches;
+            }
+        }
+    }
+
+    // The ammeter or the voltmeter: each box shows its own command's reply or "Err".
+    void meterReadAll() {
+        ++counts_.meterReads;
+        const bool amps = chance(0.5);
+        const std::string m = amps ? "A" : "V";
+        click(amps ? "Command_A_READ" : "Command_V_READ");
+        for (const char* point : {"ADL", "ADH", "DSL", "DSH", "ADP"}) {
+            const std::string command = m + "_" + point;
+            const std::string box = "Text_" + command;
+            expectOwn(box.c_str(), QString::fromStdString(debugger_.execute(command)),
+                      QStringLiteral("Err"));
+        }
+    }
+
+    // New voltmeter points (the ammeter's stay, so the DAC codes keep their reference): each
+    // point ends as typed or as it was, and each box shows the debugger's reply for its own
+    // point or "Err".
+    void meterWriteAll() {
+        ++counts_.meterWrites;
+        struct Point {
+            const char* name;
+            sim::MeterPoint point;
+        };
+        const Point points[] = {{"ADL", sim::MeterPoint::Adl},
+                                {"ADH", sim::MeterPoint::Adh},
+                                {"DSL", sim::MeterPoint::Dsl},
+                                {"DSH", sim::MeterPoint::Dsh}};
+        std::map<std::string, std::pair<std::string, std::string>> expected;  // old, typed
+        for (const Point& p : points) {
+            const std::string old = debugger_.execute(std::string("V_") + p.name);
+            const float base = debugger_.voltmeter().point(p.point);
+            const QString typed = QString::number(
+                base * (1.0 + std::uniform_real_distribution<>(-0.01, 0.01)(rng_)), 'f', 2);
+            find<QLineEdit>((std::string("Text_V_") + p.name).c_str())->setText(typed);
+            expected[p.name] = {old, debugger_.execute(std::string("W_V_") + p.name + "=" +
+                                                       typed.toStdString())};
+            // Put the point back: the program is to write it.
+            debugger_.execute(std::string("W_V_") + p.name + "=" + old);
+        }
+        const bool wasPlugged = debugger_.plugged();
+        click("Command_V_WRITE");
+        if (!wasPlugged || !debugger_.plugged()) return;
+        for (const Point& p : points) {
+            const std::string now = debugger_.execute(std::string("V_") + p.name);
+            const auto& [old, typed] = expected[p.name];
+            ++counts_.valueChecks;
+            if (now != old && now != typed)
+                wrongValue(std::string("voltmeter point ") + p.name + " became " + now +
+                           ", typed " + typed);
+            expectOwn((std::string("Text_V_") + p.name).c_str(), QString::fromStdString(now),
+                      QStringLiteral("Err"));
+        }
     }
 
     void readAll() {
@@ -224,16 +359,36 @@ class Soak {
 
     bool calibrationModeOn() const { return find<QTimer>("Timer_adc")->isActive(); }
 
+    // The point takes the normalised value of the tick before it, or nothing.
     void acquirePoint() {
         if (!calibrationModeOn()) click("Command_jz_en");
-        tick("Timer_adc");
-        const std::string button = editor::acquireButton(pick(5));
-        click(button.c_str());
+        const float normalised = checkedTick();
+        const int point = pick(5);
+        const int address = sim::reg::Acquired0 + 4 * point;
+        const float before = boardFloat(address);
+        click(editor::acquireButton(point).c_str());
+        const float after = boardFloat(address);
+        ++counts_.valueChecks;
+        if (after != before && std::fabs(after - normalised) > 0.051f)
+            wrongValue("point " + std::to_string(point + 1) + " got " + std::to_string(after) +
+                       ", the live normalised value was " + std::to_string(normalised));
     }
+    // The capture takes the converter reading it reads itself, or nothing.
     void normalise() {
         if (!calibrationModeOn()) click("Command_jz_en");
-        tick("Timer_adc");
-        click(chance(0.5) ? "Command_gyh_cjl" : "Command_gyh_cjh");
+        checkedTick();
+        const bool low = chance(0.5);
+        const int address = low ? sim::reg::NormAcqLow : sim::reg::NormAcqHigh;
+        const float before = boardFloat(address);
+        click(low ? "Command_gyh_cjl" : "Command_gyh_cjh");
+        const float counts = boardFloat(sim::reg::Counts);
+        expectOwn(low ? "Text_gyhcjl" : "Text_gyhcjh",
+                  QString::fromStdString(text::generalText(counts)), QStringLiteral("ERR"));
+        const float after = boardFloat(address);
+        ++counts_.valueChecks;
+        if (after != before && after != counts)
+            wrongValue("the normalisation capture wrote " + std::to_string(after) +
+                       ", the converter read " + std::to_string(counts));
     }
 
     // Text boxes a bench engineer edits before a write: new valid values now and then.
@@ -255,7 +410,10 @@ class Soak {
                 continue;
             // Write all itself puts "0" into the zero-clear field before it writes.
             if (p->field == "Text_clear") continue;
-            if (context_->window().findChild<QLineEdit*>(ui::fieldName(*p))) out.push_back(p);
+            // A disabled field is one the engineer cannot type into: write all writes the
+            // board's own value back for an unused point whatever it holds.
+            const auto* box = context_->window().findChild<QLineEdit*>(ui::fieldName(*p));
+            if (box && box->isEnabled()) out.push_back(p);
         }
         if (out.empty()) return nullptr;
         return out[static_cast<std::size_t>(pick(static_cast<int>(out.size())))];
@@ -455,19 +613,22 @@ class Soak {
     std::unique_ptr<ui::WindowContext> context_;
     Counts counts_;
     const char* lastOp_ = "";
+    int dacLow_ = 0, dacHigh_ = 0;
 };
 
 void printRow(const std::string& name, const Counts& c) {
     std::printf(
-        "%-10s %5d ops | crash %d hang %d silent %d invalid-out %d invalid-unreported %d "
-        "unplug-unreported %d unrecovered %d | read %d/%d ok, write %d: %d identical %d failed "
-        "%d unsaved-quiet, apply %d: %d identical %d failed, invalid %d, unplugs %d (%d direct, "
+        "%-10s %5d ops | crash %d hang %d silent %d wrong-value %d invalid-out %d "
+        "invalid-unreported %d unplug-unreported %d unrecovered %d | read %d/%d ok, write %d: %d "
+        "identical %d failed %d unsaved-quiet, apply %d: %d identical %d failed, DAC %d (%d "
+        "saved), meter read %d write %d, %d values checked, invalid %d, unplugs %d (%d direct, "
         "%d after scan), slowest %lld ms\n",
-        name.c_str(), c.operations, c.crashes, c.hangs, c.silentMismatches, c.invalidWritesOut,
-        c.invalidNotReported, c.unplugsNotReported, c.notRecovered, c.readAllOk, c.readAlls,
-        c.writeAlls, c.writeAllIdentical, c.writeAllFailed, c.writeAllUnsavedQuiet, c.applies,
-        c.applyIdentical, c.applyFailed, c.invalidInjected, c.unplugs, c.recoveredDirect,
-        c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
+        name.c_str(), c.operations, c.crashes, c.hangs, c.silentMismatches, c.wrongValues,
+        c.invalidWritesOut, c.invalidNotReported, c.unplugsNotReported, c.notRecovered,
+        c.readAllOk, c.readAlls, c.writeAlls, c.writeAllIdentical, c.writeAllFailed,
+        c.writeAllUnsavedQuiet, c.applies, c.applyIdentical, c.applyFailed, c.dacRuns, c.dacSaved,
+        c.meterReads, c.meterWrites, c.valueChecks, c.invalidInjected, c.unplugs,
+        c.recoveredDirect, c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
     std::fflush(stdout);
 }
 
