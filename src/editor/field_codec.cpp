@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "text/number_text.h"
 
@@ -41,14 +40,6 @@ EncodeResult refuse(const Parameter& p, std::string_view text, FieldError error,
 
 EncodeResult accept(WriteOp op, std::int32_t integer, float real, std::vector<std::uint8_t> bytes) {
     return {EncodedValue{op, integer, real, std::move(bytes)}, FieldError::None, {}};
-}
-
-// The lenient reading of a text that starts with a number ("2.5x" gives 2.5). A text that holds
-// no number at all ("", "abc", "nan", "inf") gives none: reading it as 0 would invent a value.
-std::optional<double> leadingNumberIfAny(std::string_view text) {
-    static const std::regex numberStart(R"(^[ \t]*[+-]?\.?[0-9])");
-    if (!std::regex_search(text.begin(), text.end(), numberStart)) return std::nullopt;
-    return text::leadingNumber(text);
 }
 
 // An integer in lo..hi from a number, rounded halves to even.
@@ -110,7 +101,7 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
     if (p.isConstantZero()) return accept(op, 0, 0.0f, bigEndian(0, size));
 
     const std::optional<double> number =
-        p.parse == ParseRule::Lenient ? leadingNumberIfAny(text) : text::strictNumber(text);
+        p.parse == ParseRule::Lenient ? text::leadingNumberIfAny(text) : text::strictNumber(text);
     if (!number) return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
     if (!std::isfinite(*number)) return refuse(p, text, FieldError::OutOfRange, "超出范围");
 

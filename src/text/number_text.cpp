@@ -170,6 +170,13 @@ double leadingNumber(std::string_view text) {
     return n == 0 ? 0.0 : convert(text.substr(0, n));
 }
 
+std::optional<double> leadingNumberIfAny(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    const std::size_t n = numberLength(text);
+    if (n == 0) return std::nullopt;
+    return convert(text.substr(0, n));
+}
+
 std::optional<double> strictNumber(std::string_view text) {
     text = trimBlanks(text);
     const std::size_t n = numberLength(text);

@@ -11,6 +11,9 @@ namespace vantor::text {
 // optional sign, digits, fraction, exponent), 0 when the text starts with no number.
 // "2.5x" -> 2.5, "abc" -> 0, "ERR" -> 0, "1.234568E+07" -> 12345680.
 double leadingNumber(std::string_view text);
+// The same, but nothing when the text starts with no number ("", "abc", "nan", "ERR"): where
+// reading 0 would invent a value.
+std::optional<double> leadingNumberIfAny(std::string_view text);
 
 // Strict conversion: the whole text (surrounding blanks allowed) must be one number.
 std::optional<double> strictNumber(std::string_view text);

@@ -392,5 +392,36 @@ TEST_F(DacCalibrationTest, OutputCheckRefusesAFieldThatHoldsNoCode) {
     }
 }
 
+TEST_F(DacCalibrationTest, ATargetWithoutANumberIsRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* low;
+        const char* high;
+        const char* named;  // the label of the refused field
+    };
+    const std::vector<Case> cases = {
+        {"abc", "20.000", "电流L"},
+        {"4.000", "-", "电流H"},
+        {"4.000", "nan", "电流H"},
+        {" \t", "20.000", "电流L"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.low) + " / " + c.high);
+        setTargets(c.low, c.high);
+        forget();
+        click("Command_dac_jz");
+        EXPECT_TRUE(sent.empty());
+        const auto messages = prompter.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+    }
+    // A target that starts with a number keeps its lenient reading.
+    setTargets("4.000mA", "20.000");
+    ammeter = {"4.000", "19.000"};
+    forget();
+    click("Command_dac_jz");
+    EXPECT_TRUE(prompter.messages().empty());
+    EXPECT_EQ(text("Text_ADACL"), "4000");
+}
+
 }  // namespace
 }  // namespace vantor::testing

@@ -14,43 +14,48 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(LeadingNumber, TakesTheLongestLeadingDecimalNumber) {
+TEST(LeadingNumber, TakesTheLongestLeadingDecimalNumberOrTellsThereIsNone) {
     struct Case {
         const char* text;
         double expected;
+        bool startsWithANumber;  // otherwise leadingNumberIfAny gives nothing
     };
     const std::vector<Case> cases = {
-        {"2.5x", 2.5},
-        {"abc", 0},
-        {"ERR", 0},
-        {"", 0},
-        {"1.234568E+07", 12345680},
-        {"  -3.5", -3.5},
-        {"\t7", 7},
-        {"+4", 4},
-        {".5", 0.5},
-        {"-.25kg", -0.25},
-        {"5.", 5},
-        {"2e", 2},
-        {"2e+", 2},
-        {"2E-x", 2},
-        {"1e3x", 1000},
-        {"1.5e-2", 0.015},
-        {"-", 0},
-        {".", 0},
-        {"-.", 0},
-        {"1.2.3", 1.2},
-        {"12 34", 12},
-        {"inf", 0},
-        {"nan", 0},
-        {"0x10", 0},
-        {"1,5", 1},
-        {"1e999", kInf},
-        {"-1e999", -kInf},
-        {"1e-999", 0},
+        {"2.5x", 2.5, true},
+        {"abc", 0, false},
+        {"ERR", 0, false},
+        {"", 0, false},
+        {"1.234568E+07", 12345680, true},
+        {"  -3.5", -3.5, true},
+        {"\t7", 7, true},
+        {"+4", 4, true},
+        {".5", 0.5, true},
+        {"-.25kg", -0.25, true},
+        {"5.", 5, true},
+        {"2e", 2, true},
+        {"2e+", 2, true},
+        {"2E-x", 2, true},
+        {"1e3x", 1000, true},
+        {"1.5e-2", 0.015, true},
+        {"-", 0, false},
+        {".", 0, false},
+        {"-.", 0, false},
+        {"1.2.3", 1.2, true},
+        {"12 34", 12, true},
+        {"inf", 0, false},
+        {"nan", 0, false},
+        {"0x10", 0, true},
+        {"1,5", 1, true},
+        {"1e999", kInf, true},
+        {"-1e999", -kInf, true},
+        {"1e-999", 0, true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(leadingNumber(c.text), c.expected) << '"' << c.text << '"';
+        const auto any = leadingNumberIfAny(c.text);
+        EXPECT_EQ(any.has_value(), c.startsWithANumber) << '"' << c.text << '"';
+        if (any) EXPECT_EQ(*any, c.expected) << '"' << c.text << '"';
+    }
 }
 
 TEST(LeadingNumber, HugeAndTinyTextsWithoutExponent) {

@@ -10,6 +10,7 @@
 #include "editor/parameter_map.h"
 #include "editor/ui/board_session.h"
 #include "editor/ui/field_access.h"
+#include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
@@ -117,9 +118,26 @@ void DacCalibration::abandon(const QString& message) {
     context_.message(message);
 }
 
+std::optional<QString> DacCalibration::targetWithoutNumber() const {
+    // The targets are read leniently ("20.000mA" is 20), but a text without any number would
+    // silently become a target of 0 mA.
+    for (const QLineEdit* target : {targetLow_, targetHigh_}) {
+        const std::string text = target->text().toStdString();
+        if (text::leadingNumberIfAny(text)) continue;
+        const editor::Parameter* p = editor::findByField(target->objectName().toStdString());
+        return QStringLiteral("“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
+            .arg(QString::fromStdString(editor::displayName(*p)), target->text());
+    }
+    return std::nullopt;
+}
+
 void DacCalibration::Command_dac_jz_Click() {
     if (!targetsRead()) {
         context_.message(kMessageReadAllFirst);
+        return;
+    }
+    if (const auto refusal = targetWithoutNumber()) {
+        context_.message(*refusal);
         return;
     }
     leaveCalibrationMode();

@@ -36,6 +36,8 @@ class DacCalibration : public QObject {
     enum Code { ADACL, ADACH };
 
     bool targetsRead() const;
+    // The refusal naming a target current that holds no number at all, if one does.
+    std::optional<QString> targetWithoutNumber() const;
     // Ends calibration mode; the loop-current display runs again.
     void leaveCalibrationMode();
     bool openBoard();
