@@ -19,6 +19,8 @@ namespace vantor::shell {
 
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     buildControls(*this);
+    // Below its design size the narrowest value boxes would need fonts too small to read.
+    setMinimumSize(kDesignClientWidth / kTwipsPerPixel, kDesignClientHeight / kTwipsPerPixel);
     setWindowIcon(windowIcon());
     tabs_ = control<TabControl>(QStringLiteral("SSTab1"));
     statusBar_ = control<QStatusBar>(QStringLiteral("StatusBar1"));
