@@ -96,6 +96,13 @@ void LayoutScaler::Layout_Scale(QWidget& window) {
     }
 }
 
+void LayoutScaler::refitFont(QWidget& control) const {
+    const QString record = control.property(kRecordProperty).toString();
+    if (record.isEmpty()) return;
+    const LayoutRecord to = scaleRecord(record, RatioX, RatioY);
+    if (to.fontPt && *to.fontPt > 0) setFittedFont(control, *to.fontPt);
+}
+
 void LayoutScaler::setFittedFont(QWidget& control, double pointSize) {
     QFont font = control.font();
     font.setPointSizeF(pointSize);

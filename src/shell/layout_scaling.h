@@ -36,6 +36,9 @@ class LayoutScaler {
     void Layout_Save(QWidget& window);
     // Rescales every control from its record; skipped while the client area is empty.
     void Layout_Scale(QWidget& window);
+    // Gives the control again the font of the last rescale, fitted to how it is styled now: a
+    // change of style sheet may change its margins, and Qt may put back an older font.
+    void refitFont(QWidget& control) const;
 
     bool saved() const { return BaseScaleWidth > 0 && BaseScaleHeight > 0; }
 

@@ -3,10 +3,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
+#include "shell/layout_scaling.h"
 #include "shell/skins.h"
 #include "shell/text_fit.h"
+#include "uikit/window_context.h"
 #include "window_fixture.h"
 
 namespace vantor::shell::testing {
@@ -132,6 +135,47 @@ TEST_F(ReadableLayout, ValueBoxesShowTheStartOfWhatTheProgramPutsInButTypingKeep
     QTest::keyClicks(box, wide);
     EXPECT_EQ(box->text(), wide);
     EXPECT_EQ(box->cursorPosition(), wide.size());
+}
+
+double recordedFont(const QWidget& control) {
+    return *scaleRecord(control.property(kRecordProperty).toString(), 1, 1).fontPt;
+}
+
+// The four buttons that turn green.
+const char* const kGreenButtons[] = {"Command1_find_com", "Command_LJ_EVM", "Command_jz_en",
+                                     "Command_dac_jz"};
+
+TEST_F(ReadableLayout, AGreenButtonKeepsItsScaledFontInEverySkin) {
+    for (const QString& skin : skinNames()) {
+        SCOPED_TRACE(skin.toStdString());
+        // Start-up restores a skin before the window first takes its size.
+        window = std::make_unique<FrmTest>();
+        startUp(*window);
+        applySkin(skin);
+        window->show();
+        resizeAndSettle(*window, 1280, 1024);
+        for (const char* name : kGreenButtons) {
+            auto* button = find<QPushButton>(name);
+            const double scaled = button->font().pointSizeF();
+            EXPECT_GT(scaled, recordedFont(*button)) << name;
+            ui::setButtonColour(button, ui::kGreen);
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(button->font().pointSizeF(), scaled) << name << " green";
+            EXPECT_FALSE(*textClipped(*button)) << name << " green";
+            ui::setButtonColour(button, QColor());
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(button->font().pointSizeF(), scaled) << name << " plain again";
+        }
+        // Another skin picked later keeps the fonts too.
+        applySkin(skinNames().first());
+        QApplication::processEvents();
+        for (const char* name : kGreenButtons) {
+            auto* button = find<QPushButton>(name);
+            EXPECT_GT(button->font().pointSizeF(), recordedFont(*button)) << name << " other skin";
+            EXPECT_FALSE(*textClipped(*button)) << name << " other skin";
+        }
+        qApp->setStyleSheet(QString());
+    }
 }
 
 }  // namespace
