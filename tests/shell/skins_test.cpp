@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
+#include "uikit/window_context.h"
 #include "window_fixture.h"
 
 namespace vantor::shell::testing {
@@ -68,6 +74,96 @@ TEST(SkinSheets, ApplyingSetsTheApplicationSheetOnlyForSkinNames) {
     applySkin(QStringLiteral("0020.she"));
     EXPECT_EQ(qApp->styleSheet(), *skinStyleSheet(QStringLiteral("0020.she")));
     qApp->setStyleSheet(QString());
+}
+
+// Relative luminance and contrast ratio of colours on screen, as the WCAG define them.
+double luminance(const QColor& c) {
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a skin makes of buttons and progress bars, read from a picture of them.
+struct SkinLook {
+    QColor window;
+    QColor face[2];       // disabled, enabled
+    double caption[2];    // the caption's contrast with its face
+    QColor trough[2];     // an empty progress bar
+    double greenCaption;  // a button coloured green
+    QColor disabledGreenFace;
+};
+
+SkinLook lookOf(const QString& skin) {
+    qApp->setStyleSheet(*skinStyleSheet(skin));
+    QWidget host;
+    host.resize(560, 160);
+    QPushButton* buttons[4];
+    QProgressBar* bars[2];
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QPushButton(QStringLiteral("Calibrate"), &host);
+        buttons[i]->setGeometry(10 + 135 * i, 10, 125, 40);
+    }
+    for (int i = 0; i < 2; ++i) {
+        bars[i] = new QProgressBar(&host);
+        bars[i]->setTextVisible(false);
+        bars[i]->setGeometry(10 + 210 * i, 80, 190, 20);
+    }
+    buttons[0]->setEnabled(false);
+    bars[0]->setEnabled(false);
+    ui::setButtonColour(buttons[2], ui::kGreen);
+    ui::setButtonColour(buttons[3], ui::kGreen);
+    buttons[3]->setEnabled(false);
+    host.show();
+    QApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    qApp->setStyleSheet(QString());
+
+    // The face left of the caption; the caption is what stands out most from it.
+    const auto faceOf = [&](const QWidget* w) {
+        return shot.pixelColor(w->x() + 6, w->y() + w->height() / 2);
+    };
+    const auto captionOf = [&](const QWidget* w) {
+        const QColor face = faceOf(w);
+        double most = 1;
+        for (int y = w->y() + w->height() / 4; y < w->y() + w->height() * 3 / 4; ++y)
+            for (int x = w->x() + w->width() / 4; x < w->x() + w->width() * 3 / 4; ++x)
+                most = std::max(most, contrast(shot.pixelColor(x, y), face));
+        return most;
+    };
+    SkinLook look;
+    look.window = shot.pixelColor(host.width() - 5, host.height() - 5);
+    for (int i = 0; i < 2; ++i) {
+        look.face[i] = faceOf(buttons[i]);
+        look.caption[i] = captionOf(buttons[i]);
+        look.trough[i] = shot.pixelColor(bars[i]->geometry().center());
+    }
+    look.greenCaption = captionOf(buttons[2]);
+    look.disabledGreenFace = faceOf(buttons[3]);
+    return look;
+}
+
+TEST(SkinLooks, DisabledControlsRecedeAndCaptionsReadOnColouredButtons) {
+    for (const QString& skin : skinNames()) {
+        SCOPED_TRACE(skin.toStdString());
+        const SkinLook look = lookOf(skin);
+        // A disabled button's caption is fainter, and its face stands out no more from the
+        // window than an enabled one's.
+        EXPECT_LT(look.caption[0], look.caption[1]);
+        EXPECT_LE(contrast(look.face[0], look.window), contrast(look.face[1], look.window));
+        // A progress bar is of the window's shade (dark in a dark skin), a disabled one less
+        // marked than an enabled one.
+        EXPECT_LT(std::abs(luminance(look.trough[1]) - luminance(look.window)), 0.5);
+        EXPECT_LT(contrast(look.trough[0], look.window), contrast(look.trough[1], look.window));
+        // A green button's caption reads as well as ordinary text should; disabled, it looks
+        // like any disabled button.
+        EXPECT_GE(look.greenCaption, 4.5);
+        EXPECT_EQ(look.disabledGreenFace, look.face[0]);
+    }
 }
 
 class SkinChoice : public StartedWindow {
