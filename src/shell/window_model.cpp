@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "shell/status_panels.h"
 #include "shell/tab_control.h"
@@ -389,12 +391,15 @@ QRect pixels(const ControlDef& d) {
 }
 
 // A value the program puts into a box shows from its start: a line edit puts its cursor at the
-// end of a new text and scrolls to it, hiding the start of a value wider than the box. While the
-// user works in the box, the cursor is theirs.
+// end of a new text and scrolls to it, hiding the start of a value wider than the box. What the
+// user types, and anything while the box has the focus, leaves the cursor where it is.
 void showStartOfNewTexts(QLineEdit& edit) {
     edit.setCursorPosition(0);
-    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit] {
-        if (!edit.hasFocus()) edit.setCursorPosition(0);
+    // A user's edit is announced (textEdited) just before the change itself (textChanged).
+    auto edited = std::make_shared<bool>(false);
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [edited] { *edited = true; });
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit, edited] {
+        if (!std::exchange(*edited, false) && !edit.hasFocus()) edit.setCursorPosition(0);
     });
 }
 

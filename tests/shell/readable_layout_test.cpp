@@ -128,13 +128,18 @@ TEST_F(ReadableLayout, ValueBoxesShowTheStartOfWhatTheProgramPutsInButTypingKeep
     EXPECT_LE(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(),
               box->contentsRect().left() + 4);
 
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    box->setFocus();
-    box->clear();
-    QTest::keyClicks(box, wide);
-    EXPECT_EQ(box->text(), wide);
-    EXPECT_EQ(box->cursorPosition(), wide.size());
+    // Typed keys land in order and the cursor follows them, with the focus or without it.
+    for (const bool focus : {false, true}) {
+        if (focus) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            box->setFocus();
+        }
+        box->clear();
+        QTest::keyClicks(box, wide);
+        EXPECT_EQ(box->text(), wide) << "focus " << focus;
+        EXPECT_EQ(box->cursorPosition(), wide.size()) << "focus " << focus;
+    }
 }
 
 double recordedFont(const QWidget& control) {
