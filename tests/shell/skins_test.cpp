@@ -11,8 +11,11 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "uikit/window_context.h"
 #include "window_fixture.h"
@@ -396,6 +399,71 @@ TEST_F(SkinChoice, WithoutAChoiceFileNothingIsRememberedOrRestored) {
     pick(QStringLiteral("china.she"));
     EXPECT_TRUE(applied.isEmpty());
     EXPECT_EQ(readAll(programFile()), QByteArray("aero.she\r\n"));
+}
+
+// A choice file that is a link: start-up reads through it, a pick replaces the link with a file
+// of its own and leaves the link's target as it was, in either folder.
+TEST_F(SkinChoice, APickReplacesALinkAndNeverWritesThroughIt) {
+    const struct {
+        const char* where;
+        bool programFolderWritable;
+    } cases[] = {{"program folder", true}, {"configuration folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QTemporaryDir dir;
+        const QString target = QDir(dir.path()).filePath("target.txt");
+        writeFile(target, "china.she\r\n");
+        const QString config = QDir(dir.path()).filePath("config");
+        QDir().mkpath(config);
+        QString program = QDir(dir.path()).filePath("program");
+        if (c.programFolderWritable) {
+            QDir().mkpath(program);
+        } else {
+            writeFile(program, "x");  // a plain file cannot take a new file
+        }
+        const QString link = QDir(c.programFolderWritable ? program : config).filePath("pifu.csv");
+        ASSERT_TRUE(QFile::link(target, link));
+
+        window = std::make_unique<FrmTest>();
+        StartUpOptions options;
+        options.skinFile = SkinChoiceFile(program, config);
+        options.applySkin = [this](const QString& name) { applied << name; };
+        startUp(*window, options);
+        EXPECT_EQ(box()->currentText(), QStringLiteral("china.she"));
+        pick(QStringLiteral("aero.she"));
+
+        EXPECT_EQ(readAll(target), QByteArray("china.she\r\n"));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readAll(link), QByteArray("aero.she\r\n"));
+    }
+}
+
+TEST(SkinChoiceFileRead, OnlyASmallRegularFile) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        std::optional<QString> read;
+    } cases[] = {
+        {"a line", [](const QString& p) { writeFile(p, "vista.she\r\n"); }, "vista.she"},
+        {"a link to a line",
+         [](const QString& p) {
+             writeFile(p + ".target", "vista.she\r\n");
+             QFile::link(p + ".target", p);
+         },
+         "vista.she"},
+        {"a file beyond the limit",
+         [](const QString& p) {
+             writeFile(p, "vista.she\r\n" + QByteArray(SkinChoiceFile::kMaxBytes, ' '));
+         },
+         std::nullopt},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, std::nullopt},
+        {"a dangling link", [](const QString& p) { QFile::link(p + ".gone", p); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir program;
+        c.make(QDir(program.path()).filePath("pifu.csv"));
+        EXPECT_EQ(SkinChoiceFile(program.path(), QString()).read(), c.read) << c.what;
+    }
 }
 
 }  // namespace
