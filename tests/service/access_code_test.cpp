@@ -162,6 +162,8 @@ TEST(OpenSettings, OnlyAMissingOrSmallRegularFile) {
              writeBytes(p, QByteArray(ui::AccessCode::kMaxSettingsBytes + 1, '\n'));
          },
          false},
+        {"a link to a device",
+         [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }, false},
         {"a folder", [](const QString& p) { QDir().mkpath(p); }, false},
         {"a dangling link", [](const QString& p) { QFile::link(p + ".gone", p); }, false},
     };

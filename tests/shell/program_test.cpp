@@ -57,15 +57,18 @@ class Program : public ::testing::Test {
         // An empty ports folder: no real serial device of this machine takes part.
         QDir(dir.path()).mkpath("ports");
         env.insert("VANTOR_PORTS_DIR", dir.filePath("ports"));
-        process.setProcessEnvironment(env);
-#if !defined(__SANITIZE_ADDRESS__)
         // A program that reads without end fails at a few gigabytes instead of taking the
-        // machine's memory (the sanitizer's own allocator needs far more address space).
+        // machine's memory (the sanitizer's own allocator needs far more address space, but
+        // takes a limit of its own).
+#if defined(__SANITIZE_ADDRESS__)
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":max_allocation_size_mb=4096");
+#else
         process.setChildProcessModifier([] {
             const rlimit limit{kProgramMemory, kProgramMemory};
             setrlimit(RLIMIT_AS, &limit);
         });
 #endif
+        process.setProcessEnvironment(env);
         options << "--script" << path;
         process.start(program, options);
         EXPECT_TRUE(process.waitForFinished(timeoutMs))
@@ -260,8 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OddFileCase{StartUpFile::ChoiceBesideProgram, Oddity::LinkToDevZero},
                       OddFileCase{StartUpFile::ChoiceBesideProgram, Oddity::Oversized},
                       OddFileCase{StartUpFile::ChoiceInConfiguration, Oddity::Fifo},
+                      // Not a settings file linked to a device: a program that wrote its
+                      // settings through the link would, run as root, replace the device.
                       OddFileCase{StartUpFile::Settings, Oddity::Fifo},
-                      OddFileCase{StartUpFile::Settings, Oddity::LinkToDevZero},
                       OddFileCase{StartUpFile::Settings, Oddity::Oversized}),
     [](const ::testing::TestParamInfo<OddFileCase>& test) { return oddCaseName(test.param); });
 
