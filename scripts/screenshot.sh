@@ -38,6 +38,20 @@ wait 200
 shot $out/raw.png
 shot $out/bench.png BenchWindow
 SCRIPT
+# The window on 4:3 and 5:4 screens: every value must still read whole.
+for size in 1024x768 1280x1024; do
+    cat >>"$script" <<SHOTS
+resize ${size%x*} ${size#*x}
+wait 300
+tab 1
+wait 200
+shot $out/main-$size.png
+tab 0
+wait 200
+shot $out/service-$size.png
+SHOTS
+done
+echo 'resize 1920 1080' >>"$script"
 for skin in china vista qq2009 0020 aero; do
     printf 'tab 0\npick ComboBox_pifu %s.she\ntab 1\nwait 300\nshot %s/skin-%s.png\n' \
         "$skin" "$out" "$skin" >>"$script"

@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 
 #include "sim/pty_host.h"
 
@@ -27,11 +29,10 @@ QString modeText(sim::BoardMode mode) {
 
 }  // namespace
 
-BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget* parent)
-    : QWidget(parent), host_(host), portNumber_(portNumber) {
+BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& clearOf)
+    : QWidget(&owner, Qt::Tool), host_(host), portNumber_(portNumber), clearOf_(clearOf) {
     setWindowTitle(QStringLiteral("模拟台"));
     setObjectName(QStringLiteral("BenchWindow"));
-    setMinimumWidth(340);
     auto* form = new QFormLayout(this);
 
     product_ = new QComboBox(this);
@@ -74,6 +75,36 @@ BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget* parent)
     connect(timer, &QTimer::timeout, this, &BenchWindow::refresh);
     timer->start(200);
     refresh();
+    owner.installEventFilter(this);
+}
+
+bool BenchWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            // Once the owner has laid its controls out anew.
+            QMetaObject::invokeMethod(this, &BenchWindow::place, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BenchWindow::place() {
+    const QWidget* owner = parentWidget();
+    const QRect ownerArea(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const int clearBelow = clearOf_.mapToGlobal(QPoint(0, clearOf_.height())).y();
+    // The frame around the window (title bar, borders) is the window system's.
+    const QSize frame = frameGeometry().size() - geometry().size() + sizeHint();
+    constexpr int kGap = 4;
+    // Within the owner, even if that takes it over the edge of what it should keep clear of.
+    const QPoint corner(ownerArea.right() + 1 - frame.width() - kGap,
+                        std::min(clearBelow + kGap, ownerArea.bottom() + 1 - frame.height()));
+    resize(sizeHint());
+    move(corner);
 }
 
 void BenchWindow::changeProduct(int index) {

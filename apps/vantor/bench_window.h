@@ -14,19 +14,26 @@ namespace vantor::app {
 
 // The demo bench's companion window "模拟台": sets the simulated board's input signal and
 // product type, plugs the debugger in and out, and shows the board's mode, DAC code and loop
-// current as they change.
+// current as they change. A tool window of `owner`: it stays above it, at its bottom right corner
+// just below `clearOf` (the part of the owner with value boxes), also when the owner moves or
+// changes size.
 class BenchWindow : public QWidget {
     Q_OBJECT
   public:
-    BenchWindow(sim::PtyHost& host, int portNumber, QWidget* parent = nullptr);
+    BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& clearOf);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void place();
     void refresh();
     void changeProduct(int index);
     void setPlugged(bool plugged);
 
     sim::PtyHost& host_;
     int portNumber_;
+    const QWidget& clearOf_;
     QComboBox* product_;
     QDoubleSpinBox* input_;
     QCheckBox* plugged_;

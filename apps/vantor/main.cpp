@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<app::BenchWindow> companion;
     if (bench) {
-        companion = std::make_unique<app::BenchWindow>(*bench, kDemoPort);
+        // Beside the main page's lowest frame of value boxes, above the main window.
+        companion = std::make_unique<app::BenchWindow>(
+            *bench, kDemoPort, *window, *window->control<QWidget>(QStringLiteral("Frame7")));
         companion->show();
     }
 

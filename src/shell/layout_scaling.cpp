@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
+#include "shell/text_fit.h"
 #include "shell/window_model.h"
 #include "text/number_text.h"
 
@@ -36,7 +38,7 @@ LayoutRecord scaleRecord(const QString& record, double ratioX, double ratioY) {
     if (fields.size() >= 5) {
         bool ok = false;
         const double font = fields[4].toDouble(&ok);
-        if (ok) out.fontPt = font * ratioY;
+        if (ok) out.fontPt = font * std::min(ratioX, ratioY);
     }
     double values[4] = {0, 0, 0, 0};
     qsizetype from = 0;
@@ -85,16 +87,26 @@ void LayoutScaler::Layout_Scale(QWidget& window) {
         const QString record = w->property(kRecordProperty).toString();
         if (record.isEmpty()) continue;
         const LayoutRecord to = scaleRecord(record, RatioX, RatioY);
-        if (to.fontPt && *to.fontPt > 0) {
-            QFont f = w->font();
-            f.setPointSizeF(*to.fontPt);
-            setControlFont(*w, f);
-        }
         // Edges are rounded rather than sizes, so neighbours keep meeting where they met.
         const int left = toPixels(to.left), top = toPixels(to.top);
         w->setGeometry(left, top, toPixels(to.left + to.width) - left,
                        toPixels(to.top + to.height) - top);
+        // The font goes in once the control has its size: the font that size shows whole.
+        if (to.fontPt && *to.fontPt > 0) setFittedFont(*w, *to.fontPt);
     }
+}
+
+void LayoutScaler::refitFont(QWidget& control) const {
+    const QString record = control.property(kRecordProperty).toString();
+    if (record.isEmpty()) return;
+    const LayoutRecord to = scaleRecord(record, RatioX, RatioY);
+    if (to.fontPt && *to.fontPt > 0) setFittedFont(control, *to.fontPt);
+}
+
+void LayoutScaler::setFittedFont(QWidget& control, double pointSize) {
+    QFont font = control.font();
+    font.setPointSizeF(pointSize);
+    setControlFont(control, fittedFont(control, fitSample(control), font));
 }
 
 }  // namespace vantor::shell

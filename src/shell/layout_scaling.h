@@ -18,22 +18,27 @@ struct LayoutRecord {
 QString formatRecord(const LayoutRecord& record);
 
 // Where a control goes at the given ratios, read from its record text: the font from the fifth
-// blank-separated field when it is a number; the first four fields each up to the next blank
-// (a field with no blank after it counts as 0).
+// blank-separated field when it is a number, scaled by the smaller ratio so that a text keeps
+// fitting the box that holds it; the first four fields each up to the next blank (a field with
+// no blank after it counts as 0).
 LayoutRecord scaleRecord(const QString& record, double ratioX, double ratioY);
 
 // The name of the dynamic property that holds each control's record.
 inline constexpr const char* kRecordProperty = "Tag";
 
-// Keeps the window's proportions: every control is moved, resized and re-fonted from its
-// start-up record by the ratio of the current client size to the start-up one; fonts follow the
-// vertical ratio only. Records are taken once and never rewritten, so no rounding builds up.
+// Keeps the window's proportions: every control is moved and resized from its start-up record by
+// the ratio of the current client size to the start-up one. Fonts follow the smaller of the two
+// ratios, and shrink further where a control would not show its text whole (see fittedFont).
+// Records are taken once and never rewritten, so no rounding builds up.
 class LayoutScaler {
   public:
     // Records the client size and every control's place, size and font.
     void Layout_Save(QWidget& window);
     // Rescales every control from its record; skipped while the client area is empty.
     void Layout_Scale(QWidget& window);
+    // Gives the control again the font of the last rescale, fitted to how it is styled now: a
+    // change of style sheet may change its margins, and Qt may put back an older font.
+    void refitFont(QWidget& control) const;
 
     bool saved() const { return BaseScaleWidth > 0 && BaseScaleHeight > 0; }
 
@@ -41,6 +46,9 @@ class LayoutScaler {
     int BaseScaleHeight = 0;
     double RatioX = 1;
     double RatioY = 1;
+
+  private:
+    static void setFittedFont(QWidget& control, double pointSize);
 };
 
 // The window's controls that take part, in the window's own order.

@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <utility>
 
 #include "shell/grid_setup.h"
 #include "shell/window_icon.h"
@@ -19,6 +20,8 @@ namespace vantor::shell {
 
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     buildControls(*this);
+    // Below its design size the narrowest value boxes would need fonts too small to read.
+    setMinimumSize(kDesignClientWidth / kTwipsPerPixel, kDesignClientHeight / kTwipsPerPixel);
     setWindowIcon(windowIcon());
     tabs_ = control<TabControl>(QStringLiteral("SSTab1"));
     statusBar_ = control<QStatusBar>(QStringLiteral("StatusBar1"));
@@ -28,6 +31,22 @@ FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     connect(tabs_, &QTabWidget::currentChanged, this, &FrmTest::SSTab1_Click);
     connect(control<QPushButton>(QStringLiteral("Command_end")), &QPushButton::clicked, this,
             &FrmTest::Command_end_Click);
+    for (QWidget* w : scaledControls(*this)) w->installEventFilter(this);
+}
+
+bool FrmTest::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::StyleChange && started_) {
+        // A skin restyles every control one by one: the fonts go in once all are done.
+        if (restyled_.empty())
+            QMetaObject::invokeMethod(this, &FrmTest::refitRestyledControls, Qt::QueuedConnection);
+        restyled_.emplace_back(static_cast<QWidget*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmTest::refitRestyledControls() {
+    for (const QPointer<QWidget>& w : std::exchange(restyled_, {}))
+        if (w) layout_.refitFont(*w);
 }
 
 void FrmTest::SSTab1_Click(int tab) {

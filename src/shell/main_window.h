@@ -1,7 +1,9 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "registers/register_image.h"
 #include "shell/layout_scaling.h"
@@ -52,12 +54,15 @@ class FrmTest : public QWidget {
     static constexpr int kHiddenPageLeft = -75000;  // twips
 
   protected:
+    // A control whose style changes (a skin, a button's colour) gets its fitted font again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     void dockStatusBar();
+    void refitRestyledControls();
 
     registers::RegisterImage image_;
     LayoutScaler layout_;
@@ -66,6 +71,7 @@ class FrmTest : public QWidget {
     QProgressBar* progress_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QWidget* pages_[3] = {nullptr, nullptr, nullptr};
+    std::vector<QPointer<QWidget>> restyled_;  // controls waiting for their font
     std::function<void()> endAction_;
     bool started_ = false;
     bool ended_ = false;

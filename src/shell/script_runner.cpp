@@ -24,6 +24,7 @@
 
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/text_fit.h"
 #include "shell/window_model.h"
 #include "uikit/window_context.h"
 
@@ -383,6 +384,8 @@ QJsonObject ScriptRunner::describeControl(const QString& name) const {
     d[QStringLiteral("enabled")] = w->isEnabled();
     d[QStringLiteral("visible")] = w->isVisibleTo(&window_);
     d[QStringLiteral("tooltip")] = w->toolTip();
+    if (const std::optional<bool> clipped = textClipped(*w))
+        d[QStringLiteral("clipped")] = *clipped;
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         d[QStringLiteral("index")] = c->currentIndex();
         QJsonArray items;

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
 namespace vantor::shell {
 
@@ -72,20 +75,32 @@ std::optional<QString> SkinChoiceFile::read() const {
     // written at the last pick, so it is the newer one.
     for (const QString& candidate : {inConfigDir(), inProgramDir()}) {
         if (candidate.isEmpty()) continue;
+        // Only a small regular file is read: a FIFO would hold start-up, a device never end.
+        const QFileInfo info(candidate);
+        if (!info.isFile() || info.size() > kMaxBytes) continue;
         QFile file(candidate);
         if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return firstField(QString::fromUtf8(file.readAll()));
+            return firstField(QString::fromUtf8(file.read(kMaxBytes)));
     }
     return std::nullopt;
 }
 
 namespace {
 
+// Writes a new file beside `path` and renames it over that name, so that a link found there is
+// replaced, never written through, and a reader never sees half a line.
 bool replaceWithLine(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.toUtf8() + "\r\n");
-    return file.commit();
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return false;
+    const QByteArray line = text.toUtf8() + "\r\n";
+    if (file.write(line) != line.size() || !file.flush()) return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error) return false;
+    file.setAutoRemove(false);  // it carries the choice's name now
+    return true;
 }
 
 }  // namespace

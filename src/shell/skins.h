@@ -24,7 +24,8 @@ QString firstField(const QString& content);
 // The remembered skin: "pifu.csv" in the program's folder, one line (the name + CR LF). Where
 // that folder cannot be written, the file lives in the user's configuration folder instead and
 // is read from there. Nothing is created to find out which: a read tries both files, a write
-// tries the program's folder first.
+// tries the program's folder first. Only a small regular file is read; a write replaces whatever
+// has the file's name (a link too) with a new file and never writes through a link.
 class SkinChoiceFile {
   public:
     SkinChoiceFile(QString programDir, QString configDir);
@@ -40,6 +41,8 @@ class SkinChoiceFile {
     bool write(const QString& text) const;
 
     static constexpr const char* kFileName = "pifu.csv";
+    // One line holds a skin name; anything longer is not a choice file of ours.
+    static constexpr qint64 kMaxBytes = 512;
 
   private:
     QString inProgramDir() const;

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "shell/status_panels.h"
 #include "shell/tab_control.h"
@@ -54,11 +56,26 @@ ControlDef button(std::string_view name, std::string_view parent, std::string_vi
     return {name, K::Button, parent, caption,  l,         t,      w,
             h,    look,      false,  disabled, graphical, tooltip};
 }
+// The control `d`, its font fitted to show `widest` whole.
+ControlDef showing(ControlDef d, std::string_view widest) {
+    d.widest = widest;
+    return d;
+}
 ControlDef timer(std::string_view name, std::string_view parent, int intervalMs) {
     ControlDef d{name, K::Timer, parent};
     d.intervalMs = intervalMs;
     return d;
 }
+
+// The widest values the value boxes show, by what they hold.
+constexpr std::string_view kSingle = "-12345.68";  // a single precision value as shown
+constexpr std::string_view kMilli = "65.535";      // a 16-bit value in thousandths
+constexpr std::string_view kWord = "65535";
+constexpr std::string_view kByte = "255";
+constexpr std::string_view kId = "22092401";         // a board's serial number
+constexpr std::string_view kMeterCounts = "198630";  // a meter converter's counts
+constexpr std::string_view kMeterValue = "20.0000";
+constexpr std::string_view kLoopCurrent = "20.000";
 
 std::vector<ControlDef> makeModel() {
     std::vector<ControlDef> m;
@@ -78,7 +95,7 @@ std::vector<ControlDef> makeModel() {
     const std::string_view p1 = "Picture1";
     add(frame("Frame_0(0)", p1, "串口选择       第1步", 120, 120, 3375, 975));
     add(label("Label42", "Frame_0(0)", "COM:", 120, 360, 600, 360));
-    add(combo("Com", "Frame_0(0)", 720, 360, 780, 360));
+    add(showing(combo("Com", "Frame_0(0)", 720, 360, 780, 360), "255"));
     add(button("Command1_find_com", "Frame_0(0)", "找端口", 1560, 330, 735, 420, true));
     add(button("Command_LJ_EVM", "Frame_0(0)", "连接PX27", 2340, 330, 915, 420, true, L::Plain,
                "搜索端口，自动连接调试工具。"));
@@ -86,20 +103,21 @@ std::vector<ControlDef> makeModel() {
     add(frame("Frame_0(1)", p1, "产品类型", 120, 1080, 3375, 735));
     add(combo("ComboBox_type", "Frame_0(1)", 120, 285, 1575, 345));
     add(label("Label41", "Frame_0(1)", "ID:", 1800, 285, 375, 345));
-    add(textBox("Text_id", "Frame_0(1)", 2160, 285, 1095, 345, L::MainInput, "---------"));
+    add(showing(textBox("Text_id", "Frame_0(1)", 2160, 285, 1095, 345, L::MainInput, "---------"),
+                kId));
 
     add(frame("Frame6", p1, "板卡DAC校准    第2步", 120, 1920, 3375, 1935));
     add(label("Label44", "Frame6", "电流L", 120, 270, 660, 345, L::BigLabel));
-    add(textBox("Text_dbsl", "Frame6", 780, 270, 840, 345, L::MainInput));
+    add(showing(textBox("Text_dbsl", "Frame6", 780, 270, 840, 345, L::MainInput), kMilli));
     add(label("Label45", "Frame6", "电流H", 1680, 270, 660, 345, L::BigLabel));
-    add(textBox("Text_dbsh", "Frame6", 2400, 270, 855, 345, L::MainInput));
+    add(showing(textBox("Text_dbsh", "Frame6", 2400, 270, 855, 345, L::MainInput), kMilli));
     add(button("Command_dac_jz", "Frame6", "DAC自动校准", 120, 660, 3135, 375, true, L::Plain,
                "每一个板卡只需要做一次校准即可，这是板卡的基础电流校准。校准完立即保存。"));
     add(label("Label5", "Frame6", "BSL:", 120, 1095, 660, 345, L::BigLabel));
-    add(textBox("Text_ADACL", "Frame6", 780, 1095, 1215, 345, L::MainInput));
+    add(showing(textBox("Text_ADACL", "Frame6", 780, 1095, 1215, 345, L::MainInput), kWord));
     add(button("Command_adacl", "Frame6", "输出查看", 2100, 1095, 1155, 345));
     add(label("Label6", "Frame6", "BSH:", 120, 1500, 660, 345, L::BigLabel));
-    add(textBox("Text_ADACH", "Frame6", 780, 1500, 1215, 345, L::MainInput));
+    add(showing(textBox("Text_ADACH", "Frame6", 780, 1500, 1215, 345, L::MainInput), kWord));
     add(button("Command_adach", "Frame6", "输出查看", 2100, 1500, 1155, 345));
 
     add(frame("Frame4", p1, "板卡硬件参数   第3步", 120, 3840, 3375, 2295));
@@ -119,16 +137,16 @@ std::vector<ControlDef> makeModel() {
 
     add(frame("Frame5", p1, "变送范围设置   第4步", 120, 6240, 3375, 1335));
     add(label("Label12", "Frame5", "变送零位:", 120, 300, 1095, 345));
-    add(textBox("Text_iul", "Frame5", 1260, 300, 1095, 345, L::MainInput));
+    add(showing(textBox("Text_iul", "Frame5", 1260, 300, 1095, 345, L::MainInput), kSingle));
     add(label("Label13", "Frame5", "变送满度:", 120, 780, 1095, 345));
-    add(textBox("Text_iuh", "Frame5", 1260, 780, 1095, 345, L::MainInput));
+    add(showing(textBox("Text_iuh", "Frame5", 1260, 780, 1095, 345, L::MainInput), kSingle));
     add(button("Command_iulhb", "Frame5", "变送反向", 2460, 300, 795, 825));
 
     add(frame("Frame11", p1, "校准量程设置     第5步", 3600, 120, 2295, 1815));
     add(label("Label14", "Frame11", "校准零位:", 120, 300, 1155, 345));
-    add(textBox("Text_dsl", "Frame11", 1320, 300, 855, 345, L::MainInput));
+    add(showing(textBox("Text_dsl", "Frame11", 1320, 300, 855, 345, L::MainInput), kSingle));
     add(label("Label15", "Frame11", "校准满度:", 120, 750, 1155, 345));
-    add(textBox("Text_dsh", "Frame11", 1320, 750, 855, 345, L::MainInput));
+    add(showing(textBox("Text_dsh", "Frame11", 1320, 750, 855, 345, L::MainInput), kSingle));
     add(label("Label17", "Frame11", "工厂小数点:", 120, 1200, 1155, 345));
     add(combo("ComboBox_fdp", "Frame11", 1320, 1200, 855, 345));
     add(twin("Text_fdp", "Frame11", 1320, 1200, 855, 345));
@@ -137,15 +155,16 @@ std::vector<ControlDef> makeModel() {
     const struct {
         std::string_view label, labelText, field, tooltip;
         bool isCombo;
+        std::string_view widest;
     } advanced[] = {
-        {"Label27", "增益系数:", "Text_gain", "测参数的意义=工厂校准值*增效益系数", false},
-        {"Label30", "偏移值:", "Text_pianyi", "测量值=工厂假期准直+偏移值", false},
-        {"Label32", "清零值:", "Text_clear", "测量值=工厂假期准直+清零值", false},
-        {"Label31", "小信号切除:", "Text_pingbi", "切除范围=小信号*测量值", false},
-        {"Label33", "限幅使能:", "ComboBox_xfe", {}, true},
-        {"Label34", "限幅零位:", "Text_xfl", "单位mA", false},
-        {"Label36", "限幅满度:", "Text_xfh", "单位mA", false},
-        {"Label39", "滤波系数:", "Text_lvbo", "0-20", false},
+        {"Label27", "增益系数:", "Text_gain", "测参数的意义=工厂校准值*增效益系数", false, kMilli},
+        {"Label30", "偏移值:", "Text_pianyi", "测量值=工厂假期准直+偏移值", false, kSingle},
+        {"Label32", "清零值:", "Text_clear", "测量值=工厂假期准直+清零值", false, kSingle},
+        {"Label31", "小信号切除:", "Text_pingbi", "切除范围=小信号*测量值", false, kMilli},
+        {"Label33", "限幅使能:", "ComboBox_xfe", {}, true, {}},
+        {"Label34", "限幅零位:", "Text_xfl", "单位mA", false, kMilli},
+        {"Label36", "限幅满度:", "Text_xfh", "单位mA", false, kMilli},
+        {"Label39", "滤波系数:", "Text_lvbo", "0-20", false, kByte},
     };
     for (int i = 0; i < 8; ++i) {
         const int top = 300 + 450 * i;
@@ -154,8 +173,9 @@ std::vector<ControlDef> makeModel() {
             add(combo(advanced[i].field, "Frame10", 1320, top, 855, 345));
             add(twin("Text_xf_en", "Frame10", 1320, top, 855, 345, "0为关闭，1位开启"));
         } else {
-            add(textBox(advanced[i].field, "Frame10", 1320, top, 855, 345, L::MainInput, {},
-                        advanced[i].tooltip));
+            add(showing(textBox(advanced[i].field, "Frame10", 1320, top, 855, 345, L::MainInput, {},
+                                advanced[i].tooltip),
+                        advanced[i].widest));
         }
     }
 
@@ -163,16 +183,17 @@ std::vector<ControlDef> makeModel() {
     add(frame("Frame9", "Frame7", "归一化校准  按需使用，一般温度变送器建议使用", 120, 240, 6255,
               1335, true));
     add(label("Label23", "Frame9", "零位采集:", 120, 330, 945, 345));
-    add(textBox("Text_gyhcjl", "Frame9", 1080, 330, 1215, 345, L::MainInput));
+    add(showing(textBox("Text_gyhcjl", "Frame9", 1080, 330, 1215, 345, L::MainInput), kSingle));
     add(button("Command_gyh_cjl", "Frame9", "采集L", 2400, 330, 735, 345));
     add(label("Label24", "Frame9", "零位标准值:", 3240, 330, 1155, 345));
-    add(textBox("Text_gyhdsl", "Frame9", 4440, 330, 1695, 345, L::MainInput));
+    add(showing(textBox("Text_gyhdsl", "Frame9", 4440, 330, 1695, 345, L::MainInput), kSingle));
     add(label("Label25", "Frame9", "满度采集:", 120, 810, 945, 345));
-    add(textBox("Text_gyhcjh", "Frame9", 1080, 810, 1215, 345, L::MainInput));
+    add(showing(textBox("Text_gyhcjh", "Frame9", 1080, 810, 1215, 345, L::MainInput), kSingle));
     add(button("Command_gyh_cjh", "Frame9", "采集H", 2400, 810, 735, 345));
     add(label("Label26", "Frame9", "满度标准值:", 3240, 810, 1155, 345));
-    add(textBox("Text_gyhdsh", "Frame9", 4440, 810, 1695, 345, L::MainInput, {},
-                "一般就填个0-10万即可。不能太大。也不能太小。"));
+    add(showing(textBox("Text_gyhdsh", "Frame9", 4440, 810, 1695, 345, L::MainInput, {},
+                        "一般就填个0-10万即可。不能太大。也不能太小。"),
+                kSingle));
 
     add(frame("Frame13", "Frame7", "校准点数", 6480, 240, 2295, 1335));
     add(button("Command_jz_en", "Frame13", "校准使能", 120, 300, 1095, 420, true, L::Button12));
@@ -192,24 +213,27 @@ std::vector<ControlDef> makeModel() {
     static const char* const captureCaptions[] = {"采集1", "采集2", "采集3", "采集4", "采集5"};
     const int columns[] = {960, 2550, 4140, 5730, 7320};
     for (int i = 0; i < 5; ++i) {
-        add(textBox(standardNames[i], "Frame8", columns[i], 330, 1335, 345, L::MainInput));
-        add(textBox(capturedNames[i], "Frame8", columns[i], 810, 1335, 345, L::MainInput));
+        add(showing(textBox(standardNames[i], "Frame8", columns[i], 330, 1335, 345, L::MainInput),
+                    kSingle));
+        add(showing(textBox(capturedNames[i], "Frame8", columns[i], 810, 1335, 345, L::MainInput),
+                    kSingle));
         add(button(captureButtons[i], "Frame8", captureCaptions[i], columns[i], 1290, 1335, 420));
     }
     add(timer("Timer_adc", "Frame8", 500));
 
     add(frame("Frame12", "Frame7", "输出信息", 120, 3720, 8655, 1575, true));
     add(label("Label22", "Frame12", "校准值:", 120, 300, 1035, 345));
-    add(textBox("Text_dsp", "Frame12", 1170, 300, 1290, 345, L::OutputBox));
+    add(showing(textBox("Text_dsp", "Frame12", 1170, 300, 1290, 345, L::OutputBox), kSingle));
     add(label("Label28", "Frame12", "归一化:", 2550, 300, 945, 345));
-    add(textBox("Text_gyh", "Frame12", 3510, 300, 1290, 345, L::OutputBox));
+    add(showing(textBox("Text_gyh", "Frame12", 3510, 300, 1290, 345, L::OutputBox), kSingle));
     add(label("Label29", "Frame12", "信号mV值:", 120, 720, 1035, 345));
-    add(textBox("Text_mv", "Frame12", 1170, 720, 1290, 345, L::OutputBox));
+    add(showing(textBox("Text_mv", "Frame12", 1170, 720, 1290, 345, L::OutputBox), kSingle));
     add(label("Label21", "Frame12", "压力ADC:", 2550, 720, 945, 345));
-    add(textBox("Text_adc", "Frame12", 3510, 720, 1290, 345, L::OutputBox));
+    add(showing(textBox("Text_adc", "Frame12", 3510, 720, 1290, 345, L::OutputBox), kSingle));
     add({"ProgressBar_MV", K::ProgressBar, "Frame12", {}, 120, 1155, 3825, 300});
-    add(label("Lable_bfb", "Frame12", "0%", 4050, 1140, 750, 345));
-    add(textBox("Text_AMP", "Frame12", 4920, 270, 3615, 1170, L::Amp, "------"));
+    add(showing(label("Lable_bfb", "Frame12", "0%", 4050, 1140, 750, 345), "100%"));
+    add(showing(textBox("Text_AMP", "Frame12", 4920, 270, 3615, 1170, L::Amp, "------"),
+                kLoopCurrent));
 
     add(button("Command_read_all", p1, "全部读取更新", 6120, 6240, 1455, 1335, true));
     add(button("Command_write_all", p1, "校准全写并保存", 9360, 6240, 1455, 1335, true, L::Plain,
@@ -249,7 +273,9 @@ std::vector<ControlDef> makeModel() {
             const int top = 480 + 480 * i;
             add(label(rows[i].label, frameName, rows[i].labelText, labelLeft, top, 1545, 285,
                       L::BigLabel));
-            add(textBox(rows[i].box, frameName, boxLeft, top, 1095, 285, L::ServiceBox));
+            // Rows 0 to 2 show converter counts, the others values.
+            add(showing(textBox(rows[i].box, frameName, boxLeft, top, 1095, 285, L::ServiceBox),
+                        i < 3 ? kMeterCounts : kMeterValue));
             if (!rows[i].capture.empty()) {
                 add(button(rows[i].capture, frameName, captureCaption[i], buttonLeft, top, 615,
                            255));
@@ -364,6 +390,19 @@ QRect pixels(const ControlDef& d) {
     return {l, t, px(d.left + d.width) - l, px(d.top + d.height) - t};
 }
 
+// A value the program puts into a box shows from its start: a line edit puts its cursor at the
+// end of a new text and scrolls to it, hiding the start of a value wider than the box. What the
+// user types, and anything while the box has the focus, leaves the cursor where it is.
+void showStartOfNewTexts(QLineEdit& edit) {
+    edit.setCursorPosition(0);
+    // A user's edit is announced (textEdited) just before the change itself (textChanged).
+    auto edited = std::make_shared<bool>(false);
+    QObject::connect(&edit, &QLineEdit::textEdited, &edit, [edited] { *edited = true; });
+    QObject::connect(&edit, &QLineEdit::textChanged, &edit, [&edit, edited] {
+        if (!std::exchange(*edited, false) && !edit.hasFocus()) edit.setCursorPosition(0);
+    });
+}
+
 QWidget* createWidget(const ControlDef& d, QWidget* parent) {
     switch (d.kind) {
         case Kind::Tabs: {
@@ -390,6 +429,7 @@ QWidget* createWidget(const ControlDef& d, QWidget* parent) {
         case Kind::TextBox: {
             auto* e = new QLineEdit(qs(d.text), parent);
             if (d.look == Look::Amp) e->setAlignment(Qt::AlignCenter);
+            showStartOfNewTexts(*e);
             return e;
         }
         case Kind::ComboBox: {
@@ -397,6 +437,7 @@ QWidget* createWidget(const ControlDef& d, QWidget* parent) {
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
             c->completer()->setCompletionMode(QCompleter::InlineCompletion);
+            showStartOfNewTexts(*c->lineEdit());
             return c;
         }
         case Kind::Button:

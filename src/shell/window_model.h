@@ -51,6 +51,9 @@ struct ControlDef {
     bool graphical = false;  // back colour may be changed by the operations
     std::string_view tooltip = {};
     int intervalMs = 0;  // timers only; 0 = no interval yet
+    // The widest text the control must show whole, where it is not its own caption (value
+    // boxes): its font is fitted to it.
+    std::string_view widest = {};
 };
 
 inline constexpr int kTwipsPerPixel = 15;

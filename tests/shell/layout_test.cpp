@@ -37,6 +37,9 @@ TEST(LayoutRecord, ScalesFromTheRecordText) {
         // The label of the worked example.
         {"120 420 1095 255 10.5", 2, 1.5, {240, 630, 2190, 382.5, 15.75}},
         {"120 420 1095 255 10.5", 1, 1, {120, 420, 1095, 255, 10.5}},
+        // Fonts follow the smaller ratio: a taller but not wider box keeps its font.
+        {"120 420 1095 255 10.5", 1, 1.5, {120, 630, 1095, 382.5, 10.5}},
+        {"120 420 1095 255 10", 0.8, 1.25, {96, 525, 876, 318.75, 8}},
         {"-74520 480 14175 7815 9", 2, 2, {-149040, 960, 28350, 15630, 18}},
         // No font: the fourth field is still closed by a blank.
         {"10 20 30 40 ", 2, 3, {20, 60, 60, 120, std::nullopt}},
@@ -142,7 +145,8 @@ TEST_F(Layout, DoubleSizeDoublesEverythingAndBackRestoresExactly) {
     }
 }
 
-TEST_F(Layout, TallerOnlyScalesTopsHeightsAndFonts) {
+TEST_F(Layout, TallerOnlyScalesTopsAndHeightsButNotFonts) {
+    const std::vector<Snapshot> design = snapshot(*window);
     const int tall = baseHeight * 3 / 2;  // 918 pixels, 1.5 times
     resizeAndSettle(*window, baseWidth, tall);
     EXPECT_DOUBLE_EQ(window->layout().RatioX, 1.0);
@@ -150,13 +154,10 @@ TEST_F(Layout, TallerOnlyScalesTopsHeightsAndFonts) {
     const struct {
         const char* name;
         int left, top, width, height;  // twips at 1.5 x height
-        double font;
     } cases[] = {
-        {"Frame_0(0)", 120, 180, 3375, 1463, 13.5},  // 975 x 1.5 = 1462.5
-        {"Label8", 120, 405, 1095, 518, 15.75},
-        {"ComboBox_pifu", 10800, 900, 1455, 563, 18},
-        {"Command_end", 12600, 9360, 1575, 2003, 13.5},
-        {"Text_AMP", 4920, 405, 3615, 1755, 63},
+        {"Frame_0(0)", 120, 180, 3375, 1463},  // 975 x 1.5 = 1462.5
+        {"Label8", 120, 405, 1095, 518},          {"ComboBox_pifu", 10800, 900, 1455, 563},
+        {"Command_end", 12600, 9360, 1575, 2003}, {"Text_AMP", 4920, 405, 3615, 1755},
     };
     for (const auto& c : cases) {
         QWidget* w = find<QWidget>(c.name);
@@ -165,7 +166,18 @@ TEST_F(Layout, TallerOnlyScalesTopsHeightsAndFonts) {
         EXPECT_NEAR(twips(w->y()), c.top, 8) << c.name;
         EXPECT_NEAR(twips(w->width()), c.width, 15) << c.name;
         EXPECT_NEAR(twips(w->height()), c.height, 15) << c.name;
-        EXPECT_DOUBLE_EQ(w->font().pointSizeF(), c.font) << c.name;
+    }
+    // Boxes as wide as before: no font grows beyond its recorded size, which would push text
+    // out of its box; one that had to shrink to fit the design height may take more room.
+    const std::vector<QWidget*> controls = scaledControls(*window);
+    const std::vector<Snapshot> taller = snapshot(*window);
+    ASSERT_EQ(taller.size(), design.size());
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        const auto recorded = scaleRecord(controls[i]->property(kRecordProperty).toString(), 1, 1);
+        if (!recorded.fontPt) continue;
+        const std::string name = controls[i]->objectName().toStdString();
+        EXPECT_LE(taller[i].fontPt, *recorded.fontPt) << name;
+        EXPECT_GE(taller[i].fontPt, design[i].fontPt) << name;
     }
 }
 
@@ -238,6 +250,7 @@ TEST_F(Layout, TwoTabsPerRowEachTakeHalfTheTabControl) {
                      << s.skin << " " << s.size.width() << "x" << s.size.height());
         qApp->setStyleSheet(QString());
         applySkin(QString::fromLatin1(s.skin));
+        window->setMinimumSize(0, 0);  // also below the smallest size a user can give it
         resizeAndSettle(*window, s.size.width(), s.size.height());
         const QTabWidget* tabs = window->tabs();
         const QTabBar* bar = tabs->tabBar();
@@ -272,6 +285,7 @@ TEST_F(Layout, GridSizedByTheResizeFormulas) {
 
 TEST_F(Layout, EmptyClientAreaSkipsTheRescale) {
     const std::vector<Snapshot> design = snapshot(*window);
+    window->setMinimumSize(0, 0);  // as a minimised window has it
     window->resize(0, 0);
     window->Form_Resize();
     EXPECT_EQ(snapshot(*window), design);

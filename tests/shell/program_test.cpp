@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,7 @@ class Program : public ::testing::Test {
         return copy;
     }
     Outcome run(const QString& script, QStringList options = {},
-                const QString& program = QStringLiteral(VANTOR_PROGRAM)) {
+                const QString& program = QStringLiteral(VANTOR_PROGRAM), int timeoutMs = 60000) {
         const QString path = dir.filePath("script.txt");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -55,10 +57,22 @@ class Program : public ::testing::Test {
         // An empty ports folder: no real serial device of this machine takes part.
         QDir(dir.path()).mkpath("ports");
         env.insert("VANTOR_PORTS_DIR", dir.filePath("ports"));
+        // A program that reads without end fails at a few gigabytes instead of taking the
+        // machine's memory (the sanitizer's own allocator needs far more address space, but
+        // takes a limit of its own).
+#if defined(__SANITIZE_ADDRESS__)
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":max_allocation_size_mb=4096");
+#else
+        process.setChildProcessModifier([] {
+            const rlimit limit{kProgramMemory, kProgramMemory};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+#endif
         process.setProcessEnvironment(env);
         options << "--script" << path;
         process.start(program, options);
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(process.waitForFinished(timeoutMs))
+            << "still running after " << timeoutMs << " ms";
         Outcome r;
         r.exitCode = process.exitCode();
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
@@ -70,6 +84,7 @@ class Program : public ::testing::Test {
         return r;
     }
     QTemporaryDir dir;
+    static constexpr rlim_t kProgramMemory = rlim_t(4) << 30;
 };
 
 TEST_F(Program, WithoutAChoiceFileOpensMaximisedOnTheMainPageWithNoSkin) {
@@ -156,6 +171,125 @@ TEST_F(Program, SkinPickRemembered) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(*before);
     }
+}
+
+// Files start-up reads that are not what they should be: a FIFO (a read would wait for a writer
+// for ever), a link to /dev/zero (a read would never end) and one far too big. Start-up reads none
+// of them, runs without a remembered skin and with the factory access code, and leaves each as it
+// was.
+enum class StartUpFile { ChoiceBesideProgram, ChoiceInConfiguration, Settings };
+enum class Oddity { Fifo, LinkToDevZero, Oversized };
+
+struct OddFileCase {
+    StartUpFile file;
+    Oddity oddity;
+};
+
+std::string oddCaseName(const OddFileCase& c) {
+    static const char* const files[] = {"ChoiceBesideProgram", "ChoiceInConfiguration", "Settings"};
+    static const char* const oddities[] = {"Fifo", "LinkToDevZero", "Oversized"};
+    return std::string(files[int(c.file)]) + oddities[int(c.oddity)];
+}
+
+void PrintTo(const OddFileCase& c, std::ostream* os) {
+    *os << oddCaseName(c);
+}
+
+class OddStartUpFile : public Program, public ::testing::WithParamInterface<OddFileCase> {
+  protected:
+    QString path(const QString& program) const {
+        switch (GetParam().file) {
+            case StartUpFile::ChoiceBesideProgram:
+                return QFileInfo(program).dir().filePath("pifu.csv");
+            case StartUpFile::ChoiceInConfiguration:
+                return dir.filePath("config/Vantor/vantor/pifu.csv");
+            case StartUpFile::Settings:
+                return dir.filePath("config/Vantor/vantor.conf");
+        }
+        return {};
+    }
+    // What would be read: a skin, or settings whose access code is "ABCDE", not the factory one.
+    QByteArray content() const {
+        if (GetParam().file != StartUpFile::Settings) return "aero.she\r\n";
+        return "[service]\naccessCodeHash=00112233$"
+               "a7a3082c5a373cc9509321fb4e7bad469cdb4f1a2ff6c6d505165fb10e9171e3\n";
+    }
+    void make(const QString& file) const {
+        QDir().mkpath(QFileInfo(file).path());
+        switch (GetParam().oddity) {
+            case Oddity::Fifo:
+                ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                break;
+            case Oddity::LinkToDevZero:
+                ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file));
+                break;
+            case Oddity::Oversized: {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(content());
+                f.write(QByteArray(1 << 20, '\n'));
+                break;
+            }
+        }
+    }
+    // What the file is, to see that start-up left it alone.
+    static QString kindOf(const QString& file) {
+        const QFileInfo info(file);
+        if (info.isSymLink()) return "link to " + info.symLinkTarget();
+        struct stat st {};
+        if (lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+            return QStringLiteral("fifo");
+        return QStringLiteral("file of %1 bytes").arg(info.size());
+    }
+};
+
+TEST_P(OddStartUpFile, IsNeitherReadNorWrittenAndStartUpGoesOn) {
+    const QString program = programCopy();
+    const QString file = path(program);
+    make(file);
+    const QString before = kindOf(file);
+
+    const Outcome r = run("dump ComboBox_pifu\ntab 0\ntype ComboBox_pifu TARVO\ndump Frame0(0)\n",
+                          {}, program, 20000);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.control("ComboBox_pifu").value("text").toString(), QString());
+    EXPECT_TRUE(r.control("Frame0(0)").value("enabled").toBool()) << "the factory code unlocks";
+    EXPECT_EQ(kindOf(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddStartUpFile,
+    ::testing::Values(OddFileCase{StartUpFile::ChoiceBesideProgram, Oddity::Fifo},
+                      OddFileCase{StartUpFile::ChoiceBesideProgram, Oddity::LinkToDevZero},
+                      OddFileCase{StartUpFile::ChoiceBesideProgram, Oddity::Oversized},
+                      OddFileCase{StartUpFile::ChoiceInConfiguration, Oddity::Fifo},
+                      // Not a settings file linked to a device: a program that wrote its
+                      // settings through the link would, run as root, replace the device.
+                      OddFileCase{StartUpFile::Settings, Oddity::Fifo},
+                      OddFileCase{StartUpFile::Settings, Oddity::Oversized}),
+    [](const ::testing::TestParamInfo<OddFileCase>& test) { return oddCaseName(test.param); });
+
+TEST_F(Program, ASkinPickReplacesAChoiceFileLinkAndLeavesItsTargetAlone) {
+    const QString program = programCopy();
+    const QString choice = QFileInfo(program).dir().filePath("pifu.csv");
+    const QString target = dir.filePath("shared-choice.csv");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("china.she\r\n");
+    }
+    ASSERT_TRUE(QFile::link(target, choice));
+
+    const Outcome r = run("dump ComboBox_pifu\ntab 0\npick ComboBox_pifu aero.she\n", {}, program);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.control("ComboBox_pifu").value("text").toString(), QStringLiteral("china.she"));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("china.she\r\n"));
+    EXPECT_FALSE(QFileInfo(choice).isSymLink());
+    QFile written(choice);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("aero.she\r\n"));
 }
 
 }  // namespace

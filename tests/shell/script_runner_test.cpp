@@ -338,6 +338,17 @@ TEST_F(Script, DumpDescribesControlsAndTheWindow) {
     EXPECT_EQ(windows[0].value("tab").toInt(), kMainTab);
 }
 
+TEST_F(Script, DumpTellsWhetherAControlShowsItsWholeText) {
+    find<QLineEdit>("Text_dsl")->setText(QStringLiteral("1.5"));
+    find<QLineEdit>("Text_dsh")->setText(QStringLiteral("-1234567.125 mA, far wider than the box"));
+    EXPECT_EQ(run("dump Text_dsl Text_dsh Command_read_all ProgressBar\n"), 0);
+    EXPECT_FALSE(control("Text_dsl").value("clipped").toBool());
+    EXPECT_TRUE(control("Text_dsh").value("clipped").toBool());
+    EXPECT_EQ(control("Command_read_all").value("clipped"), QJsonValue(false));
+    // A control without a text of its own has no such field.
+    EXPECT_FALSE(control("ProgressBar").contains("clipped"));
+}
+
 TEST_F(Script, DumpWithoutNamesCoversTheWholeModel) {
     EXPECT_EQ(run("dump\n"), 0);
     QStringList dumped;

@@ -8,7 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
 
+#include "uikit/window_context.h"
 #include "window_fixture.h"
 
 namespace vantor::shell::testing {
@@ -68,6 +77,96 @@ TEST(SkinSheets, ApplyingSetsTheApplicationSheetOnlyForSkinNames) {
     applySkin(QStringLiteral("0020.she"));
     EXPECT_EQ(qApp->styleSheet(), *skinStyleSheet(QStringLiteral("0020.she")));
     qApp->setStyleSheet(QString());
+}
+
+// Relative luminance and contrast ratio of colours on screen, as the WCAG define them.
+double luminance(const QColor& c) {
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a skin makes of buttons and progress bars, read from a picture of them.
+struct SkinLook {
+    QColor window;
+    QColor face[2];       // disabled, enabled
+    double caption[2];    // the caption's contrast with its face
+    QColor trough[2];     // an empty progress bar
+    double greenCaption;  // a button coloured green
+    QColor disabledGreenFace;
+};
+
+SkinLook lookOf(const QString& skin) {
+    qApp->setStyleSheet(*skinStyleSheet(skin));
+    QWidget host;
+    host.resize(560, 160);
+    QPushButton* buttons[4];
+    QProgressBar* bars[2];
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = new QPushButton(QStringLiteral("Calibrate"), &host);
+        buttons[i]->setGeometry(10 + 135 * i, 10, 125, 40);
+    }
+    for (int i = 0; i < 2; ++i) {
+        bars[i] = new QProgressBar(&host);
+        bars[i]->setTextVisible(false);
+        bars[i]->setGeometry(10 + 210 * i, 80, 190, 20);
+    }
+    buttons[0]->setEnabled(false);
+    bars[0]->setEnabled(false);
+    ui::setButtonColour(buttons[2], ui::kGreen);
+    ui::setButtonColour(buttons[3], ui::kGreen);
+    buttons[3]->setEnabled(false);
+    host.show();
+    QApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    qApp->setStyleSheet(QString());
+
+    // The face left of the caption; the caption is what stands out most from it.
+    const auto faceOf = [&](const QWidget* w) {
+        return shot.pixelColor(w->x() + 6, w->y() + w->height() / 2);
+    };
+    const auto captionOf = [&](const QWidget* w) {
+        const QColor face = faceOf(w);
+        double most = 1;
+        for (int y = w->y() + w->height() / 4; y < w->y() + w->height() * 3 / 4; ++y)
+            for (int x = w->x() + w->width() / 4; x < w->x() + w->width() * 3 / 4; ++x)
+                most = std::max(most, contrast(shot.pixelColor(x, y), face));
+        return most;
+    };
+    SkinLook look;
+    look.window = shot.pixelColor(host.width() - 5, host.height() - 5);
+    for (int i = 0; i < 2; ++i) {
+        look.face[i] = faceOf(buttons[i]);
+        look.caption[i] = captionOf(buttons[i]);
+        look.trough[i] = shot.pixelColor(bars[i]->geometry().center());
+    }
+    look.greenCaption = captionOf(buttons[2]);
+    look.disabledGreenFace = faceOf(buttons[3]);
+    return look;
+}
+
+TEST(SkinLooks, DisabledControlsRecedeAndCaptionsReadOnColouredButtons) {
+    for (const QString& skin : skinNames()) {
+        SCOPED_TRACE(skin.toStdString());
+        const SkinLook look = lookOf(skin);
+        // A disabled button's caption is fainter, and its face stands out no more from the
+        // window than an enabled one's.
+        EXPECT_LT(look.caption[0], look.caption[1]);
+        EXPECT_LE(contrast(look.face[0], look.window), contrast(look.face[1], look.window));
+        // A progress bar is of the window's shade (dark in a dark skin), a disabled one less
+        // marked than an enabled one.
+        EXPECT_LT(std::abs(luminance(look.trough[1]) - luminance(look.window)), 0.5);
+        EXPECT_LT(contrast(look.trough[0], look.window), contrast(look.trough[1], look.window));
+        // A green button's caption reads as well as ordinary text should; disabled, it looks
+        // like any disabled button.
+        EXPECT_GE(look.greenCaption, 4.5);
+        EXPECT_EQ(look.disabledGreenFace, look.face[0]);
+    }
 }
 
 class SkinChoice : public StartedWindow {
@@ -300,6 +399,71 @@ TEST_F(SkinChoice, WithoutAChoiceFileNothingIsRememberedOrRestored) {
     pick(QStringLiteral("china.she"));
     EXPECT_TRUE(applied.isEmpty());
     EXPECT_EQ(readAll(programFile()), QByteArray("aero.she\r\n"));
+}
+
+// A choice file that is a link: start-up reads through it, a pick replaces the link with a file
+// of its own and leaves the link's target as it was, in either folder.
+TEST_F(SkinChoice, APickReplacesALinkAndNeverWritesThroughIt) {
+    const struct {
+        const char* where;
+        bool programFolderWritable;
+    } cases[] = {{"program folder", true}, {"configuration folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QTemporaryDir dir;
+        const QString target = QDir(dir.path()).filePath("target.txt");
+        writeFile(target, "china.she\r\n");
+        const QString config = QDir(dir.path()).filePath("config");
+        QDir().mkpath(config);
+        QString program = QDir(dir.path()).filePath("program");
+        if (c.programFolderWritable) {
+            QDir().mkpath(program);
+        } else {
+            writeFile(program, "x");  // a plain file cannot take a new file
+        }
+        const QString link = QDir(c.programFolderWritable ? program : config).filePath("pifu.csv");
+        ASSERT_TRUE(QFile::link(target, link));
+
+        window = std::make_unique<FrmTest>();
+        StartUpOptions options;
+        options.skinFile = SkinChoiceFile(program, config);
+        options.applySkin = [this](const QString& name) { applied << name; };
+        startUp(*window, options);
+        EXPECT_EQ(box()->currentText(), QStringLiteral("china.she"));
+        pick(QStringLiteral("aero.she"));
+
+        EXPECT_EQ(readAll(target), QByteArray("china.she\r\n"));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(readAll(link), QByteArray("aero.she\r\n"));
+    }
+}
+
+TEST(SkinChoiceFileRead, OnlyASmallRegularFile) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        std::optional<QString> read;
+    } cases[] = {
+        {"a line", [](const QString& p) { writeFile(p, "vista.she\r\n"); }, "vista.she"},
+        {"a link to a line",
+         [](const QString& p) {
+             writeFile(p + ".target", "vista.she\r\n");
+             QFile::link(p + ".target", p);
+         },
+         "vista.she"},
+        {"a file beyond the limit",
+         [](const QString& p) {
+             writeFile(p, "vista.she\r\n" + QByteArray(SkinChoiceFile::kMaxBytes, ' '));
+         },
+         std::nullopt},
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, std::nullopt},
+        {"a dangling link", [](const QString& p) { QFile::link(p + ".gone", p); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir program;
+        c.make(QDir(program.path()).filePath("pifu.csv"));
+        EXPECT_EQ(SkinChoiceFile(program.path(), QString()).read(), c.read) << c.what;
+    }
 }
 
 }  // namespace
