@@ -5,7 +5,6 @@
 // both ways at 10 bits a byte, plus the turnaround per exchange.
 #include <QApplication>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -67,10 +66,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Settings the window writes (the access code's stored form) go to a throw-away folder,
-    // not into the user's profile.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    // No organisation name: the window then has no settings file and writes nothing into the
+    // user's profile.
     int runs = 5;
     double turnaroundMs = 2.0;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -13,8 +13,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -637,10 +635,8 @@ void printRow(const std::string& name, const Counts& c) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Settings the window writes (the access code's stored form) go to a throw-away folder,
-    // not into the user's profile.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    // No organisation name: the window then has no settings file and writes nothing into the
+    // user's profile.
     int operations = 2400;
     unsigned seed = 1;
     bool tamper = false;
