@@ -17,7 +17,7 @@
 #include "bench_stats.h"
 #include "core/clock.h"
 #include "core/random_source.h"
-#include "core/status_sink.h"
+#include "link/debugger_commands.h"
 #include "link/link.h"
 #include "link/qt_serial_port.h"
 #include "registers/register_access.h"
@@ -30,10 +30,6 @@ using namespace vantor;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr double kGoalRatio = 1.15;
-constexpr int kVersionTimeoutMs = 400;
-constexpr int kReadTimeoutMs = 500;
-constexpr int kWriteTimeoutMs = 400;
-constexpr int kPowerOffTimeoutMs = 800;
 // The parameter block the reads walk through, four bytes at a time.
 constexpr int kBlockEnd = 0x90;
 
@@ -112,12 +108,12 @@ class Plan {
     Step next() {
         switch (index_++ % 4) {
             case 0:
-                return {"VER", "VER", kVersionTimeoutMs};
+                return {"VER", "VER", link::kVersionTimeoutMs};
             case 2:
-                return {"write", writeBack(), kWriteTimeoutMs};
+                return {"write", writeBack(), registers::kWriteTimeoutMs};
             default:
                 address_ = (address_ + 4) % kBlockEnd;
-                return {"read", "OWIR-" + hex(address_) + "-03", kReadTimeoutMs};
+                return {"read", "OWIR-" + hex(address_) + "-03", registers::kReadTimeoutMs};
         }
     }
     // The reply of a read, remembered for the write that follows it.
@@ -278,15 +274,14 @@ int main(int argc, char** argv) {
     bench::TimingPort port(serial);
     SteadyClock clock;
     StdRandomSource random(options->seed);
-    RecordingStatusSink status;
-    link::Link link(clock, random, status, &port);
+    link::Link link(clock, random, &port);
     registers::RegisterImage image;
     registers::RegisterAccess regs(link, image);
 
     // Reads and writes need an activated board.
-    link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+    link.send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
     clock.sleepMs(100);
-    if (regs.writeCommand(registers::kCmdActivate) != link::kOk) {
+    if (!regs.activate().accepted()) {
         std::fputs("exchange_bench: the simulated board did not activate\n", stderr);
         return 1;
     }
@@ -315,7 +310,7 @@ int main(int argc, char** argv) {
     }
     const PassResult real = runPass(*options, byteMs, [&](const std::string& command, int ms) {
         port.startExchange();
-        std::string reply = link.PC_COMMAND(command, ms);
+        std::string reply = link.send(link::composeCommand(command), ms).shown();
         return Outcome{std::move(reply), port.times()};
     });
     host.stop();

@@ -1,12 +1,17 @@
-// program_bench: read all and write all through the real window handlers, Link and
-// QtSerialPort against the simulated debugger served on a pseudo-terminal with wire timing
-// (38400 baud both ways, a turnaround per exchange), on the real clock. Each run is set
-// against its floor: the waits the operation makes on purpose, plus every exchange's bytes
-// both ways at 10 bits a byte, plus the turnaround per exchange.
+// program_bench: the scan, read all, write all and the DAC calibration through the real
+// window, its bench session, Link and QtSerialPort against the simulated debugger served on a
+// pseudo-terminal with wire timing (38400 baud both ways, a turnaround per exchange), on the
+// real clock. Each run is set against its floor: the waits the operation makes on purpose,
+// plus every exchange's bytes both ways at 10 bits a byte, plus the turnaround per exchange.
+// Meanwhile a 10 ms timer on the window's thread measures the longest stall of that thread:
+// the largest gap between two of its ticks.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +26,10 @@
 #include "link/catalogue_port_provider.h"
 #include "link/composer.h"
 #include "link/link.h"
-#include "registers/register_access.h"
+#include "session/bench_session.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
+#include "shell/status_panels.h"
 #include "sim/pty_host.h"
 #include "uikit/window_context.h"
 
@@ -35,7 +41,7 @@ constexpr int kPort = 1;
 // Sleeps longer than the link's input poll slice are the operation's own waits.
 constexpr int kPollPaddingMs = 5;
 
-// The real clock, adding up the waits the program makes on purpose.
+// The real clock, adding up the waits the program makes on purpose (on the bench's thread).
 class CountingClock final : public Clock {
   public:
     std::int64_t nowMs() override { return real_.nowMs(); }
@@ -43,16 +49,49 @@ class CountingClock final : public Clock {
         if (ms > kPollPaddingMs) waitedMs += ms;
         real_.sleepMs(ms);
     }
-    std::int64_t waitedMs = 0;
+    std::atomic<std::int64_t> waitedMs = 0;
 
   private:
     SteadyClock real_;
+};
+
+// The window thread's heartbeat: a 10 ms timer whose largest gap between ticks is the longest
+// time the thread was not free to run the window.
+class StallMeter {
+  public:
+    StallMeter() {
+        timer_.setInterval(10);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.elapsed();
+            longestMs_ = std::max(longestMs_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        longestMs_ = 0;
+        timer_.start();
+    }
+    // The longest gap, counting the time since the last tick.
+    qint64 stop() {
+        timer_.stop();
+        return std::max(longestMs_, clock_.elapsed() - last_);
+    }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longestMs_ = 0;
 };
 
 struct Sample {
     double ms;
     double floorMs;
     std::size_t exchanges;
+    double stallMs;
 };
 
 double median(std::vector<double> v) {
@@ -69,15 +108,19 @@ int main(int argc, char** argv) {
     // No organisation name: the window then has no settings file and writes nothing into the
     // user's profile.
     int runs = 5;
+    int dacRuns = 2;
     double turnaroundMs = 2.0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--dac-runs")
+            dacRuns = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--turnaround")
             turnaroundMs = std::atof(argv[i + 1]);
         else {
-            std::fputs("usage: program_bench [--runs N] [--turnaround MS]\n", stderr);
+            std::fputs("usage: program_bench [--runs N] [--dac-runs N] [--turnaround MS]\n",
+                       stderr);
             return 2;
         }
     }
@@ -98,18 +141,25 @@ int main(int argc, char** argv) {
     StdRandomSource random;
     RecordingStatusSink status;
     RecordingPrompter prompter;
-    link::Link link(clock, random, status);
     link::CatalogueOptions catalogue;
     catalogue.portsDir = portsDir.path().toStdString();
     link::CataloguePortProvider ports(catalogue);
     auto window = std::make_unique<shell::FrmTest>();
     shell::startUp(*window);
-    registers::RegisterAccess regs(link, window->image());
-    auto context = std::make_unique<ui::WindowContext>(
-        *window, ui::Services{clock, status, prompter, link, regs, ports});
+    shell::ProgressBarSink progress(*window->progress());
+    auto bench = std::make_unique<session::BenchSession>(clock, random, ports, status, progress,
+                                                         prompter);
+    auto context =
+        std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *bench});
     shell::installFrames(*context);
+    StallMeter stalls;
+    // A click, then the window's own event loop until the operation has ended.
     const auto click = [&](const char* name) {
         context->find<QPushButton>(QString::fromUtf8(name))->click();
+        bench->waitUntilIdle();
+        // The meters' live readings belong to no operation measured here.
+        for (const char* timer : {"Timer_amp", "Timer_VOT"})
+            context->find<QTimer>(QString::fromLatin1(timer))->stop();
     };
 
     click("Command1_find_com");
@@ -126,12 +176,13 @@ int main(int argc, char** argv) {
         host.withDebugger([](sim::Debugger& d) { d.clearLog(); });
         prompter.clear();
         clock.waitedMs = 0;
+        stalls.start();
         const auto start = std::chrono::steady_clock::now();
         click(button);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        Sample s{ms, double(clock.waitedMs), 0};
+        Sample s{ms, double(clock.waitedMs), 0, double(stalls.stop())};
         host.withDebugger([&](sim::Debugger& d) {
             for (const auto& r : d.log()) {
                 // The framed command (start and end bytes around the composed text) and the
@@ -149,32 +200,44 @@ int main(int argc, char** argv) {
     };
 
     std::printf(
-        "program_bench: %d runs each, simulator on a pty paced at 38400 baud, "
-        "turnaround %.1f ms\n",
-        runs, turnaroundMs);
-    std::printf("%-10s %9s %9s %9s %7s %10s\n", "operation", "exch", "median", "floor", "ratio",
-                "worst");
+        "program_bench: %d runs each (the DAC calibration %d), simulator on a pty paced at "
+        "38400 baud, turnaround %.1f ms; the longest stall of the window's thread per run\n",
+        runs, dacRuns, turnaroundMs);
+    std::printf("%-16s %5s %9s %9s %7s %10s %12s\n", "operation", "exch", "median", "floor",
+                "ratio", "worst", "stall (max)");
     int status_code = 0;
-    for (const char* button : {"Command_read_all", "Command_write_all"}) {
-        std::vector<double> ratios, times, floors;
+    struct Operation {
+        const char* name;
+        const char* button;
+        int runs;
+    };
+    const Operation operations[] = {{"scan", "Command1_find_com", runs},
+                                    {"read all", "Command_read_all", runs},
+                                    {"write all", "Command_write_all", runs},
+                                    {"DAC calibration", "Command_dac_jz", dacRuns}};
+    for (const Operation& op : operations) {
+        std::vector<double> ratios, times, floors, stallMs;
         std::size_t exchanges = 0;
-        for (int k = 0; k < runs; ++k) {
-            const Sample s = measure(button);
+        for (int k = 0; k < op.runs; ++k) {
+            const Sample s = measure(op.button);
             times.push_back(s.ms);
             floors.push_back(s.floorMs);
             ratios.push_back(s.ms / s.floorMs);
+            stallMs.push_back(s.stallMs);
             exchanges = s.exchanges;
         }
-        const char* name = std::string(button) == "Command_read_all" ? "read all" : "write all";
-        std::printf("%-10s %9zu %7.1fms %7.1fms %7.3f %10.3f\n", name, exchanges, median(times),
-                    median(floors), median(ratios),
-                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("%-16s %5zu %7.1fms %7.1fms %7.3f %10.3f %10.0fms\n", op.name, exchanges,
+                    median(times), median(floors), median(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()),
+                    *std::max_element(stallMs.begin(), stallMs.end()));
         if (exchanges == 0) status_code = 1;
     }
     std::fflush(stdout);
 
+    bench->close();
     context.reset();
     window.reset();
+    bench.reset();
     host.stop();
     return status_code;
 }

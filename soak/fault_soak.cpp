@@ -38,7 +38,10 @@
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
 #include "link/link.h"
-#include "link/ui/port_frame.h"
+#include "session/bench_session.h"
+#include "session/board_steps.h"
+#include "session/link_texts.h"
+#include "shell/status_panels.h"
 #include "registers/register_access.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
@@ -144,9 +147,11 @@ class Soak {
         : tamper_(tamper), rng_(seed), debugger_(sim::SensorKind::Pressure, seed) {
         window_ = std::make_unique<shell::FrmTest>();
         shell::startUp(*window_);
-        regs_ = std::make_unique<registers::RegisterAccess>(link_, window_->image());
+        progress_ = std::make_unique<shell::ProgressBarSink>(*window_->progress());
+        session_ = std::make_unique<session::BenchSession>(clock_, random_, ports_, status_,
+                                                           *progress_, prompter_);
         context_ = std::make_unique<ui::WindowContext>(
-            *window_, ui::Services{clock_, status_, prompter_, link_, *regs_, ports_});
+            *window_, ui::Services{status_, prompter_, *session_});
         shell::installFrames(*context_);
         ports_.set(kPort, [this] {
             return std::make_unique<sim::SimSerialPort>(debugger_, clock_, "sim1");
@@ -167,8 +172,10 @@ class Soak {
         debugger_.faults().rates = rates_.rates;
     }
     ~Soak() {
+        session_->close();
         context_.reset();
         window_.reset();
+        session_.reset();
     }
 
     Counts run(int operations) {
@@ -200,9 +207,14 @@ class Soak {
     T* find(const char* name) const {
         return context_->find<T>(QString::fromUtf8(name));
     }
-    void click(const char* name) { find<QPushButton>(name)->click(); }
+    // As the engineer acts: one thing at a time, looking once the window is idle again.
+    void click(const char* name) {
+        find<QPushButton>(name)->click();
+        session_->waitUntilIdle();
+    }
     void tick(const char* timer) {
         QMetaObject::invokeMethod(find<QTimer>(timer), "timeout", Qt::DirectConnection);
+        session_->waitUntilIdle();
     }
     void clearRecords() {
         debugger_.clearLog();
@@ -286,7 +298,7 @@ class Soak {
                        std::to_string(dacHigh_));
         const bool reported = failureReported();
         const auto field = [&](const char* name) { return find<QLineEdit>(name)->text().toInt(); };
-        if (!reported && status_.status() == registers::kStatusSave) {
+        if (!reported && status_.status() == session::kStatusSave.toStdString()) {
             ++counts_.dacSaved;
             if (field("Text_ADACL") != low || field("Text_ADACH") != high) {
                 std::cerr << "fault_soak: DAC calibration reported success, board differs\n";
@@ -423,7 +435,7 @@ class Soak {
         bool same = true;
         for (const editor::Parameter* p : params) {
             const auto encoded =
-                editor::encodeForWrite(*p, ui::textForWrite(*context_, *p), window_->image());
+                editor::encodeForWrite(*p, ui::textForWrite(*context_, *p), session_->image());
             if (!encoded.value) continue;  // the write was refused, nothing to compare
             for (std::size_t k = 0; k < encoded.value->bytes.size(); ++k) {
                 const int have = board[p->address + k];
@@ -461,7 +473,7 @@ class Soak {
                 box->setText(chance(0.5) ? QStringLiteral("1,5x") : QStringLiteral("abc"));
                 // A change handler may already have put a valid text back.
                 if (editor::encodeForWrite(*bad, ui::textForWrite(*context_, *bad),
-                                           window_->image())
+                                           session_->image())
                         .value)
                     bad = nullptr;
             }
@@ -567,8 +579,8 @@ class Soak {
             // Some operations report on the status line only; look for an error text there.
             bool sawError = false;
             for (const auto& s : status_.history())
-                sawError = sawError || s == link::kStatusTimeout ||
-                           s == ui::kStatusDebuggerLost.toStdString() ||
+                sawError = sawError || s == session::kStatusTimeout.toStdString() ||
+                           s == session::kStatusDebuggerLost.toStdString() ||
                            s.find("失败") != std::string::npos ||
                            s.find("Err") != std::string::npos || s.find("ERR") != std::string::npos;
             if (!sawError) {
@@ -602,12 +614,12 @@ class Soak {
     StdRandomSource random_;
     RecordingStatusSink status_;
     RecordingPrompter prompter_;
-    link::Link link_{clock_, random_, status_};
     sim::Debugger debugger_;
     sim::FaultSettings rates_;
     testing::TestPortProvider ports_;
     std::unique_ptr<shell::FrmTest> window_;
-    std::unique_ptr<registers::RegisterAccess> regs_;
+    std::unique_ptr<shell::ProgressBarSink> progress_;
+    std::unique_ptr<session::BenchSession> session_;
     std::unique_ptr<ui::WindowContext> context_;
     Counts counts_;
     const char* lastOp_ = "";

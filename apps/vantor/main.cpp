@@ -15,7 +15,7 @@
 #include "core/random_source.h"
 #include "link/catalogue_port_provider.h"
 #include "link/link.h"
-#include "registers/register_access.h"
+#include "session/bench_session.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "shell/prompters.h"
@@ -94,15 +94,15 @@ int main(int argc, char** argv) {
 
     // The demo bench: a simulated debugger behind a pseudo-terminal, pinned to a port number
     // in a private ports folder.
-    std::unique_ptr<sim::PtyHost> bench;
+    std::unique_ptr<sim::PtyHost> demoBench;
     QTemporaryDir demoPorts;
     link::CatalogueOptions catalogue;
     if (!options.portsDir.isEmpty()) catalogue.portsDir = options.portsDir.toStdString();
     if (options.demo) {
-        bench = std::make_unique<sim::PtyHost>();
+        demoBench = std::make_unique<sim::PtyHost>();
         std::string error;
         if (!demoPorts.isValid() ||
-            !bench->start({demoPorts.path().toStdString(), kDemoPort}, error)) {
+            !demoBench->start({demoPorts.path().toStdString(), kDemoPort}, error)) {
             std::cerr << "vantor: cannot start the demo bench: " << error << '\n';
             return 2;
         }
@@ -116,17 +116,17 @@ int main(int argc, char** argv) {
 
     auto window = std::make_unique<shell::FrmTest>();
     shell::StatusBarSink status(*window->statusBar());
+    shell::ProgressBarSink progress(*window->progress());
     std::unique_ptr<Prompter> prompter;
     if (options.script.isEmpty())
         prompter = std::make_unique<shell::MessageBoxPrompter>(*window);
     else
         prompter = std::make_unique<shell::JsonPrompter>(json);
-    link::Link link(clock, random, status);
-    registers::RegisterAccess registerAccess(link, window->image());
+    session::BenchSession bench(clock, random, ports, status, progress, *prompter);
 
     shell::startUp(*window, {shell::SkinChoiceFile::forThisProgram()});
-    auto context = std::make_unique<ui::WindowContext>(
-        *window, ui::Services{clock, status, *prompter, link, registerAccess, ports});
+    auto context =
+        std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
     shell::installFrames(*context);
     if (options.service) {
         // Three tabs are shown then; they share the row so none is pushed off the edge.
@@ -134,27 +134,31 @@ int main(int argc, char** argv) {
         window->tabs()->setTabsPerRow(3);
         window->control<QWidget>(QStringLiteral("Frame0(3)"))->show();
     }
-    window->setEndAction([] { QCoreApplication::exit(0); });
+    // Closing while an operation runs stops it and waits for it.
+    window->setEndAction([&bench] {
+        bench.close();
+        QCoreApplication::exit(0);
+    });
     if (qEnvironmentVariableIsSet("VANTOR_FIRST_PAINT"))
         window->installEventFilter(new FirstPaintProbe(window.get()));
     window->showMaximized();
 
     std::unique_ptr<app::BenchWindow> companion;
-    if (bench) {
+    if (demoBench) {
         // Beside the main page's lowest frame of value boxes, above the main window.
         companion = std::make_unique<app::BenchWindow>(
-            *bench, kDemoPort, *window, *window->control<QWidget>(QStringLiteral("Frame7")));
+            *demoBench, kDemoPort, *window, *window->control<QWidget>(QStringLiteral("Frame7")));
         companion->show();
     }
 
     std::unique_ptr<shell::ScriptRunner> runner;
     if (!options.script.isEmpty()) {
-        runner = std::make_unique<shell::ScriptRunner>(*window, json);
+        runner = std::make_unique<shell::ScriptRunner>(*window, json, &bench);
         QTimer::singleShot(0, [&] { QCoreApplication::exit(runner->runFile(options.script)); });
     }
     const int status_code = app.exec();
 
-    // The frames go with the window, before the link, the ports and the bench they use.
+    // The frames go with the window, before the session, the ports and the bench they use.
     companion.reset();
     window.reset();
     context.reset();

@@ -9,12 +9,12 @@
 #include "calibration/pt100.h"
 #include "core/clock.h"
 #include "core/random_source.h"
-#include "core/status_sink.h"
 #include "link/frame.h"
+#include "link/debugger_commands.h"
 #include "link/link.h"
 #include "link/port_catalogue.h"
 #include "link/qt_serial_port.h"
-#include "link/tables.h"
+#include "session/link_texts.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
 #include "text/number_text.h"
@@ -23,25 +23,9 @@ namespace vantor::cli {
 
 namespace {
 
-constexpr int kPowerOffTimeoutMs = 800;
 constexpr int kAfterPowerOffMs = 100;
 // The reply scrambling cannot carry long replies; the program itself reads four bytes at a time.
 constexpr int kLongReadCount = 4;
-
-// The link's status texts, one line each, as they happen.
-class StreamStatusSink final : public StatusSink {
-  public:
-    explicit StreamStatusSink(std::ostream& stream) : stream_(stream) {}
-    void setStatus(const std::string& text) override {
-        last_ = text;
-        stream_ << text << std::endl;
-    }
-    std::string status() const override { return last_; }
-
-  private:
-    std::ostream& stream_;
-    std::string last_;
-};
 
 link::CatalogueOptions catalogueOptions(const CliRequest& request) {
     link::CatalogueOptions options;
@@ -67,16 +51,8 @@ std::optional<std::string> resolveDevice(const CliRequest& request, std::ostream
     return std::nullopt;
 }
 
-// Whether the command can be scrambled with every key an attempt may draw.
-bool fitsEveryKey(std::string_view command) {
-    for (int k = 0; k < link::KeyDrawCount; ++k)
-        if (!link::scrambleCommand(command, link::LinkKeyTable[static_cast<std::size_t>(k)]))
-            return false;
-    return true;
-}
-
-int replyStatus(const std::string& reply, bool success, std::ostream& out) {
-    out << reply << '\n';
+int replyStatus(const link::Reply& reply, bool success, std::ostream& out) {
+    out << reply.shown() << '\n';
     return success ? kExitOk : kExitFailed;
 }
 
@@ -86,30 +62,32 @@ int runOnPort(const CliRequest& request, link::Link& link, std::ostream& out, st
     switch (request.command) {
         case Command::Send: {
             const auto reply =
-                link.Comm_Send(request.text, request.timeoutMs.value_or(kDefaultSendTimeoutMs));
-            if (reply == link::kErr && !fitsEveryKey(request.text))
+                link.send(request.text, request.timeoutMs.value_or(kDefaultSendTimeoutMs));
+            if (reply.failure() == link::Failure::Unsendable)
                 err << "vantor-cli: the link cannot frame this command: it carries ASCII only, "
                        "and each character's code plus its place in the frame must stay below "
                        "256, which limits long texts\n";
-            return replyStatus(reply, reply != link::kErr, out);
+            return replyStatus(reply, reply.ok(), out);
         }
         case Command::Read: {
-            const auto reply = regs.KTX_RD(request.address, request.count - 1);
-            if (reply == link::kErr && request.count > kLongReadCount)
+            const auto reply =
+                regs.readRaw(static_cast<std::uint8_t>(request.address), request.count);
+            if (!reply.ok() && request.count > kLongReadCount)
                 err << "vantor-cli: replies of more than about six bytes do not survive the "
                        "link's scrambling; read four bytes at a time\n";
-            return replyStatus(reply, isReadReply(reply, request.count), out);
+            return replyStatus(reply, reply.ok() && isReadReply(reply.payload(), request.count),
+                               out);
         }
         case Command::Activate: {
             // The board listens for activation only after a power cycle.
-            link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
+            link.send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
             link.clock().sleepMs(kAfterPowerOffMs);
-            const auto reply = regs.writeCommand(registers::kCmdActivate);
-            return replyStatus(reply, reply == link::kOk, out);
+            const auto reply = regs.activate();
+            return replyStatus(reply, reply.accepted(), out);
         }
         case Command::Release: {
-            const auto reply = regs.writeCommand(registers::kCmdRelease);
-            return replyStatus(reply, reply == link::kOk, out);
+            const auto reply = regs.release();
+            return replyStatus(reply, reply.accepted(), out);
         }
         default:
             return kExitUsage;
@@ -126,8 +104,13 @@ int runWithPort(const CliRequest& request, std::ostream& out, std::ostream& err)
     }
     SteadyClock clock;
     StdRandomSource random;
-    StreamStatusSink status(err);
-    link::Link link(clock, random, status, &port);
+    link::Link link(clock, random, &port);
+    // The link's status texts, one line each, as they happen. A port lost during the one
+    // command is told by the exit status alone, as before.
+    link.setEventHandler([&err](link::LinkEvent event) {
+        if (event == link::LinkEvent::PortLost || event == link::LinkEvent::NotTheDebugger) return;
+        err << session::statusText(event).toStdString() << std::endl;
+    });
     return runOnPort(request, link, out, err);
 }
 

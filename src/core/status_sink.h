@@ -26,3 +26,15 @@ private:
 };
 
 }  // namespace vantor
+
+namespace vantor {
+
+// The window's shared progress bar.
+class ProgressSink {
+  public:
+    virtual ~ProgressSink() = default;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setValue(int value) = 0;
+};
+
+}  // namespace vantor

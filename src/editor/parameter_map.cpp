@@ -168,6 +168,12 @@ const Parameter* findByField(std::string_view field) {
     return nullptr;
 }
 
+std::uint8_t registerOf(std::string_view field) {
+    const Parameter* p = findByField(field);
+    if (p == nullptr) throw std::logic_error("the parameter map has no field " + std::string(field));
+    return p->address;
+}
+
 const Parameter* findByAddress(std::uint8_t address) {
     for (const auto& p : kMap)
         if (p.address == address) return &p;

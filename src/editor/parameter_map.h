@@ -65,6 +65,8 @@ struct Parameter {
 // The whole map, in address order.
 std::span<const Parameter> parameterMap();
 const Parameter* findByField(std::string_view field);
+// The register of a field the map names (a programming fault when it names none).
+std::uint8_t registerOf(std::string_view field);
 const Parameter* findByAddress(std::uint8_t address);
 
 // The list fields and their items, in the order they are loaded.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "link/debugger_commands.h"
 #include "link/reply_decoder.h"
 #include "link/tables.h"
 
@@ -15,34 +16,36 @@ constexpr int kPollSliceMs = 5;
 constexpr int kMaxRetries = 5;
 }  // namespace
 
-std::string Link::Comm_Send(std::string_view command, std::int32_t commdelay) {
-    if (port_ == nullptr) return kErr;
-    if (!port_->isOpen() && !reopen(command)) return kErr;
-    return exchange(command, commdelay);
+Reply Link::send(std::string_view command, int timeoutMs) {
+    if (port_ == nullptr) return Reply::failed(Failure::NoPort);
+    if (!port_->isOpen())
+        if (const auto failure = reopen(command)) return Reply::failed(*failure);
+    return exchange(command, timeoutMs);
 }
 
-bool Link::reopen(std::string_view command) {
-    if (!port_->open()) return false;
+std::optional<Failure> Link::reopen(std::string_view command) {
+    if (!port_->open()) return Failure::NoPort;
     stale_.clear();
     // A version query is its own proof, which its caller checks.
-    if (!verifyOnOpen_ || command == kVersionCommand) return true;
-    if (exchange(kVersionCommand, kVersionTimeoutMs) == kSupportedVersion) {
+    if (!verifyOnOpen_ || command == kVersionCommand) return std::nullopt;
+    const Reply version = exchange(kVersionCommand, kVersionTimeoutMs);
+    if (version.ok() && version.payload() == kSupportedVersion) {
         verifyOnOpen_ = false;
-        return true;
+        return std::nullopt;
     }
     if (port_->isOpen()) port_->close();
-    status_.setStatus(kStatusNotTheDebugger);
-    return false;
+    tell(LinkEvent::NotTheDebugger);
+    return Failure::NotTheDebugger;
 }
 
-std::string Link::lost() {
+Reply Link::lost() {
     stale_.clear();
     verifyOnOpen_ = true;
-    if (portLost_) portLost_();
-    return kErr;
+    tell(LinkEvent::PortLost);
+    return Reply::failed(Failure::PortLost);
 }
 
-std::string Link::exchange(std::string_view command, std::int32_t commdelay) {
+Reply Link::exchange(std::string_view command, int timeoutMs) {
     for (int retries = 0;;) {
         stale_.discard(port_->takeAll());  // late bytes of earlier replies
         const std::vector<int> keys = stale_.drawableKeys();
@@ -50,7 +53,7 @@ std::string Link::exchange(std::string_view command, std::int32_t commdelay) {
                                      static_cast<int>(keys.size()) - 1);
         const std::uint8_t key = LinkKeyTable[static_cast<std::size_t>(keys[drawn])];
         const auto bytes = scrambleCommand(command, key);
-        if (!bytes) return kErr;
+        if (!bytes) return Reply::failed(Failure::Unsendable);
 
         AttemptInput input(stale_, LinkOffsetTable[key]);
         port_->write(*bytes);
@@ -63,14 +66,14 @@ std::string Link::exchange(std::string_view command, std::int32_t commdelay) {
             waitForInputSlice();
             if (port_->bytesWaiting() > 0 && !input.feed(port_->takeAll())) {
                 input.gaveUp(AttemptInput::Ending::Unreadable);
-                return kErr;
+                return Reply::failed(Failure::BadChecksum);
             }
             if (input.complete()) break;
             if (!port_->isOpen()) return lost();
-            if (clock_.nowMs() - t0 > commdelay) {
+            if (clock_.nowMs() - t0 > timeoutMs) {
                 input.gaveUp(AttemptInput::Ending::TimedOut);
-                status_.setStatus(kStatusTimeout);
-                return kErr;
+                tell(LinkEvent::TimedOut);
+                return Reply::failed(Failure::TimedOut);
             }
         }
 
@@ -78,22 +81,18 @@ std::string Link::exchange(std::string_view command, std::int32_t commdelay) {
         switch (check.verdict) {
             case FrameCheck::Payload:
                 input.answered();
-                return check.payload;
+                return Reply::payload(check.payload);
             case FrameCheck::ChecksumMismatch:
             case FrameCheck::Fault:
                 input.gaveUp(AttemptInput::Ending::Unreadable);
-                return kErr;
+                return Reply::failed(Failure::BadChecksum);
             case FrameCheck::Malformed:
                 ++retries;
-                status_.setStatus(kStatusMalformed);
-                if (retries > kMaxRetries) return kErr;
+                tell(LinkEvent::MalformedFrame);
+                if (retries > kMaxRetries) return Reply::failed(Failure::MalformedFrames);
                 break;
         }
     }
-}
-
-std::string Link::PC_COMMAND(std::string_view command, std::int32_t chao) {
-    return Comm_Send(composeCommand(command), chao);
 }
 
 void Link::waitForInputSlice() {

@@ -3,10 +3,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "link/debugger_commands.h"
+
 namespace vantor::ui {
-namespace {
-constexpr int kConsoleTimeoutMs = 500;
-}
 
 ConsoleFrame::ConsoleFrame(WindowContext& context, QObject* parent)
     : QObject(parent),
@@ -14,16 +13,18 @@ ConsoleFrame::ConsoleFrame(WindowContext& context, QObject* parent)
       send_(context.find<QLineEdit>(QStringLiteral("Text_d_send"))),
       receive_(context.find<QLineEdit>(QStringLiteral("Text_d_recv"))) {
     connect(context.find<QPushButton>(QStringLiteral("Command_D_SEND")), &QPushButton::clicked,
-            this, [this] { Command_D_SEND_Click(); });
+            this, [this] { sendCommand(); });
 }
 
-void ConsoleFrame::Command_D_SEND_Click() {
+void ConsoleFrame::sendCommand() {
+    if (context_.session().busy()) return;
     // The empty box stays on screen while the window waits for the reply.
     receive_->clear();
-    receive_->repaint();
-    const std::string reply =
-        context_.services().link.Comm_Send(send_->text().toStdString(), kConsoleTimeoutMs);
-    receive_->setText(QString::fromStdString(reply));
+    const std::string command = send_->text().toStdString();
+    context_.session().start([this, command](session::Job& job) {
+        const std::string reply = job.link().send(command, link::kConsoleTimeoutMs).shown();
+        job.onWindow([this, reply] { receive_->setText(QString::fromStdString(reply)); });
+    });
 }
 
 ConsoleFrame* installConsoleFrame(WindowContext& context) {

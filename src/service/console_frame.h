@@ -14,7 +14,7 @@ class ConsoleFrame : public QObject {
   public:
     explicit ConsoleFrame(WindowContext& context, QObject* parent = nullptr);
 
-    void Command_D_SEND_Click();
+    void sendCommand();
 
   private:
     WindowContext& context_;

@@ -5,20 +5,19 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "link/debugger_commands.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
 
 constexpr std::array<const char*, 4> kPointNames = {"ADL", "ADH", "DSL", "DSH"};
-constexpr int kTimeoutMs = 400;
-// The ammeter's zero point is read with a shorter time-out than the other values.
-constexpr int kAmmeterZeroReadTimeoutMs = 300;
-constexpr int kVoltmeterTickTimeoutMs = 500;
 constexpr int kAfterSaveMs = 50;
 constexpr int kServicePage = 0;
-const QString kSave = QStringLiteral("A_V_SAVE!");
 const char* const kLiveValuePattern = "0.000";
+const QString kStatusStopped = QStringLiteral("操作已停止。");
+
+using session::Job;
 
 }  // namespace
 
@@ -43,8 +42,8 @@ MetersFrame::MetersFrame(WindowContext& context, QObject* parent)
         b.interval = intervals[m];
         connectButtons(static_cast<Meter>(m));
     }
-    connect(meters_[Ammeter].timer, &QTimer::timeout, this, [this] { Timer_amp_Timer(); });
-    connect(meters_[Voltmeter].timer, &QTimer::timeout, this, [this] { Timer_VOT_Timer(); });
+    connect(meters_[Ammeter].timer, &QTimer::timeout, this, [this] { ammeterTick(); });
+    connect(meters_[Voltmeter].timer, &QTimer::timeout, this, [this] { voltmeterTick(); });
 }
 
 void MetersFrame::connectButtons(Meter meter) {
@@ -65,58 +64,100 @@ void MetersFrame::connectButtons(Meter meter) {
     }
 }
 
-QString MetersFrame::send(const QString& command, int timeoutMs) {
-    return QString::fromStdString(
-        context_.services().link.Comm_Send(command.toStdString(), timeoutMs));
+QString MetersFrame::send(Job& job, const QString& command, int timeoutMs) {
+    return QString::fromStdString(job.link().send(command.toStdString(), timeoutMs).shown());
+}
+
+void MetersFrame::show(Job& job, QLineEdit* box, const QString& text) {
+    job.onWindow([box, text] { box->setText(text); });
 }
 
 bool MetersFrame::onServicePage() const {
     return tabs_->currentIndex() == kServicePage;
 }
 
-void MetersFrame::readAll(Meter meter) {
+void MetersFrame::readAllWork(Job& job, Meter meter) {
     Boxes& b = meters_[meter];
     for (Point point : {ADL, ADH, DSL, DSH}) {
-        const int timeout =
-            meter == Ammeter && point == ADL ? kAmmeterZeroReadTimeoutMs : kTimeoutMs;
-        b.points[point]->setText(
-            send(b.prefix + QLatin1Char('_') + QLatin1String(kPointNames[point]), timeout));
+        // The ammeter's zero point is read with a shorter time-out than the other values.
+        const int timeout = meter == Ammeter && point == ADL ? link::kAmmeterZeroReadTimeoutMs
+                                                             : link::kMeterTimeoutMs;
+        show(job, b.points[point],
+             send(job, b.prefix + QLatin1Char('_') + QLatin1String(kPointNames[point]), timeout));
     }
-    b.adp->setText(send(b.prefix + QStringLiteral("_ADP"), kTimeoutMs));
-    b.timer->setInterval(b.interval);
-    b.timer->start();
+    show(job, b.adp, send(job, b.prefix + QStringLiteral("_ADP"), link::kMeterTimeoutMs));
+    job.onWindow([timer = b.timer, interval = b.interval] {
+        timer->setInterval(interval);
+        timer->start();
+    });
+}
+
+void MetersFrame::readAll(Meter meter) {
+    context_.session().start([this, meter](Job& job) { readAllWork(job, meter); });
+}
+
+void MetersFrame::writePoint(Job& job, Meter meter, Point point, const QString& value) {
+    Boxes& b = meters_[meter];
+    const QString command = QStringLiteral("W_") + b.prefix + QLatin1Char('_') +
+                            QLatin1String(kPointNames[point]) + QLatin1Char('=') + value;
+    show(job, b.points[point], send(job, command, link::kMeterTimeoutMs));
 }
 
 void MetersFrame::writeOne(Meter meter, Point point) {
-    Boxes& b = meters_[meter];
-    QLineEdit* box = b.points[point];
-    const QString command = QStringLiteral("W_") + b.prefix + QLatin1Char('_') +
-                            QLatin1String(kPointNames[point]) + QLatin1Char('=') + box->text();
-    box->setText(send(command, kTimeoutMs));
+    const QString value = meters_[meter].points[point]->text();
+    context_.session().start(
+        [this, meter, point, value](Job& job) { writePoint(job, meter, point, value); });
 }
 
 void MetersFrame::writeAll(Meter meter) {
-    for (Point point : {ADL, ADH, DSL, DSH}) writeOne(meter, point);
-    context_.setStatus(send(kSave, kTimeoutMs));
-    context_.sleepMs(kAfterSaveMs);
+    std::array<QString, 4> values;
+    for (Point point : {ADL, ADH, DSL, DSH}) values[point] = meters_[meter].points[point]->text();
+    context_.session().start([this, meter, values](Job& job) {
+        for (Point point : {ADL, ADH, DSL, DSH}) {
+            if (job.cancelRequested()) {
+                job.showStatus(kStatusStopped);
+                return;
+            }
+            writePoint(job, meter, point, values[point]);
+        }
+        job.showStatus(QString::fromStdString(
+            job.link().send(link::kMeterSaveCommand, link::kMeterTimeoutMs).shown()));
+        job.wait(kAfterSaveMs);
+    });
 }
 
 void MetersFrame::capture(Meter meter, Point point) {
-    Boxes& b = meters_[meter];
-    b.points[point]->setText(send(b.prefix + QStringLiteral("_ADC"), kTimeoutMs));
+    context_.session().start([this, meter, point](Job& job) {
+        Boxes& b = meters_[meter];
+        show(job, b.points[point], send(job, b.prefix + QStringLiteral("_ADC"), link::kMeterTimeoutMs));
+    });
 }
 
-void MetersFrame::Timer_amp_Timer() {
-    Boxes& b = meters_[Ammeter];
-    if (onServicePage()) b.adc->setText(send(QStringLiteral("A_ADC"), kTimeoutMs));
-    const std::string live = send(QStringLiteral("A_ADP"), kTimeoutMs).toStdString();
-    b.adp->setText(QString::fromStdString(text::formatText(live, kLiveValuePattern)));
-    amp_->setText(b.adp->text());
+void MetersFrame::ammeterTick() {
+    const bool servicePage = onServicePage();
+    context_.session().start(
+        [this, servicePage](Job& job) {
+            Boxes& b = meters_[Ammeter];
+            if (servicePage) show(job, b.adc, send(job, QStringLiteral("A_ADC"), link::kMeterTimeoutMs));
+            const std::string live =
+                job.link().send(link::kLoopCurrentCommand, link::kMeterTimeoutMs).shown();
+            const QString shown = QString::fromStdString(text::formatText(live, kLiveValuePattern));
+            job.onWindow([adp = b.adp, amp = amp_, shown] {
+                adp->setText(shown);
+                amp->setText(adp->text());
+            });
+        },
+        {}, session::BenchSession::Kind::Tick);
 }
 
-void MetersFrame::Timer_VOT_Timer() {
+void MetersFrame::voltmeterTick() {
     if (!onServicePage()) return;
-    meters_[Voltmeter].adc->setText(send(QStringLiteral("V_ADC"), kVoltmeterTickTimeoutMs));
+    context_.session().start(
+        [this](Job& job) {
+            show(job, meters_[Voltmeter].adc,
+                 send(job, QStringLiteral("V_ADC"), link::kVoltmeterTickTimeoutMs));
+        },
+        {}, session::BenchSession::Kind::Tick);
 }
 
 MetersFrame* installMetersFrame(WindowContext& context) {

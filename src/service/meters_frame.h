@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "session/job.h"
 #include "uikit/window_context.h"
 
 class QLineEdit;
@@ -14,7 +15,8 @@ namespace vantor::ui {
 // The two meter frames of the service page: the debugger's ammeter and voltmeter with their
 // calibration points, the live readings of `Timer_amp` and `Timer_VOT`, and the loop-current
 // display of the main page. Every value is plain text: what the debugger replied or what the
-// user typed.
+// user typed. Each operation is a job of the bench session; each tick a live reading, skipped
+// while any job is on its way.
 class MetersFrame : public QObject {
     Q_OBJECT
   public:
@@ -24,16 +26,17 @@ class MetersFrame : public QObject {
 
     explicit MetersFrame(WindowContext& context, QObject* parent = nullptr);
 
-    void Command_A_READ_Click() { readAll(Ammeter); }
-    void Command_V_READ_Click() { readAll(Voltmeter); }
     void readAll(Meter meter);
     // Writes the four values, then makes the debugger save them.
     void writeAll(Meter meter);
     // Puts a raw reading into the zero (ADL) or full-scale (ADH) capture box.
     void capture(Meter meter, Point point);
     void writeOne(Meter meter, Point point);
-    void Timer_amp_Timer();
-    void Timer_VOT_Timer();
+    void ammeterTick();
+    void voltmeterTick();
+
+    // The read all as the work of a job, for the connect that runs it inside its own.
+    void readAllWork(session::Job& job, Meter meter);
 
   private:
     struct Boxes {
@@ -45,7 +48,10 @@ class MetersFrame : public QObject {
         int interval;
     };
 
-    QString send(const QString& command, int timeoutMs);
+    // On the worker: sends a command and shows its reply (or "Err") in a box.
+    static QString send(session::Job& job, const QString& command, int timeoutMs);
+    void show(session::Job& job, QLineEdit* box, const QString& text);
+    void writePoint(session::Job& job, Meter meter, Point point, const QString& value);
     bool onServicePage() const;
     void connectButtons(Meter meter);
 

@@ -144,7 +144,6 @@ void startUp(FrmTest& window, StartUpOptions options) {
     // The link's tables are constants of the link; nothing to fill here.
     for (std::size_t i = 1; i < lists.size(); ++i) fillList(window, lists[i]);
     setUpGridAtStartup(*window.grid());
-    window.image().clear();
 
     window.tabs()->setCurrentIndex(kMainTab);
     window.SSTab1_Click(kMainTab);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "registers/register_image.h"
 #include "shell/layout_scaling.h"
 #include "shell/skins.h"
 #include "shell/tab_control.h"
@@ -16,14 +15,13 @@ class QTableWidget;
 
 namespace vantor::shell {
 
-// The window frmTest: every control of the window model, the register image, the pages of
+// The window frmTest: every control of the window model, the pages of
 // the tab control, the proportional layout and the end of the program.
 class FrmTest : public QWidget {
     Q_OBJECT
   public:
     explicit FrmTest(QWidget* parent = nullptr);
 
-    registers::RegisterImage& image() { return image_; }
     LayoutScaler& layout() { return layout_; }
     TabControl* tabs() const { return tabs_; }
     QStatusBar* statusBar() const { return statusBar_; }
@@ -64,7 +62,6 @@ class FrmTest : public QWidget {
     void dockStatusBar();
     void refitRestyledControls();
 
-    registers::RegisterImage image_;
     LayoutScaler layout_;
     TabControl* tabs_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
@@ -85,7 +82,7 @@ struct StartUpOptions {
 };
 
 // The Load of the window: records the layout, fills the skin box and restores the remembered
-// skin, fills the lists, sizes and labels the register grid, clears the register image and
+// skin, fills the lists, sizes and labels the register grid and
 // shows the main page with the raw register tab hidden and two tabs per row.
 void startUp(FrmTest& window, StartUpOptions options = {});
 

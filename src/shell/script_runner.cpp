@@ -19,7 +19,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <deque>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 
 #include "shell/main_window.h"
@@ -107,16 +111,74 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error) {
     return out;
 }
 
+namespace {
+
+// Standard input read on a thread of its own, so that the window keeps working (painting,
+// timers, the jobs' news) while the script waits for its next line.
+class InputLines {
+  public:
+    InputLines() : state_(std::make_shared<State>()) {
+        // Left to end with the program: a read of standard input cannot be interrupted.
+        std::thread([state = state_] {
+            std::string raw;
+            while (std::getline(std::cin, raw)) {
+                if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+                state->push(QString::fromStdString(raw));
+            }
+            state->push(std::nullopt);
+        }).detach();
+    }
+
+    // The next line, running the window's events until it arrives; nullopt at the end.
+    std::optional<QString> next() {
+        for (;;) {
+            if (auto line = state_->take()) return *line;
+            QEventLoop loop;
+            state_->setWaiter(&loop);
+            if (!state_->ready()) loop.exec();
+            state_->setWaiter(nullptr);
+        }
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::deque<std::optional<QString>> lines;
+        QEventLoop* waiter = nullptr;
+
+        void push(std::optional<QString> line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(std::move(line));
+            if (waiter) QMetaObject::invokeMethod(waiter, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        std::optional<std::optional<QString>> take() {
+            std::lock_guard lock(mutex);
+            if (lines.empty()) return std::nullopt;
+            auto line = std::move(lines.front());
+            // The end stays for every later ask.
+            if (line) lines.pop_front();
+            return line;
+        }
+        bool ready() {
+            std::lock_guard lock(mutex);
+            return !lines.empty();
+        }
+        void setWaiter(QEventLoop* loop) {
+            std::lock_guard lock(mutex);
+            waiter = loop;
+        }
+    };
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
 int ScriptRunner::runFile(const QString& path) {
     if (path == QLatin1String("-")) {
         // Standard input: each line runs as it arrives, so whoever writes the script can watch
         // the output and act on the bench between two lines.
-        return runLines([]() -> std::optional<QString> {
-            std::string raw;
-            if (!std::getline(std::cin, raw)) return std::nullopt;
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-            return QString::fromStdString(raw);
-        });
+        InputLines input;
+        return runLines([&input] { return input.next(); });
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -169,6 +231,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptLine& line) {
         return w.size() >= least && (most < 0 || w.size() <= most);
     };
     if (c == QLatin1String("click") && needs(1, 1)) return click(w[0]);
+    if (c == QLatin1String("press") && needs(1, 1)) return click(w[0], false);
+    if (c == QLatin1String("wait-idle") && needs(0, 1)) return waitIdle(w);
     if (c == QLatin1String("type") && needs(1, -1))
         return type(w[0], w.size() >= 2 ? line.textAfterName : QString());
     if (c == QLatin1String("pick") && needs(2, -1)) return pick(w[0], line.textAfterName);
@@ -181,8 +245,9 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptLine& line) {
     if (c == QLatin1String("shot") && needs(1, 2))
         return shot(w[0], w.size() > 1 ? w[1] : QString());
     if (c == QLatin1String("quit") && needs(0, 0)) return Outcome::Stop;
-    static const QStringList known = {"click", "type",   "pick", "tab",  "tick", "hover",
-                                      "wait",  "resize", "dump", "shot", "quit"};
+    static const QStringList known = {"click", "press",  "wait-idle", "type", "pick", "tab",
+                                      "tick",  "hover",  "wait",      "resize", "dump", "shot",
+                                      "quit"};
     if (known.contains(c)) return fail(QStringLiteral("wrong arguments for %1").arg(c));
     return fail(QStringLiteral("unknown command: %1").arg(c));
 }
@@ -214,7 +279,20 @@ QObject* ScriptRunner::control(const QString& name) const {
     return window_.findChild<QObject*>(name);
 }
 
-ScriptRunner::Outcome ScriptRunner::click(const QString& name) {
+bool ScriptRunner::idleWithin(int ms) {
+    return !session_ || session_->waitUntilIdle(ms);
+}
+
+ScriptRunner::Outcome ScriptRunner::waitIdle(const QStringList& words) {
+    constexpr int kDefaultMs = 60000;
+    const std::optional<int> ms = words.isEmpty() ? kDefaultMs : toInt(words[0]);
+    if (!ms || *ms < 0) return fail(QStringLiteral("wait-idle needs milliseconds"));
+    if (!idleWithin(*ms))
+        return fail(QStringLiteral("the window was still busy after %1 ms").arg(*ms));
+    return window_.ended() ? Outcome::Stop : Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::click(const QString& name, bool waitIdle) {
     auto* widget = qobject_cast<QWidget*>(control(name));
     if (!widget) return fail(QStringLiteral("no control named %1 to click").arg(name));
     if (const QString why = blocked(widget); !why.isEmpty())
@@ -231,7 +309,11 @@ ScriptRunner::Outcome ScriptRunner::click(const QString& name) {
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }
-    return Outcome::Next;
+    if (waitIdle) {
+        constexpr int kClickBoundMs = 600000;
+        if (!idleWithin(kClickBoundMs)) return fail(QStringLiteral("%1 never ended").arg(name));
+    }
+    return window_.ended() ? Outcome::Stop : Outcome::Next;
 }
 
 ScriptRunner::Outcome ScriptRunner::type(const QString& name, const QString& text) {
@@ -266,6 +348,7 @@ ScriptRunner::Outcome ScriptRunner::pick(const QString& name, const QString& ite
     box->setCurrentIndex(index);
     emit box->activated(index);
     emit box->textActivated(item);
+    idleWithin(-1);
     return Outcome::Next;
 }
 
@@ -287,6 +370,7 @@ ScriptRunner::Outcome ScriptRunner::tick(const QString& name) {
     if (!timer->isActive() || timer->interval() <= 0)
         return refuse(QStringLiteral("tick"), name, QStringLiteral("not running"));
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    idleWithin(-1);
     return Outcome::Next;
 }
 
@@ -431,7 +515,8 @@ QJsonObject ScriptRunner::describeWindow() const {
             {QStringLiteral("progress"), window_.progress()->value()},
             {QStringLiteral("maximum"), window_.progress()->maximum()},
             {QStringLiteral("tab"), window_.tabs()->currentIndex()},
-            {QStringLiteral("maximized"), window_.isMaximized()}};
+            {QStringLiteral("maximized"), window_.isMaximized()},
+            {QStringLiteral("busy"), session_ && session_->busy()}};
 }
 
 }  // namespace vantor::shell

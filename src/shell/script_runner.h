@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "session/bench_session.h"
 #include "shell/prompters.h"
 
 class QWidget;
@@ -28,18 +29,24 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
 // The automation mode: runs bench scripts against the window as a user would act, one command
 // a line, and reports on standard output as JSON lines.
 //
-//   click NAME        type NAME TEXT     pick NAME ITEM     tab N
-//   tick NAME         hover NAME         wait MS            resize W H
-//   dump [NAME ...]   shot FILE [WINDOW] quit
+//   click NAME        press NAME         wait-idle [MS]     type NAME TEXT
+//   pick NAME ITEM    tab N              tick NAME          hover NAME
+//   wait MS           resize W H         dump [NAME ...]    shot FILE [WINDOW]
+//   quit
 //
-// `shot` saves a picture of the window, or of another open window of the program by its name.
+// `click`, `pick` and `tick` return once the window is idle again (the job they started has
+// ended); `press` clicks and returns at once, and `wait-idle` waits until no job runs (the
+// script fails after MS, 60000 unless given). `shot` saves a picture of the window, or of
+// another open window of the program by its name.
 //
 // A click (or typing, picking, a tab) that a user could not do, on a disabled or hidden
 // control, is reported as refused and does nothing. An unknown command or name ends the
 // script with a non-zero status.
 class ScriptRunner {
   public:
-    ScriptRunner(FrmTest& window, JsonLines& out) : window_(window), out_(out) {}
+    // Without a session the window runs no jobs, and nothing waits for one.
+    ScriptRunner(FrmTest& window, JsonLines& out, session::BenchSession* session = nullptr)
+        : window_(window), out_(out), session_(session) {}
 
     // The exit status: 0 when the script ran to its end, `quit` or the end of the program,
     // 1 after an error.
@@ -56,7 +63,10 @@ class ScriptRunner {
     // Runs the lines that nextLine gives until it has none left (nullopt).
     int runLines(const std::function<std::optional<QString>()>& nextLine);
     Outcome execute(const ScriptLine& line);
-    Outcome click(const QString& name);
+    Outcome click(const QString& name, bool waitIdle = true);
+    Outcome waitIdle(const QStringList& words);
+    // Waits until no job runs; false (the script has failed) when it took longer than `ms`.
+    bool idleWithin(int ms);
     Outcome type(const QString& name, const QString& text);
     Outcome pick(const QString& name, const QString& item);
     Outcome tab(const QString& index);
@@ -75,6 +85,7 @@ class ScriptRunner {
 
     FrmTest& window_;
     JsonLines& out_;
+    session::BenchSession* session_;
     int lineNumber_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "shell/status_panels.h"
 
+#include <QProgressBar>
+
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -65,6 +67,14 @@ void StatusBarSink::setStatus(const std::string& text) {
 
 std::string StatusBarSink::status() const {
     return panel_->text().toStdString();
+}
+
+void ProgressBarSink::setMaximum(int maximum) {
+    bar_.setMaximum(maximum);
+}
+
+void ProgressBarSink::setValue(int value) {
+    bar_.setValue(value);
 }
 
 }  // namespace vantor::shell

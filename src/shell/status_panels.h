@@ -5,6 +5,7 @@
 #include "core/status_sink.h"
 
 class QLabel;
+class QProgressBar;
 class QStatusBar;
 
 namespace vantor::shell {
@@ -25,6 +26,17 @@ class StatusBarSink final : public StatusSink {
 
   private:
     QLabel* panel_;
+};
+
+// The shared progress bar `ProgressBar`.
+class ProgressBarSink final : public ProgressSink {
+  public:
+    explicit ProgressBarSink(QProgressBar& bar) : bar_(bar) {}
+    void setMaximum(int maximum) override;
+    void setValue(int value) override;
+
+  private:
+    QProgressBar& bar_;
 };
 
 }  // namespace vantor::shell

@@ -239,6 +239,10 @@ std::vector<ControlDef> makeModel() {
     add(button("Command_write_all", p1, "校准全写并保存", 9360, 6240, 1455, 1335, true, L::Plain,
                {}, true));
     add(button("Command_end", p1, "关闭软件", 12600, 6240, 1575, 1335));
+    // Stops the operation that runs; enabled only while one does. In the free place below the
+    // advanced parameters, beside the big buttons.
+    add(button("Command_cancel", p1, "停止", 3600, 6240, 2295, 1335, false, L::Plain,
+               "停止正在进行的操作", true));
 
     // ---- Service page ----
     const std::string_view p0 = "Picture0";

@@ -1,39 +1,36 @@
 #pragma once
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <stdexcept>
 
-#include "core/clock.h"
 #include "core/prompter.h"
 #include "core/status_sink.h"
-#include "link/link.h"
-#include "link/port_provider.h"
-#include "registers/register_access.h"
+#include "session/bench_session.h"
 
 class QPushButton;
 
 namespace vantor::ui {
 
-// Everything a frame's handlers may touch outside the widgets: the seams and the link.
+// Everything a frame's handlers may touch outside the widgets: the status text, message boxes
+// and the bench session, which runs every operation that talks to the debugger.
 struct Services {
-    Clock& clock;
     StatusSink& status;
     Prompter& prompter;
-    link::Link& link;
-    registers::RegisterAccess& registers;
-    link::PortProvider& ports;
+    session::BenchSession& session;
 };
 
 // What a frame's handlers see of the window: its controls by name and the shared services.
-// Frames never hold a QSerialPort or show a QMessageBox themselves.
+// Frames never hold a serial port or show a QMessageBox themselves.
 class WindowContext {
-public:
+  public:
     WindowContext(QWidget& window, Services services) : window_(&window), services_(services) {}
 
     QWidget& window() const { return *window_; }
     Services& services() { return services_; }
+    session::BenchSession& session() { return services_.session; }
 
     // The control with this objectName (for example "Text_ds(2)"); throws when it is missing
     // or of another kind, which is a programming fault of the window model.
@@ -48,11 +45,20 @@ public:
     QString status() const { return QString::fromStdString(services_.status.status()); }
     void message(const QString& text) { services_.prompter.message(text.toStdString()); }
     void beep(int hz, int ms) { services_.prompter.beep(hz, ms); }
-    void sleepMs(int ms) { services_.clock.sleepMs(ms); }
 
-private:
+    // While a job runs, the controls that would start another one are disabled (a click on
+    // them is dropped, not queued); they get their own state back when it ends.
+    void lockControls();
+    void unlockControls();
+    // Enables or disables such a control; while they are locked the change waits for the end.
+    // Frames set the state of the controls that start jobs (buttons, the port list) only so.
+    void setControlEnabled(QWidget* control, bool enabled);
+
+  private:
     QPointer<QWidget> window_;
     Services services_;
+    bool locked_ = false;
+    QHash<QWidget*, bool> ownState_;  // while locked: each locked control's own enabled state
 };
 
 // The two colours of a graphical button: green marks success, button face the neutral state.
@@ -62,6 +68,8 @@ inline const QColor kGreen(0, 255, 0);
 // the system's button face.
 void setButtonColour(QPushButton* button, const QColor& colour);
 QColor buttonColour(const QPushButton* button);  // invalid = button face
-bool isGreen(const QPushButton* button);
+
+// The controls that start no job: the cancel button and the program's end.
+bool startsNoJob(const QWidget& control);
 
 }  // namespace vantor::ui

@@ -65,7 +65,7 @@ class CalibrationBench : public WindowBench {
         forget();
     }
     bool calibrationModeOn() const { return find<QTimer>("Timer_adc")->isActive(); }
-    bool green(const std::string& button) const { return ui::isGreen(find<QPushButton>(button)); }
+    bool green(const std::string& button) const { return isGreen(find<QPushButton>(button)); }
     bool buttonFace(const std::string& button) const {
         return !ui::buttonColour(find<QPushButton>(button)).isValid();
     }

@@ -78,11 +78,16 @@ TEST_F(CalibrationModeTest, EmptyHardwareListsAreRefilledFromTheBoard) {
         sim::Board& board = debugger.board();
         ASSERT_TRUE(board.write(kCommandRegister, {2, 2, 3, 7}));  // answers one-wire
         ASSERT_TRUE(board.write(0x09, c.hardware));
+        answerRead(0x65, 200000.0f);
+        inCalibrationMode();
         sent.clear();
 
-        setText("Text_adc", QStringLiteral("200000"));
+        // A new converter reading: the lists it needs are filled from the board first.
+        tick("Timer_adc");
 
-        EXPECT_EQ(commands(), std::vector<std::string>{readCommand(0x09)});
+        EXPECT_EQ(commands(), (std::vector<std::string>{readCommand(0x65), readCommand(0x09),
+                                                        readCommand(0x69), readCommand(0x61)}));
+        EXPECT_EQ(text("Text_adc"), QStringLiteral("200000"));
         const std::vector<std::string> twins = {"Text_pga", "Text_odr", "Text_si", "Text_vref"};
         for (std::size_t k = 0; k < twins.size(); ++k)
             EXPECT_EQ(text(twins[k]), QString::number(c.hardware[k])) << twins[k];
@@ -90,16 +95,23 @@ TEST_F(CalibrationModeTest, EmptyHardwareListsAreRefilledFromTheBoard) {
         EXPECT_EQ(find<QComboBox>("ComboBox_vref")->currentText(), QString::fromUtf8(c.reference));
         EXPECT_EQ(text("Text_mv"), QString::fromUtf8(c.millivolts));
         EXPECT_EQ(percentLabel(), QString::fromUtf8(c.percent));
+        inCalibrationMode(false);
     }
 }
 
 TEST_F(CalibrationModeTest, FailedRefillKeepsTheDisplays) {
     setText("Text_mv", QStringLiteral("1.5mV"));
+    answerRead(0x65, 200000.0f);
     failRead(0x09);
+    inCalibrationMode();
 
-    setText("Text_adc", QStringLiteral("200000"));
+    tick("Timer_adc");
 
-    EXPECT_EQ(status.status(), "读取失败，不能连接变送器！");
+    // Told right after the converter reading; the tick's later reads go on.
+    const auto& shown = status.history();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 3], "读取失败，不能连接变送器！");
+    EXPECT_EQ(text("Text_adc"), QStringLiteral("200000"));
     EXPECT_EQ(text("Text_mv"), QStringLiteral("1.5mV"));
     EXPECT_EQ(percentLabel(), QStringLiteral("0%"));
     EXPECT_TRUE(find<QComboBox>("ComboBox_pga")->currentText().isEmpty());

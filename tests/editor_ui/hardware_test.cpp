@@ -81,7 +81,7 @@ TEST_F(Hardware, TypedTextChoosesOnlyAnItemItIsExactly) {
         }
     }
     // What a pick runs ran: the image's product type, the limit fields, the points in use.
-    EXPECT_EQ(regs->image()[0], 1);
+    EXPECT_EQ(image()[0], 1);
     EXPECT_FALSE(enabled("Text_xfl"));
     EXPECT_TRUE(enabled("Text_ds(2)"));
     EXPECT_FALSE(enabled("Text_ds(3)"));
@@ -102,9 +102,9 @@ TEST_F(Hardware, LimitEnableSwitchesTheLimitFields) {
 
 TEST_F(Hardware, ProductTypeGoesIntoTheImageOnly) {
     pick("ComboBox_type", "温度类型");
-    EXPECT_EQ(regs->image()[0], 1);
+    EXPECT_EQ(image()[0], 1);
     pick("ComboBox_type", "压力类型");
-    EXPECT_EQ(regs->image()[0], 0);
+    EXPECT_EQ(image()[0], 0);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -159,16 +159,16 @@ TEST_F(Hardware, ApplyWritesTheFourCodesThenSavesOrComputes) {
     for (const Case& c : {Case{false, "3.0", 4}, Case{false, "3", 0}, Case{true, "2.4", 3}}) {
         SCOPED_TRACE(std::string(c.calibrationMode ? "calibration mode " : "") + c.vref);
         readAllAndReset();
-        ui::setButtonColour(find<QPushButton>("Command_jz_en"),
-                            c.calibrationMode ? ui::kGreen : QColor());
-        if (c.calibrationMode) find<QTimer>("Timer_adc")->start();
+        inCalibrationMode(c.calibrationMode);
         pick("ComboBox_pga", "32");
         pick("ComboBox_odr", "5Hz");
         pick("ComboBox_si", "0.5mA");
         pick("ComboBox_vref", c.vref);
         bool applyEnabledMeanwhile = true;
         port->onCommand = [&](const std::string&) {
-            applyEnabledMeanwhile = applyEnabledMeanwhile && enabled("Command_yjcs_en");
+            seenByWindow([&] {
+                applyEnabledMeanwhile = applyEnabledMeanwhile && enabled("Command_yjcs_en");
+            });
         };
 
         click("Command_yjcs_en");
@@ -196,7 +196,7 @@ TEST_F(Hardware, ApplyWritesTheFourCodesThenSavesOrComputes) {
         if (!c.calibrationMode) {
             EXPECT_EQ(savedByte(0x0C), c.vrefCode);
         }
-        find<QTimer>("Timer_adc")->stop();
+        inCalibrationMode(false);
     }
 }
 
@@ -219,9 +219,8 @@ TEST_F(Hardware, ApplyReportsASaveTheBoardDoesNotConfirm) {
 
 TEST_F(Hardware, ApplyGivesUpAfterOneUnansweredCheckRead) {
     readAllAndReset();
-    ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
+    inCalibrationMode();
     ui::setButtonColour(find<QPushButton>("Command_dac_jz"), ui::kGreen);
-    find<QTimer>("Timer_adc")->start();
     progress()->setValue(40);
     replyOverride = [](const std::string& command) -> std::optional<std::string> {
         if (command == "OWIRA=0N=3") return "Err";
@@ -234,8 +233,8 @@ TEST_F(Hardware, ApplyGivesUpAfterOneUnansweredCheckRead) {
               std::vector<std::string>{"无法读取板卡数据，请检查板卡接线。本次操作将停止执行。"});
     EXPECT_EQ(count("POWER_OFF!"), 1);
     EXPECT_TRUE(parameterWriteAddresses().empty());
-    EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_dac_jz")));
-    EXPECT_TRUE(ui::isGreen(find<QPushButton>("Command_jz_en")));
+    EXPECT_FALSE(isGreen(find<QPushButton>("Command_dac_jz")));
+    EXPECT_TRUE(isGreen(find<QPushButton>("Command_jz_en")));
     EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
     EXPECT_EQ(progress()->value(), 0);
     EXPECT_TRUE(enabled("Command_yjcs_en"));
@@ -245,10 +244,7 @@ TEST_F(Hardware, ApplyStopsAtAWriteTheBoardRefuses) {
     for (bool calibrationMode : {false, true}) {
         SCOPED_TRACE(calibrationMode ? "calibration mode" : "normal mode");
         readAllAndReset();
-        if (calibrationMode) {
-            ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
-            find<QTimer>("Timer_adc")->start();
-        }
+        inCalibrationMode(calibrationMode);
         replyOverride = [](const std::string& command) -> std::optional<std::string> {
             const auto w = parseWrite(command);
             if (w && w->address == 0x0B) return "Err";
@@ -264,7 +260,7 @@ TEST_F(Hardware, ApplyStopsAtAWriteTheBoardRefuses) {
         EXPECT_TRUE(enabled("Command_yjcs_en"));
         // The monitor stays stopped; the calibration-mode colour is left as it was.
         EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
-        EXPECT_EQ(ui::isGreen(find<QPushButton>("Command_jz_en")), calibrationMode);
+        EXPECT_EQ(isGreen(find<QPushButton>("Command_jz_en")), calibrationMode);
         replyOverride = nullptr;
     }
 }

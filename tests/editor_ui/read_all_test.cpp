@@ -29,7 +29,7 @@ using ReadAll = EditorBench;
 TEST_F(ReadAll, ReadsTheBlockInFourByteStepsBetweenActivateAndRelease) {
     std::map<std::string, int> progressWhenSent;
     port->onCommand = [&](const std::string& command) {
-        progressWhenSent[command] = progress()->value();
+        seenByWindow([&] { progressWhenSent[command] = progress()->value(); });
     };
 
     readAll();
@@ -186,7 +186,8 @@ TEST_F(ReadAll, AFailedReadRestartsTheWholeAttemptFromAddressZero) {
     };
     std::vector<std::string> statusWhenRestarted;
     port->onCommand = [&](const std::string& command) {
-        if (command == "POWER_OFF!") statusWhenRestarted.push_back(status.status());
+        if (command == "POWER_OFF!")
+            seenByWindow([&] { statusWhenRestarted.push_back(status.status()); });
     };
 
     readAll();
@@ -218,7 +219,7 @@ TEST_F(ReadAll, FiveFailedAttemptsEndQuietlyAndLeaveTheFields) {
         SCOPED_TRACE(c.what);
         sent.clear();
         status.clear();
-        regs->image().clear();
+        image().clear();
         if (!c.reply)
             silent = [](const std::string& command) { return command == "OWIRA=64N=3"; };
         else
@@ -246,8 +247,8 @@ TEST_F(ReadAll, FiveFailedAttemptsEndQuietlyAndLeaveTheFields) {
         EXPECT_FALSE(enabled("Command_write_all"));
         EXPECT_EQ(count("OWIWA=255N=3D=1E=2F=3G=5"), 0);  // no release
         // The reads that succeeded are kept in the image.
-        EXPECT_EQ(regs->image()[0x19], 0x40);
-        EXPECT_EQ(regs->image()[0x1A], 0x80);
+        EXPECT_EQ(image()[0x19], 0x40);
+        EXPECT_EQ(image()[0x1A], 0x80);
         replyOverride = nullptr;
         silent = nullptr;
     }
@@ -260,8 +261,7 @@ TEST_F(ReadAll, EndsCalibrationModeAndLetsTheCurrentDisplayRun) {
     };
     for (const Case& c : {Case{300, true}, Case{0, false}}) {
         SCOPED_TRACE(c.currentInterval);
-        ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
-        find<QTimer>("Timer_adc")->start();
+        inCalibrationMode();
         auto* current = find<QTimer>("Timer_amp");
         current->stop();
         current->setInterval(c.currentInterval);
@@ -269,7 +269,7 @@ TEST_F(ReadAll, EndsCalibrationModeAndLetsTheCurrentDisplayRun) {
         readAll();
 
         EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
-        EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_jz_en")));
+        EXPECT_FALSE(isGreen(find<QPushButton>("Command_jz_en")));
         EXPECT_EQ(current->isActive(), c.currentRuns);
         EXPECT_EQ(text("Text_AMP"), "-------");
         current->stop();

@@ -98,8 +98,7 @@ TEST_F(Waits, PlainSleepsBetweenTheCommands) {
         SCOPED_TRACE(c.name);
         if (c.readFirst) readAllAndReset();
         sent.clear();
-        ui::setButtonColour(find<QPushButton>("Command_jz_en"),
-                            c.calibrationMode ? ui::kGreen : QColor());
+        inCalibrationMode(c.calibrationMode, false);
         bool failed = false;
         replyOverride = [&](const std::string& command) -> std::optional<std::string> {
             if (failed || command != c.failOnce) return std::nullopt;
@@ -112,7 +111,7 @@ TEST_F(Waits, PlainSleepsBetweenTheCommands) {
         EXPECT_EQ(failed, !c.failOnce.empty());
         EXPECT_EQ(observedGaps(clock.nowMs()), c.gaps);
         replyOverride = nullptr;
-        find<QTimer>("Timer_adc")->stop();
+        inCalibrationMode(false);
     }
 }
 

@@ -75,7 +75,8 @@ TEST_F(WriteAll, MovesTheProgressBarAfterTheMarkedWrites) {
     readAllAndReset();
     std::map<int, int> progressWhenSent;
     port->onCommand = [&](const std::string& command) {
-        if (auto w = parseWrite(command)) progressWhenSent[w->address] = progress()->value();
+        if (auto w = parseWrite(command))
+            seenByWindow([&] { progressWhenSent[w->address] = progress()->value(); });
     };
 
     writeAll();
@@ -347,7 +348,7 @@ TEST_F(WriteAll, BoardThatDoesNotAnswerTheCheckReadGetsNoWrite) {
         writeAll();
 
         EXPECT_EQ(count("POWER_OFF!"), c.failures + (c.writes ? 1 : 0));
-        EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_dac_jz")));
+        EXPECT_FALSE(isGreen(find<QPushButton>("Command_dac_jz")));
         std::vector<std::string> retries;
         for (const auto& s : status.history())
             if (s.starts_with("激活板卡。") && s != "激活板卡。") retries.push_back(s);
@@ -487,10 +488,12 @@ TEST_F(WriteAll, BlanksTheCurrentDisplayOnceTheBoardAnswers) {
         std::optional<std::string> ampAtFirstWrite;
         port->onCommand = [&](const std::string& command) {
             const auto w = parseWrite(command);
-            if (command == "OWIRA=0N=3" && !ampAtCheckRead)
-                ampAtCheckRead = text("Text_AMP").toStdString();
-            if (w && w->address != kCommandRegister && !ampAtFirstWrite)
-                ampAtFirstWrite = text("Text_AMP").toStdString();
+            seenByWindow([&] {
+                if (command == "OWIRA=0N=3" && !ampAtCheckRead)
+                    ampAtCheckRead = text("Text_AMP").toStdString();
+                if (w && w->address != kCommandRegister && !ampAtFirstWrite)
+                    ampAtFirstWrite = text("Text_AMP").toStdString();
+            });
         };
 
         writeAll();
@@ -508,13 +511,12 @@ TEST_F(WriteAll, BlanksTheCurrentDisplayOnceTheBoardAnswers) {
 
 TEST_F(WriteAll, EndsCalibrationMode) {
     readAllAndReset();
-    ui::setButtonColour(find<QPushButton>("Command_jz_en"), ui::kGreen);
-    find<QTimer>("Timer_adc")->start();
+    inCalibrationMode();
 
     writeAll();
 
     EXPECT_FALSE(find<QTimer>("Timer_adc")->isActive());
-    EXPECT_FALSE(ui::isGreen(find<QPushButton>("Command_jz_en")));
+    EXPECT_FALSE(isGreen(find<QPushButton>("Command_jz_en")));
 }
 
 TEST_F(WriteAll, ValuesSurviveAPowerCycle) {

@@ -44,6 +44,7 @@ class LinkOverPtyTest : public ::testing::Test {
         newPeer();
         port = std::make_unique<QtSerialPort>(QString::fromStdString(path.string()));
         link.setPort(port.get());
+        link.setEventHandler([this](LinkEvent event) { events.push_back(event); });
     }
     ~LinkOverPtyTest() override {
         link.setPort(nullptr);
@@ -65,46 +66,54 @@ class LinkOverPtyTest : public ::testing::Test {
     std::unique_ptr<QtSerialPort> port;
     SteadyClock clock;
     StdRandomSource random;
-    RecordingStatusSink status;
-    Link link{clock, random, status};
+    Link link{clock, random};
+    // What the link told, in order.
+    std::vector<LinkEvent> events;
+    std::string send(Link& through, std::string_view command, int timeoutMs) {
+        return through.send(command, timeoutMs).shown();
+    }
+    std::string send(std::string_view command, int timeoutMs) {
+        return send(link, command, timeoutMs);
+    }
 };
 
 TEST_F(LinkOverPtyTest, ExchangesReachThePeerAndReturnItsAnswers) {
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
     EXPECT_TRUE(port->isOpen());
-    EXPECT_EQ(link.PC_COMMAND("OWIR-0C-03", 500), "0 12 255 7");
-    EXPECT_EQ(link.PC_COMMAND("OWIW-FF-3-2-2-3-7", 400), "OK");
+    EXPECT_EQ(send(composeCommand("OWIR-0C-03"), 500), "0 12 255 7");
+    EXPECT_EQ(send(composeCommand("OWIW-FF-3-2-2-3-7"), 400), "OK");
     EXPECT_EQ(peer->commands(),
               (std::vector<std::string>{"VER", "OWIRA=12N=3", "OWIWA=255N=3D=2E=2F=3G=7"}));
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(LinkOverPtyTest, RepliesSplitAcrossWritesAreJoined) {
     for (std::size_t at : {1u, 4u, 12u}) {
         peer->splitReplies(at, 15);
-        EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04") << "split at " << at;
+        EXPECT_EQ(send("VER", 400), "PX27V1.04") << "split at " << at;
     }
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(LinkOverPtyTest, SilentPeerTimesOut) {
-    EXPECT_EQ(link.Comm_Send("A_ADP", 100), "Err");
-    EXPECT_EQ(status.history(), std::vector<std::string>{kStatusTimeout});
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("A_ADP", 100), "Err");
+    EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::TimedOut});
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
 }
 
 TEST_F(LinkOverPtyTest, LostPeerGivesErrAtOnceAndTheSamePathWorksAgainWithANewPeer) {
-    ASSERT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    ASSERT_EQ(send("VER", 400), "PX27V1.04");
     peer->closeMaster();
     // On a clock that moves only while the exchange waits for input, the time it waited.
     FakeClock waited;
-    Link timedLink{waited, random, status, port.get()};
-    EXPECT_EQ(timedLink.Comm_Send("VER", 2000), "Err");
+    Link timedLink{waited, random, port.get()};
+    timedLink.setEventHandler([this](LinkEvent event) { events.push_back(event); });
+    EXPECT_EQ(send(timedLink, "VER", 2000), "Err");
     EXPECT_LT(waited.nowMs(), 100);
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::PortLost});
     EXPECT_FALSE(port->isOpen());
     newPeer();
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
     EXPECT_TRUE(port->isOpen());
     EXPECT_EQ(peer->commands(), std::vector<std::string>{"VER"});
 }
@@ -112,10 +121,10 @@ TEST_F(LinkOverPtyTest, LostPeerGivesErrAtOnceAndTheSamePathWorksAgainWithANewPe
 TEST_F(LinkOverPtyTest, MissingDeviceGivesErrAtOnceAndAppearsLater) {
     peer.reset();
     fs::remove(path);
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_EQ(send("VER", 400), "Err");
+    EXPECT_TRUE(events.empty());
     newPeer();
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/random_source.h"
-#include "core/status_sink.h"
 #include "scripted_port.h"
 
 namespace vantor::link {
@@ -36,9 +35,18 @@ class LinkTest : public ::testing::Test {
 
     FakeClock clock;
     SequenceRandomSource random{{0, 1, 2, 3}};
-    RecordingStatusSink status;
     ScriptedPort port{clock};
-    Link link{clock, random, status, &port};
+    Link link{clock, random, &port};
+    // What the link told, in order.
+    std::vector<LinkEvent> events;
+
+    LinkTest() {
+        link.setEventHandler([this](LinkEvent event) { events.push_back(event); });
+    }
+    // The reply as a box shows it: the payload, or "Err".
+    std::string send(std::string_view command, int timeoutMs) {
+        return link.send(command, timeoutMs).shown();
+    }
 };
 
 TEST_F(LinkTest, CompleteFramesGiveTheirPayloadOrErrWithoutRetry) {
@@ -54,18 +62,18 @@ TEST_F(LinkTest, CompleteFramesGiveTheirPayloadOrErrWithoutRetry) {
     };
     for (const auto& c : cases) {
         port.written.clear();
-        status.clear();
+        events.clear();
         answerInTurn({c.frame});
-        EXPECT_EQ(link.Comm_Send("VER", 400), c.result) << c.frame;
+        EXPECT_EQ(send("VER", 400), c.result) << c.frame;
         EXPECT_EQ(port.written.size(), 1u) << c.frame;
-        EXPECT_TRUE(status.history().empty()) << c.frame;
+        EXPECT_TRUE(events.empty()) << c.frame;
     }
 }
 
 TEST_F(LinkTest, SendsTheCommandFramedWithTheDrawnKeyAfterFlushing) {
     random = SequenceRandomSource({2});
     port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
-    ASSERT_EQ(link.Comm_Send("OWIRA=12N=3", 400), "OK");
+    ASSERT_EQ(send("OWIRA=12N=3", 400), "OK");
     const auto commands = port.commands();
     ASSERT_EQ(commands.size(), 1u);
     ASSERT_TRUE(commands[0]);
@@ -94,21 +102,21 @@ TEST_F(LinkTest, TimeOutIsTheLongestSilenceAfterSending) {
         {"reply after 500 within 800", 800, 500, "OK", 500, 500},
     };
     for (const auto& c : cases) {
-        status.clear();
+        events.clear();
         port.setResponder([&](ScriptedPort& p, const Bytes& bytes) {
             const auto received = unscrambleCommand(bytes);
             if (received && c.replyAfter)
                 p.arriveIn(*c.replyAfter, replyBytes("{OK7F}", received->key));
         });
         std::string result;
-        const auto elapsed = timed([&] { result = link.Comm_Send("A_ADP", c.commdelay); });
+        const auto elapsed = timed([&] { result = send("A_ADP", c.commdelay); });
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_GE(elapsed, c.minElapsed) << c.what;
         EXPECT_LE(elapsed, c.maxElapsed) << c.what;
-        const std::vector<std::string> expectedStatus =
-            std::string(c.result) == "Err" ? std::vector<std::string>{kStatusTimeout}
-                                           : std::vector<std::string>{};
-        EXPECT_EQ(status.history(), expectedStatus) << c.what;
+        const std::vector<LinkEvent> expectedEvents =
+            std::string(c.result) == "Err" ? std::vector<LinkEvent>{LinkEvent::TimedOut}
+                                           : std::vector<LinkEvent>{};
+        EXPECT_EQ(events, expectedEvents) << c.what;
         clock.advance(1000);  // let any late reply land before the next case flushes it
     }
 }
@@ -118,10 +126,10 @@ TEST_F(LinkTest, MalformedFramesAreSentAgainWithFreshKeysUpToSixTimes) {
     // with "{". 'a' and code 5 match no offset, so they decode with the expected one.
     for (const char* stray : {"aa{OK7F}", "\x05\x05{OK7F}"}) {
         port.written.clear();
-        status.clear();
+        events.clear();
         random = SequenceRandomSource({0, 1, 2, 3});
         port.setResponder(debugger([&](const std::string&) { return std::string(stray); }));
-        EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+        EXPECT_EQ(send("VER", 400), "Err");
         const auto commands = port.commands();
         ASSERT_EQ(commands.size(), 6u);
         const std::vector<int> draws = {0, 1, 2, 3, 0, 1};
@@ -130,15 +138,15 @@ TEST_F(LinkTest, MalformedFramesAreSentAgainWithFreshKeysUpToSixTimes) {
             EXPECT_EQ(commands[i]->key, LinkKeyTable[static_cast<std::size_t>(draws[i])]);
             EXPECT_EQ(commands[i]->command, "VER");
         }
-        EXPECT_EQ(status.history(), std::vector<std::string>(6, kStatusMalformed));
+        EXPECT_EQ(events, std::vector<LinkEvent>(6, LinkEvent::MalformedFrame));
     }
 }
 
 TEST_F(LinkTest, GoodFrameAfterMalformedOnesEndsTheRetries) {
     answerInTurn({"aa{OK7F}", "aa{OK7F}", "{PX27V1.043B}"});
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
     EXPECT_EQ(port.written.size(), 3u);
-    EXPECT_EQ(status.history(), std::vector<std::string>(2, kStatusMalformed));
+    EXPECT_EQ(events, std::vector<LinkEvent>(2, LinkEvent::MalformedFrame));
 }
 
 TEST_F(LinkTest, LateBytesOfAnEarlierReplyAreDiscardedBeforeSending) {
@@ -151,9 +159,9 @@ TEST_F(LinkTest, LateBytesOfAnEarlierReplyAreDiscardedBeforeSending) {
         else
             p.arriveIn(2, replyBytes(replyFrame("FRESH"), received->key));
     });
-    EXPECT_EQ(link.Comm_Send("A_ADP", 100), "Err");
+    EXPECT_EQ(send("A_ADP", 100), "Err");
     clock.advance(200);
-    EXPECT_EQ(link.Comm_Send("A_ADP", 100), "FRESH");
+    EXPECT_EQ(send("A_ADP", 100), "FRESH");
 }
 
 TEST_F(LinkTest, SplitRepliesDecodeAtEverySplitAndKey) {
@@ -168,12 +176,12 @@ TEST_F(LinkTest, SplitRepliesDecodeAtEverySplitAndKey) {
                     ASSERT_TRUE(received);
                     p.replyIn(2, replyBytes(frame, received->key), {cut}, 7);
                 });
-                EXPECT_EQ(link.Comm_Send("VER", 400), payload)
+                EXPECT_EQ(send("VER", 400), payload)
                     << frame << " draw " << draw << " cut " << cut;
             }
         }
     }
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(LinkTest, FrameIsJudgedAsSoonAsItEndsInClosingBrace) {
@@ -189,7 +197,7 @@ TEST_F(LinkTest, FrameIsJudgedAsSoonAsItEndsInClosingBrace) {
             ASSERT_TRUE(received);
             p.replyIn(2, replyBytes(replyFrame("a}"), received->key), c.splits, 5);
         });
-        EXPECT_EQ(link.Comm_Send("X", 400), c.result);
+        EXPECT_EQ(send("X", 400), c.result);
         clock.advance(100);
     }
 }
@@ -197,9 +205,9 @@ TEST_F(LinkTest, FrameIsJudgedAsSoonAsItEndsInClosingBrace) {
 TEST_F(LinkTest, CommandsTheFrameCannotCarryFailWithoutSending) {
     const std::vector<std::string> commands = {"读", "VER\xff", std::string(130, '~')};
     for (const auto& command : commands) {
-        EXPECT_EQ(link.Comm_Send(command, 500), "Err");
+        EXPECT_EQ(send(command, 500), "Err");
         EXPECT_TRUE(port.written.empty());
-        EXPECT_TRUE(status.history().empty());
+        EXPECT_TRUE(events.empty());
     }
 }
 
@@ -209,31 +217,31 @@ TEST_F(LinkTest, RepliesTheDeviceArithmeticCannotCarryGiveErrWithoutStatus) {
                                         Bytes{255, 0, 0}};
     for (const auto& reply : replies) {
         random = SequenceRandomSource({0});  // key 3, expected offset 4
-        status.clear();
+        events.clear();
         port.written.clear();
         port.setResponder([&](ScriptedPort& p, const Bytes&) { p.arriveIn(2, reply); });
-        EXPECT_EQ(link.Comm_Send("V_ADC", 400), "Err");
+        EXPECT_EQ(send("V_ADC", 400), "Err");
         EXPECT_EQ(port.written.size(), 1u);
-        EXPECT_TRUE(status.history().empty());
+        EXPECT_TRUE(events.empty());
         clock.advance(100);
     }
 }
 
 TEST_F(LinkTest, OpensAClosedPortOnceAndKeepsItOpen) {
     port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
-    EXPECT_EQ(link.Comm_Send("VER", 400), "OK");
-    EXPECT_EQ(link.Comm_Send("VER", 400), "OK");
+    EXPECT_EQ(send("VER", 400), "OK");
+    EXPECT_EQ(send("VER", 400), "OK");
     EXPECT_EQ(port.opens, 1);
     EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(LinkTest, PortThatCannotOpenOrNoPortGivesErr) {
     port.canOpen = false;
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    EXPECT_EQ(send("VER", 400), "Err");
     EXPECT_TRUE(port.written.empty());
     link.setPort(nullptr);
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
-    EXPECT_TRUE(status.history().empty());
+    EXPECT_EQ(send("VER", 400), "Err");
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
@@ -255,22 +263,19 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
          },
          20, 25},
     };
-    int lostCalls = 0;
-    link.setPortLostHandler([&] { ++lostCalls; });
     for (const auto& c : cases) {
-        status.clear();
+        events.clear();
         port.written.clear();
-        lostCalls = 0;
         port.setResponder(c.onWrite);
         std::string result;
-        const auto elapsed = timed([&] { result = link.Comm_Send("A_ADP", 2000); });
+        const auto elapsed = timed([&] { result = send("A_ADP", 2000); });
         EXPECT_EQ(result, "Err") << c.what;
         EXPECT_GE(elapsed, c.minElapsed) << c.what;
         EXPECT_LE(elapsed, c.maxElapsed) << c.what;
-        EXPECT_TRUE(status.history().empty()) << c.what;
+        // No time-out: the loss is what the engineer is told about.
+        EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::PortLost}) << c.what;
         EXPECT_EQ(port.written.size(), 1u) << c.what;
         EXPECT_FALSE(port.isOpen()) << c.what;
-        EXPECT_EQ(lostCalls, 1) << c.what;
 
         // The reopened port is asked for its version before the command goes out.
         const int opens = port.opens;
@@ -278,13 +283,13 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
         port.setResponder(payloadDebugger([](const std::string& command) {
             return command == "VER" ? "PX27V1.04" : "OK";
         }));
-        EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK") << c.what;
+        EXPECT_EQ(send("A_ADP", 400), "OK") << c.what;
         EXPECT_EQ(port.opens, opens + 1) << c.what;
         std::vector<std::string> sentNow;
         for (const auto& command : port.commands())
             sentNow.push_back(command ? command->command : "?");
         EXPECT_EQ(sentNow, (std::vector<std::string>{"VER", "A_ADP"})) << c.what;
-        EXPECT_EQ(lostCalls, 1) << c.what;
+        EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::PortLost}) << c.what;
         clock.advance(100);
     }
 }
@@ -301,20 +306,21 @@ TEST_F(LinkTest, AReopenedPortGetsNoCommandUnlessTheDebuggerAnswersOnIt) {
     };
     // The port goes away during an exchange.
     port.setResponder([](ScriptedPort& p, const Bytes&) { p.close(); });
-    ASSERT_EQ(link.Comm_Send("A_ADP", 400), "Err");
+    ASSERT_EQ(send("A_ADP", 400), "Err");
     for (const auto& c : cases) {
         port.written.clear();
-        status.clear();
+        events.clear();
         port.setResponder(payloadDebugger([&](const std::string& command) {
             return command == "VER" ? c.versionReply : std::optional<std::string>("OK");
         }));
-        EXPECT_EQ(link.Comm_Send("OWIWA=255N=3D=5E=8F=170G=9", 400), "Err") << c.what;
+        EXPECT_EQ(send("OWIWA=255N=3D=5E=8F=170G=9", 400), "Err") << c.what;
         std::vector<std::string> sentNow;
         for (const auto& command : port.commands())
             sentNow.push_back(command ? command->command : "?");
         EXPECT_EQ(sentNow, std::vector<std::string>{"VER"}) << c.what;
         EXPECT_FALSE(port.isOpen()) << c.what;
-        EXPECT_EQ(status.status(), kStatusNotTheDebugger) << c.what;
+        ASSERT_FALSE(events.empty()) << c.what;
+        EXPECT_EQ(events.back(), LinkEvent::NotTheDebugger) << c.what;
         clock.advance(1000);
     }
     // A port the window opens on its own is the user's choice and is used as it is.
@@ -322,13 +328,13 @@ TEST_F(LinkTest, AReopenedPortGetsNoCommandUnlessTheDebuggerAnswersOnIt) {
     port.close();
     port.written.clear();
     port.setResponder(payloadDebugger([](const std::string&) { return "OK"; }));
-    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
+    EXPECT_EQ(send("A_ADP", 400), "OK");
     EXPECT_EQ(port.written.size(), 1u);
     port.close();
     // A version query is its own proof: it goes out once, unchanged.
     port.written.clear();
     port.setResponder(payloadDebugger([](const std::string&) { return "PX27V1.04"; }));
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    EXPECT_EQ(send("VER", 400), "PX27V1.04");
     EXPECT_EQ(port.written.size(), 1u);
 }
 
@@ -384,7 +390,7 @@ TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
         });
         std::vector<std::string> results;
         for (int k = 0; k < c.exchanges; ++k) {
-            results.push_back(link.Comm_Send("A_ADP", 400));
+            results.push_back(send("A_ADP", 400));
             if (k == 0) clock.advance(c.pauseAfterFirstMs);
         }
         EXPECT_EQ(results, c.results) << c.what;
@@ -400,10 +406,10 @@ TEST_F(LinkTest, AfterAGoodReplyEveryKeyMayBeDrawnAgain) {
         // The first reply is late, the others come at once.
         p.arriveIn(n++ == 0 ? 600 : 2, replyBytes(replyFrame("OK"), received->key));
     });
-    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "Err");
+    EXPECT_EQ(send("A_ADP", 400), "Err");
     clock.advance(1000);
-    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
-    EXPECT_EQ(link.Comm_Send("A_ADP", 400), "OK");
+    EXPECT_EQ(send("A_ADP", 400), "OK");
+    EXPECT_EQ(send("A_ADP", 400), "OK");
     const auto commands = port.commands();
     ASSERT_EQ(commands.size(), 3u);
     EXPECT_EQ(commands[0]->key, LinkKeyTable[0]);
@@ -412,7 +418,7 @@ TEST_F(LinkTest, AfterAGoodReplyEveryKeyMayBeDrawnAgain) {
     EXPECT_EQ(commands[2]->key, LinkKeyTable[0]);
 }
 
-TEST_F(LinkTest, PcCommandSendsTheComposedFormAndPassesTheTimeOut) {
+TEST_F(LinkTest, ComposedCommandsGoOutAsComposedWithTheirTimeOut) {
     std::vector<std::string> seen;
     port.setResponder(
         payloadDebugger([&](const std::string& command) -> std::optional<std::string> {
@@ -420,9 +426,9 @@ TEST_F(LinkTest, PcCommandSendsTheComposedFormAndPassesTheTimeOut) {
             if (command == "OWIRA=12N=3") return "0 12 255 7";
             return std::nullopt;
         }));
-    EXPECT_EQ(link.PC_COMMAND("OWIR-0C-03", 500), "0 12 255 7");
+    EXPECT_EQ(send(composeCommand("OWIR-0C-03"), 500), "0 12 255 7");
     std::string result;
-    const auto elapsed = timed([&] { result = link.PC_COMMAND("POWER_OFF!", 800); });
+    const auto elapsed = timed([&] { result = send(composeCommand("POWER_OFF!"), 800); });
     EXPECT_EQ(result, "Err");
     EXPECT_GT(elapsed, 800);
     EXPECT_LE(elapsed, 805);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/random_source.h"
-#include "core/status_sink.h"
 #include "scripted_port.h"
 
 namespace vantor::registers {
@@ -39,9 +38,8 @@ class RegisterAccessTest : public ::testing::Test {
 
     FakeClock clock;
     StdRandomSource random{7};
-    RecordingStatusSink status;
     ScriptedPort port{clock};
-    link::Link link{clock, random, status, &port};
+    link::Link link{clock, random, &port};
     RegisterImage image;
     RegisterAccess access{link, image};
 
@@ -80,76 +78,76 @@ TEST(ParseReadReply, ExactlyFourDecimalBytesSeparatedBySingleSpaces) {
 TEST_F(RegisterAccessTest, TypedWritesStoreBigEndianAndSendTheBytes) {
     struct Case {
         const char* what;
-        std::function<std::string(RegisterAccess&)> write;
+        std::function<link::Reply(RegisterAccess&)> write;
         int index;
         std::vector<std::uint8_t> stored;
         const char* wire;
     };
     const std::vector<Case> cases = {
-        {"wr_char(5, 9)",
-         [](RegisterAccess& a) { return a.wr_char(5, 9); },
+        {"writeByte(5, 9)",
+         [](RegisterAccess& a) { return a.writeByte(5, 9); },
          9,
          {5},
          "OWIWA=9N=0D=5"},
-        {"wr_char(255, 0x8F)",
-         [](RegisterAccess& a) { return a.wr_char(255, 0x8F); },
+        {"writeByte(255, 0x8F)",
+         [](RegisterAccess& a) { return a.writeByte(255, 0x8F); },
          0x8F,
          {255},
          "OWIWA=143N=0D=255"},
-        {"wr_int(-1, 0x11)",
-         [](RegisterAccess& a) { return a.wr_int(-1, 0x11); },
+        {"writeWord(-1, 0x11)",
+         [](RegisterAccess& a) { return a.writeWord(-1, 0x11); },
          17,
          {0xFF, 0xFF},
          "OWIWA=17N=1D=255E=255"},
-        {"wr_int(70000)",
-         [](RegisterAccess& a) { return a.wr_int(70000, 0x6D); },
+        {"writeWord(70000)",
+         [](RegisterAccess& a) { return a.writeWord(70000, 0x6D); },
          0x6D,
          {0x11, 0x70},
          "OWIWA=109N=1D=17E=112"},
-        {"wr_int(32768)",
-         [](RegisterAccess& a) { return a.wr_int(32768, 0); },
+        {"writeWord(32768)",
+         [](RegisterAccess& a) { return a.writeWord(32768, 0); },
          0,
          {0x80, 0x00},
          "OWIWA=0N=1D=128E=0"},
-        {"wr_long(-1, 1)",
-         [](RegisterAccess& a) { return a.wr_long(-1, 1); },
+        {"writeLong(-1, 1)",
+         [](RegisterAccess& a) { return a.writeLong(-1, 1); },
          1,
          {0xFF, 0xFF, 0xFF, 0xFF},
          "OWIWA=1N=3D=255E=255F=255G=255"},
-        {"wr_long(0x01020304)",
-         [](RegisterAccess& a) { return a.wr_long(0x01020304, 0x40); },
+        {"writeLong(0x01020304)",
+         [](RegisterAccess& a) { return a.writeLong(0x01020304, 0x40); },
          0x40,
          {1, 2, 3, 4},
          "OWIWA=64N=3D=1E=2F=3G=4"},
-        {"wr_long(INT32_MIN)",
-         [](RegisterAccess& a) { return a.wr_long(INT32_MIN, 0x8C); },
+        {"writeLong(INT32_MIN)",
+         [](RegisterAccess& a) { return a.writeLong(INT32_MIN, 0x8C); },
          0x8C,
          {0x80, 0, 0, 0},
          "OWIWA=140N=3D=128E=0F=0G=0"},
-        {"wr_float(0.1)",
-         [](RegisterAccess& a) { return a.wr_float(0.1f, 0x20); },
+        {"writeFloat(0.1)",
+         [](RegisterAccess& a) { return a.writeFloat(0.1f, 0x20); },
          0x20,
          {0x3D, 0xCC, 0xCC, 0xCD},
          "OWIWA=32N=3D=61E=204F=204G=205"},
-        {"wr_float(1)",
-         [](RegisterAccess& a) { return a.wr_float(1.0f, 0x24); },
+        {"writeFloat(1)",
+         [](RegisterAccess& a) { return a.writeFloat(1.0f, 0x24); },
          0x24,
          {0x3F, 0x80, 0x00, 0x00},
          "OWIWA=36N=3D=63E=128F=0G=0"},
-        {"wr_float(pi) writes 3.141593",
-         [](RegisterAccess& a) { return a.wr_float(std::bit_cast<float>(0x40490FDBu), 0x28); },
+        {"writeFloat(pi) writes 3.141593",
+         [](RegisterAccess& a) { return a.writeFloat(std::bit_cast<float>(0x40490FDBu), 0x28); },
          0x28,
          {0x40, 0x49, 0x0F, 0xDC},
          "OWIWA=40N=3D=64E=73F=15G=220"},
-        {"wr_float(-12.5)",
-         [](RegisterAccess& a) { return a.wr_float(-12.5f, 0x2C); },
+        {"writeFloat(-12.5)",
+         [](RegisterAccess& a) { return a.writeFloat(-12.5f, 0x2C); },
          0x2C,
          {0xC1, 0x48, 0x00, 0x00},
          "OWIWA=44N=3D=193E=72F=0G=0"},
     };
     for (const auto& c : cases) {
         commands.clear();
-        EXPECT_EQ(c.write(access), "OK") << c.what;
+        EXPECT_EQ(c.write(access).shown(), "OK") << c.what;
         for (std::size_t k = 0; k < c.stored.size(); ++k)
             EXPECT_EQ(image[c.index + static_cast<int>(k)], c.stored[k]) << c.what << " byte " << k;
         EXPECT_EQ(commands, std::vector<std::string>{c.wire}) << c.what;
@@ -165,7 +163,7 @@ TEST_F(RegisterAccessTest, FailedWriteReturnsTheReplyAndKeepsTheImageChanged) {
     for (const auto& c : cases) {
         image.clear();
         writeReply = c.reply;
-        EXPECT_EQ(access.wr_int(0x1234, 0x10), c.result);
+        EXPECT_EQ(access.writeWord(0x1234, 0x10).shown(), c.result);
         EXPECT_EQ(image[0x10], 0x12);
         EXPECT_EQ(image[0x11], 0x34);
     }
@@ -174,31 +172,31 @@ TEST_F(RegisterAccessTest, FailedWriteReturnsTheReplyAndKeepsTheImageChanged) {
 TEST_F(RegisterAccessTest, WritesOutsideTheRegistersSendNothing) {
     struct Case {
         const char* what;
-        std::function<std::string(RegisterAccess&)> write;
+        std::function<link::Reply(RegisterAccess&)> write;
     };
     const std::vector<Case> cases = {
-        {"char at -1", [](RegisterAccess& a) { return a.wr_char(1, -1); }},
-        {"char at 256", [](RegisterAccess& a) { return a.wr_char(1, 256); }},
-        {"int at 300", [](RegisterAccess& a) { return a.wr_int(1, 300); }},
-        {"long at 256", [](RegisterAccess& a) { return a.wr_long(1, 256); }},
-        {"float at 1000", [](RegisterAccess& a) { return a.wr_float(1, 1000); }},
-        {"OWI_WRITE count 4", [](RegisterAccess& a) { return a.OWI_WRITE("10", 4); }},
-        {"OWI_WRITE count -1", [](RegisterAccess& a) { return a.OWI_WRITE("10", -1); }},
-        {"OWI_WRITE at 100", [](RegisterAccess& a) { return a.OWI_WRITE("100", 0); }},
+        {"char at -1", [](RegisterAccess& a) { return a.writeByte(1, -1); }},
+        {"char at 256", [](RegisterAccess& a) { return a.writeByte(1, 256); }},
+        {"int at 300", [](RegisterAccess& a) { return a.writeWord(1, 300); }},
+        {"long at 256", [](RegisterAccess& a) { return a.writeLong(1, 256); }},
+        {"float at 1000", [](RegisterAccess& a) { return a.writeFloat(1, 1000); }},
+        {"image bytes, 5 of them", [](RegisterAccess& a) { return a.writeImageBytes(0x10, 5); }},
+        {"image bytes, none", [](RegisterAccess& a) { return a.writeImageBytes(0x10, 0); }},
+        {"image bytes at 256", [](RegisterAccess& a) { return a.writeImageBytes(256, 1); }},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.write(access), "Err") << c.what;
+        EXPECT_EQ(c.write(access).failure(), link::Failure::Unsendable) << c.what;
         EXPECT_TRUE(port.written.empty()) << c.what;
     }
     EXPECT_EQ(image.bytes(), RegisterImage{}.bytes());
 }
 
-TEST_F(RegisterAccessTest, OwiWriteSendsImageBytesInHexWithoutLeadingZeros) {
+TEST_F(RegisterAccessTest, ImageBytesGoOutAsTheyAre) {
     setImage(255, {0x02, 0x02, 0x03, 0x07});
-    EXPECT_EQ(access.OWI_WRITE("FF", 3), "OK");
+    EXPECT_TRUE(access.writeImageBytes(0xFF, 4).accepted());
     setImage(0x6D, {0x0A, 0x00, 0xB0, 0x01});
-    EXPECT_EQ(access.OWI_WRITE("6D", 2), "OK");
-    EXPECT_EQ(access.OWI_WRITE("6d", 0), "OK");
+    EXPECT_TRUE(access.writeImageBytes(0x6D, 3).accepted());
+    EXPECT_TRUE(access.writeImageBytes(0x6D, 1).accepted());
     EXPECT_EQ(commands, (std::vector<std::string>{"OWIWA=255N=3D=2E=2F=3G=7",
                                                   "OWIWA=109N=2D=10E=0F=176", "OWIWA=109N=0D=10"}));
 }
@@ -206,78 +204,42 @@ TEST_F(RegisterAccessTest, OwiWriteSendsImageBytesInHexWithoutLeadingZeros) {
 TEST_F(RegisterAccessTest, BoardCommandsStageTheirGroupAndWriteRegisterFF) {
     struct Case {
         const char* what;
-        std::function<void(RegisterAccess&)> command;
+        std::function<link::Reply(RegisterAccess&)> command;
         Bytes4 group;
         const char* wire;
-        std::vector<std::string> status;
-        std::int64_t wait;
     };
     const std::vector<Case> cases = {
-        {"activate",
-         &RegisterAccess::OWI_ACTIVATE,
-         {0x02, 0x02, 0x03, 0x07},
-         "OWIWA=255N=3D=2E=2F=3G=7",
-         {},
-         0},
-        {"release",
-         &RegisterAccess::OWI_RELEASE,
-         {0x01, 0x02, 0x03, 0x05},
-         "OWIWA=255N=3D=1E=2F=3G=5",
-         {},
-         0},
-        {"direct DAC",
-         &RegisterAccess::OWI_DAC_DIRECT,
-         {0x01, 0x02, 0x03, 0x06},
-         "OWIWA=255N=3D=1E=2F=3G=6",
-         {},
-         0},
-        {"compute enable",
-         &RegisterAccess::OWI_CALC_EN,
-         {0x05, 0x08, 0xAA, 0xAA},
-         "OWIWA=255N=3D=5E=8F=170G=170",
-         {kStatusCalcEnable},
-         0},
-        {"save",
-         [](RegisterAccess& a) { a.OWI_SAVE(); },
-         {0x05, 0x08, 0xAA, 0x09},
-         "OWIWA=255N=3D=5E=8F=170G=9",
-         {kStatusSave},
-         100},
+        {"activate", &RegisterAccess::activate, {0x02, 0x02, 0x03, 0x07},
+         "OWIWA=255N=3D=2E=2F=3G=7"},
+        {"release", &RegisterAccess::release, {0x01, 0x02, 0x03, 0x05},
+         "OWIWA=255N=3D=1E=2F=3G=5"},
+        {"direct DAC", &RegisterAccess::enableDirectOutput, {0x01, 0x02, 0x03, 0x06},
+         "OWIWA=255N=3D=1E=2F=3G=6"},
+        {"compute enable", &RegisterAccess::enableCompute, {0x05, 0x08, 0xAA, 0xAA},
+         "OWIWA=255N=3D=5E=8F=170G=170"},
+        {"save", &RegisterAccess::save, {0x05, 0x08, 0xAA, 0x09}, "OWIWA=255N=3D=5E=8F=170G=9"},
+        {"DAC code 20000", [](RegisterAccess& a) { return a.driveDac(20000); },
+         {0x4E, 0x20, 0xAC, 0x12}, "OWIWA=255N=3D=78E=32F=172G=18"},
     };
     for (const auto& c : cases) {
         commands.clear();
-        status.clear();
         const std::int64_t start = clock.nowMs();
-        c.command(access);
-        // The exchange itself takes the debugger's 2 ms to answer.
-        EXPECT_EQ(clock.nowMs() - start, 2 + c.wait) << c.what;
+        EXPECT_TRUE(c.command(access).accepted()) << c.what;
+        // The exchange itself takes the debugger's 2 ms to answer, and nothing more.
+        EXPECT_EQ(clock.nowMs() - start, 2) << c.what;
         EXPECT_EQ(imageAt(255), c.group) << c.what;
         EXPECT_EQ(commands, std::vector<std::string>{c.wire}) << c.what;
-        EXPECT_EQ(status.history(), c.status) << c.what;
     }
 }
 
-TEST_F(RegisterAccessTest, WriteCommandStagesAnyGroupAndReturnsTheReply) {
-    EXPECT_EQ(access.writeCommand(dacOutputCommand(0x1234)), "OK");
+TEST_F(RegisterAccessTest, AnyCommandGroupIsStagedAndItsReplyGivenBack) {
+    EXPECT_EQ(access.sendCommand(dacOutputCommand(0x1234)).shown(), "OK");
     EXPECT_EQ(imageAt(255), (Bytes4{0x12, 0x34, 0xAC, 0x12}));
     writeReply = "Err";
-    EXPECT_EQ(access.writeCommand(kCmdManualActivate), "Err");
+    EXPECT_EQ(access.sendCommand(kCmdManualActivate).failure(), link::Failure::DebuggerError);
     EXPECT_EQ(imageAt(255), (Bytes4{0x02, 0x02, 0x03, 0x04}));
     EXPECT_EQ(commands, (std::vector<std::string>{"OWIWA=255N=3D=18E=52F=172G=18",
                                                   "OWIWA=255N=3D=2E=2F=3G=4"}));
-}
-
-TEST_F(RegisterAccessTest, SaveWithTheDebuggerUnpluggedStillReportsAndWaits) {
-    writeReply = std::nullopt;
-    const std::int64_t start = clock.nowMs();
-    // The reply goes back to the caller, which tells the user that nothing was saved.
-    EXPECT_EQ(access.OWI_SAVE(), link::kErr);
-    const std::int64_t elapsed = clock.nowMs() - start;
-    // The write's 400 ms time-out (checked every 5 ms), then the 100 ms wait.
-    EXPECT_GT(elapsed, 400 + 100);
-    EXPECT_LE(elapsed, 405 + 100);
-    EXPECT_EQ(status.history(), (std::vector<std::string>{link::kStatusTimeout, kStatusSave}));
-    EXPECT_EQ(imageAt(255), (Bytes4{0x05, 0x08, 0xAA, 0x09}));
 }
 
 TEST_F(RegisterAccessTest, ReadStoresFourBytesOnlyForAWellFormedReply) {
@@ -293,7 +255,7 @@ TEST_F(RegisterAccessTest, ReadStoresFourBytesOnlyForAWellFormedReply) {
         setImage(0x0C, {9, 9, 9, 9});
         commands.clear();
         readReply = c.reply;
-        EXPECT_EQ(access.OWI_READ4(0x0C), c.ok) << c.reply.value_or("(silent)");
+        EXPECT_EQ(access.readFour(0x0C), c.ok) << c.reply.value_or("(silent)");
         EXPECT_EQ(imageAt(0x0C), (c.ok ? Bytes4{0, 12, 255, 7} : Bytes4{9, 9, 9, 9}))
             << c.reply.value_or("(silent)");
         EXPECT_EQ(image[0x0B], 0);
@@ -304,29 +266,30 @@ TEST_F(RegisterAccessTest, ReadStoresFourBytesOnlyForAWellFormedReply) {
 
 TEST_F(RegisterAccessTest, ReadsReachTheCommandStage) {
     readReply = "1 2 3 4";
-    EXPECT_TRUE(access.OWI_READ4(0xFF));
+    EXPECT_TRUE(access.readFour(0xFF));
     EXPECT_EQ(imageAt(255), (Bytes4{1, 2, 3, 4}));
-    EXPECT_TRUE(access.OWI_READ4(0x8C));
+    EXPECT_TRUE(access.readFour(0x8C));
     EXPECT_EQ(commands, (std::vector<std::string>{"OWIRA=255N=3", "OWIRA=140N=3"}));
 }
 
-TEST_F(RegisterAccessTest, KtxRdReturnsTheReplyAndLeavesTheImage) {
+TEST_F(RegisterAccessTest, RawReadsGiveTheReplyAndLeaveTheImage) {
     struct Case {
-        int adder;
-        int num;
+        std::uint8_t address;
+        int count;
         std::optional<std::string> reply;
         const char* wire;
         const char* result;
     };
     const std::vector<Case> cases = {
-        {12, 3, "0 12 255 7", "OWIRA=12N=3", "0 12 255 7"},
-        {0x1FF, 0, "7", "OWIRA=255N=0", "7"},
-        {0x8F, 1, std::nullopt, "OWIRA=143N=1", "Err"},
+        {12, 4, "0 12 255 7", "OWIRA=12N=3", "0 12 255 7"},
+        {0xFF, 1, "7", "OWIRA=255N=0", "7"},
+        {0x8F, 2, std::nullopt, "OWIRA=143N=1", "Err"},
+        {0x00, 256, "1", "OWIRA=0N=255", "1"},
     };
     for (const auto& c : cases) {
         commands.clear();
         readReply = c.reply;
-        EXPECT_EQ(access.KTX_RD(c.adder, c.num), c.result);
+        EXPECT_EQ(access.readRaw(c.address, c.count).shown(), c.result);
         EXPECT_EQ(commands, std::vector<std::string>{c.wire});
     }
     EXPECT_EQ(image.bytes(), RegisterImage{}.bytes());
@@ -342,7 +305,7 @@ TEST_F(RegisterAccessTest, IntegerDecodingIsUnsignedBigEndian) {
     for (const auto& c : cases) {
         image[0x30] = c.high;
         image[0x31] = c.low;
-        EXPECT_EQ(access.rint(0x30), c.value);
+        EXPECT_EQ(access.wordAt(0x30), c.value);
     }
 }
 
@@ -360,40 +323,30 @@ TEST_F(RegisterAccessTest, FloatDecodingRoundsToSevenDigits) {
     };
     for (const auto& c : cases) {
         setImage(0x6F, c.bytes);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(access.rfloat(0x6F)), c.bits) << std::hex << c.bits;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(access.floatAt(0x6F)), c.bits) << std::hex << c.bits;
     }
 }
 
-TEST_F(RegisterAccessTest, DrfloatGivesTheGeneralTextOrErr) {
+TEST_F(RegisterAccessTest, FloatReadsGiveTheRoundedValueOrNothing) {
     struct Case {
         std::optional<std::string> reply;
-        const char* result;
-        std::string status;
+        std::optional<float> value;
     };
     const std::vector<Case> cases = {
-        {"64 73 15 219", "3.141593", kStatusReadOk}, {"75 60 97 78", "1.234568E+07", kStatusReadOk},
-        {"193 72 0 0", "-12.5", kStatusReadOk},      {"0 0 0 0", "0", kStatusReadOk},
-        {"Err", "ERR", kStatusReadFailed},           {"1 2 3", "ERR", kStatusReadFailed},
+        {"64 73 15 219", std::bit_cast<float>(0x40490FDCu)},
+        {"75 60 97 78", 12345680.0f},
+        {"193 72 0 0", -12.5f},
+        {"0 0 0 0", 0.0f},
+        {"Err", std::nullopt},
+        {"1 2 3", std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        status.clear();
+        setImage(0x69, {1, 2, 3, 4});
         readReply = c.reply;
-        EXPECT_EQ(access.drfloat(0x69), c.result);
-        EXPECT_EQ(status.status(), c.status);
+        EXPECT_EQ(access.readFloat(0x69), c.value) << c.reply.value_or("(silent)");
+        if (!c.value) EXPECT_EQ(imageAt(0x69), (Bytes4{1, 2, 3, 4}));
     }
-}
-
-TEST_F(RegisterAccessTest, DrfloatWithTheDebuggerUnpluggedFailsAfterTheReadTimeOut) {
-    readReply = std::nullopt;
-    setImage(0x65, {1, 2, 3, 4});
-    const std::int64_t start = clock.nowMs();
-    EXPECT_EQ(access.drfloat(0x65), "ERR");
-    const std::int64_t elapsed = clock.nowMs() - start;
-    EXPECT_GT(elapsed, 500);
-    EXPECT_LE(elapsed, 505);
-    EXPECT_EQ(status.history(),
-              (std::vector<std::string>{link::kStatusTimeout, kStatusReadFailed}));
-    EXPECT_EQ(imageAt(0x65), (Bytes4{1, 2, 3, 4}));
 }
 
 }  // namespace

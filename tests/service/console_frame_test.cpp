@@ -19,7 +19,9 @@ TEST_F(ConsoleFrameTest, ReplyBoxIsEmptyDuringTheWaitThenShowsErr) {
     ScriptedPort& port = attachSilent();
     setText("Text_d_recv", "old reply");
     QString seenDuringWait = "not looked at";
-    port.onCommand = [&](const std::string&) { seenDuringWait = text("Text_d_recv"); };
+    port.onCommand = [&](const std::string&) {
+        seenByWindow([&] { seenDuringWait = text("Text_d_recv"); });
+    };
 
     click("Command_D_SEND");
 

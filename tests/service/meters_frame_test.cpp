@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MetersFrameTest, ReadAllFromTheSimulatedDebuggerShowsItsCalibration) {
     attachDebugger();
 
-    meters->Command_A_READ_Click();
-    meters->Command_V_READ_Click();
+    meters->readAll(ui::MetersFrame::Ammeter);
+    idle();
+    meters->readAll(ui::MetersFrame::Voltmeter);
+    idle();
 
     for (const char* box : {"Text_A_ADL", "Text_A_ADH", "Text_A_DSL", "Text_A_DSH", "Text_A_ADP",
                             "Text_V_ADL", "Text_V_ADH", "Text_V_DSL", "Text_V_DSH", "Text_V_ADP"}) {
@@ -192,7 +194,8 @@ TEST_F(MetersFrameTest, MeterValuesAreFilledWhileTheFramesAreLocked) {
     attachScripted(meterPeer);
     ASSERT_FALSE(find<QWidget>("Frame0(0)")->isEnabled());
 
-    meters->Command_A_READ_Click();
+    meters->readAll(ui::MetersFrame::Ammeter);
+    idle();
     showTab(1);
     tick("Timer_amp");
 

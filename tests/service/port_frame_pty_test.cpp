@@ -24,11 +24,13 @@
 #include "link/catalogue_port_provider.h"
 #include "link/link.h"
 #include "link/tables.h"
-#include "link/ui/port_frame.h"
-#include "registers/register_access.h"
+#include "session/bench_session.h"
+#include "session/link_texts.h"
+#include "shell/status_panels.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "sim/pty_host.h"
+#include "support/looks.h"
 #include "support/qt_application.h"
 #include "uikit/window_context.h"
 
@@ -45,20 +47,27 @@ class PortFramePtyTest : public ::testing::Test {
         host.start({portsDir.path().toStdString(), kBenchPort}, error);
         window = std::make_unique<shell::FrmTest>();
         shell::startUp(*window);
-        regs = std::make_unique<registers::RegisterAccess>(link, window->image());
+        progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
+        session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
+                                                          prompter);
         context = std::make_unique<ui::WindowContext>(
-            *window, ui::Services{clock, status, prompter, link, *regs, ports});
+            *window, ui::Services{status, prompter, *session});
         shell::installFrames(*context);
     }
     ~PortFramePtyTest() override {
+        session->close();
         context.reset();
         window.reset();
+        session.reset();
     }
 
     QString text(const char* name) const {
         return context->find<QLineEdit>(QString::fromLatin1(name))->text();
     }
-    void click(const char* name) { context->find<QPushButton>(QString::fromLatin1(name))->click(); }
+    void click(const char* name) {
+        context->find<QPushButton>(QString::fromLatin1(name))->click();
+        ASSERT_TRUE(session->waitUntilIdle(60000));
+    }
     QPushButton* button(const char* name) const {
         return context->find<QPushButton>(QString::fromLatin1(name));
     }
@@ -69,9 +78,9 @@ class PortFramePtyTest : public ::testing::Test {
     // The window claims no connection any more.
     void expectShownAsLost(const char* when) {
         EXPECT_EQ(window->windowTitle().endsWith(QStringLiteral("/已建立连接!")), false) << when;
-        EXPECT_FALSE(ui::isGreen(button("Command1_find_com"))) << when;
-        EXPECT_FALSE(ui::isGreen(button("Command_LJ_EVM"))) << when;
-        EXPECT_TRUE(statusShown(ui::kStatusDebuggerLost.toStdString())) << when;
+        EXPECT_FALSE(isGreen(button("Command1_find_com"))) << when;
+        EXPECT_FALSE(isGreen(button("Command_LJ_EVM"))) << when;
+        EXPECT_TRUE(statusShown(session::kStatusDebuggerLost.toStdString())) << when;
         EXPECT_FALSE(context->find<QTimer>(QStringLiteral("Timer_amp"))->isActive()) << when;
     }
 
@@ -84,11 +93,11 @@ class PortFramePtyTest : public ::testing::Test {
     StdRandomSource random{7};
     RecordingStatusSink status;
     RecordingPrompter prompter;
-    link::Link link{clock, random, status};
     link::CataloguePortProvider ports{
         link::CatalogueOptions{portsDir.path().toStdString(), emptyDevRoot.path().toStdString()}};
     std::unique_ptr<shell::FrmTest> window;
-    std::unique_ptr<registers::RegisterAccess> regs;
+    std::unique_ptr<shell::ProgressBarSink> progress;
+    std::unique_ptr<session::BenchSession> session;
     std::unique_ptr<ui::WindowContext> context;
 };
 
@@ -99,8 +108,10 @@ TEST_F(PortFramePtyTest, ScanFindsTheBenchAndTheConsoleTalksToIt) {
 
     EXPECT_EQ(status.status(), "当前端口4与调试器连接成功！请继续点击 全部读取更新 ");
     EXPECT_EQ(context->find<QComboBox>(QStringLiteral("Com"))->currentText(), "4");
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_TRUE(link.port()->isOpen());
+    bool open = false;
+    session->start([&open](session::Job& job) { open = job.port() && job.port()->isOpen(); });
+    ASSERT_TRUE(session->waitUntilIdle(60000));
+    EXPECT_TRUE(open);
     EXPECT_NE(text("Text_A_ADP"), "Err");
     EXPECT_NEAR(text("Text_A_ADP").toDouble(), host.status().loopMa, 0.01);
 
@@ -113,7 +124,7 @@ TEST_F(PortFramePtyTest, UnpluggedBenchIsShownLostAndFoundAgainAfterReplugging) 
     for (int round = 0; round < 3; ++round) {
         const std::string when = "round " + std::to_string(round);
         click("Command1_find_com");
-        ASSERT_TRUE(ui::isGreen(button("Command_LJ_EVM"))) << when;
+        ASSERT_TRUE(isGreen(button("Command_LJ_EVM"))) << when;
         click("Command_read_all");
         ASSERT_EQ(status.status(), kReadDone) << when;
 
@@ -218,7 +229,7 @@ TEST_F(PortFramePtyTest, ADeviceThatTookTheDebuggersPathGetsNothingButTheVersion
         prompter.clear();
         click(c.button);
         expectShownAsLost(c.what);
-        EXPECT_TRUE(statusShown(link::kStatusNotTheDebugger)) << c.what;
+        EXPECT_TRUE(statusShown(session::kStatusNotTheDebugger.toStdString())) << c.what;
         for (const auto& command : other.received())
             EXPECT_EQ(command, "VER") << c.what << ": the other device was sent " << command;
         EXPECT_FALSE(other.received().empty()) << c.what;

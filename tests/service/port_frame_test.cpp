@@ -84,13 +84,14 @@ TEST_F(PortFrameTest, ScanStopsAtTheDebuggerAndConnects) {
     EXPECT_EQ(statusIndex(kScanning + "3"), -1);
     EXPECT_EQ(status.status(), "当前端口3与调试器连接成功！请继续点击 全部读取更新 ");
 
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_TRUE(link.port()->isOpen());
-    EXPECT_EQ(link.port()->name(), "com3");
+    const auto inUse = portInUse();
+    ASSERT_TRUE(inUse);
+    EXPECT_TRUE(inUse->open);
+    EXPECT_EQ(inUse->name, "com3");
     EXPECT_EQ(find<QComboBox>("Com")->currentText(), "3");
     EXPECT_EQ(caption(), kScanCaption + kConnectedSuffix);
-    EXPECT_TRUE(ui::isGreen(findButton()));
-    EXPECT_TRUE(ui::isGreen(connectButton()));
+    EXPECT_TRUE(isGreen(findButton()));
+    EXPECT_TRUE(isGreen(connectButton()));
     EXPECT_EQ(progress()->maximum(), 256);
     EXPECT_EQ(progress()->value(), 0);
 
@@ -123,9 +124,10 @@ TEST_F(PortFrameTest, ScanWithoutDebuggerListsEveryPortThatOpened) {
     EXPECT_EQ(status.status(), kNoDebugger.toStdString());
     EXPECT_EQ(status.history()[status.history().size() - 2], kScanning + "255");
     EXPECT_EQ(commands(), (std::vector<std::string>{"VER", "VER"}));
-    EXPECT_TRUE(link.port() == nullptr || !link.port()->isOpen());
-    EXPECT_TRUE(ui::isGreen(findButton()));
-    EXPECT_FALSE(ui::isGreen(connectButton()));
+    const auto inUse = portInUse();
+    EXPECT_TRUE(!inUse || !inUse->open);
+    EXPECT_TRUE(isGreen(findButton()));
+    EXPECT_FALSE(isGreen(connectButton()));
     EXPECT_EQ(progress()->value(), 0);
     EXPECT_EQ(caption(), kScanCaption);
     EXPECT_FALSE(timer("Timer_amp")->isActive());
@@ -149,7 +151,7 @@ TEST_P(AfterFailedScanTest, ExchangesFailAtOnce) {
     } else {
         putDebugger(3);
         click("Command1_find_com");
-        ASSERT_TRUE(ui::isGreen(connectButton()));
+        ASSERT_TRUE(isGreen(connectButton()));
         ports.remove(3);
     }
     click("Command1_find_com");
@@ -159,7 +161,7 @@ TEST_P(AfterFailedScanTest, ExchangesFailAtOnce) {
     const std::size_t shown = status.history().size();
     const std::int64_t now = clock.nowMs();
 
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    EXPECT_EQ(exchange("VER", 400), "Err");
 
     EXPECT_EQ(sent.size(), written);
     EXPECT_EQ(debugger.log().size(), received);
@@ -177,7 +179,7 @@ TEST_F(PortFrameTest, ScanOnAMachineWithoutPortsTakesNoTime) {
 
     EXPECT_TRUE(comEntries().isEmpty());
     EXPECT_EQ(status.status(), kNoDebugger.toStdString());
-    EXPECT_FALSE(ui::isGreen(findButton()));
+    EXPECT_FALSE(isGreen(findButton()));
     EXPECT_EQ(clock.nowMs(), 0);
 }
 
@@ -208,7 +210,7 @@ TEST_P(OtherVersionTest, IsRefusedByScanAndConnect) {
 
     click("Command_LJ_EVM");
     EXPECT_EQ(status.status(), kConnectFailed.toStdString());
-    EXPECT_FALSE(ui::isGreen(connectButton()));
+    EXPECT_FALSE(isGreen(connectButton()));
     EXPECT_EQ(caption(), kConnectCaption);
     EXPECT_EQ(commands(), (std::vector<std::string>{"VER", "VER"}));
 }
@@ -237,10 +239,11 @@ TEST_F(PortFrameTest, ConnectTriesTheEntriesInOrder) {
     EXPECT_EQ(statusIndex("当前端口2与调试器连接成功！"),
               static_cast<long>(status.history().size()) - 1);
     EXPECT_EQ(caption(), kConnectCaption + kConnectedSuffix);
-    EXPECT_TRUE(ui::isGreen(connectButton()));
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_EQ(link.port()->name(), "com2");
-    EXPECT_TRUE(link.port()->isOpen());
+    EXPECT_TRUE(isGreen(connectButton()));
+    const auto inUse = portInUse();
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->name, "com2");
+    EXPECT_TRUE(inUse->open);
     EXPECT_TRUE(find<QTimer>("Timer_amp")->isActive());
     EXPECT_TRUE(find<QTimer>("Timer_VOT")->isActive());
 }
@@ -272,22 +275,24 @@ TEST_P(UnopenablePortTest, ConnectReportsItAndGoesOnWithTheNextEntry) {
     EXPECT_LT(refused, statusIndex("当前端口2与调试器连接成功！"));
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(debuggerCommands().front(), "VER");
-    EXPECT_TRUE(ui::isGreen(connectButton()));
+    EXPECT_TRUE(isGreen(connectButton()));
 }
 
 TEST_P(UnopenablePortTest, PickingItShowsItAndLeavesNoOpenPort) {
     putSilent(1);
     putDebugger(2);
     click("Command1_find_com");
-    ASSERT_EQ(link.port()->name(), "com2");
+    ASSERT_EQ(portInUse()->name, "com2");
     makeFirstPortUnopenable();
 
     find<QComboBox>("Com")->setCurrentIndex(0);
+    idle();
 
     EXPECT_EQ(status.status(), cannotOpen(1));
-    EXPECT_TRUE(link.port() == nullptr || !link.port()->isOpen());
+    const auto inUse = portInUse();
+    EXPECT_TRUE(!inUse || !inUse->open);
     // The exchange finds no port rather than the previous one.
-    EXPECT_EQ(link.Comm_Send("VER", 400), "Err");
+    EXPECT_EQ(exchange("VER", 400), "Err");
 }
 
 INSTANTIATE_TEST_SUITE_P(BusyOrGone, UnopenablePortTest, ::testing::Bool());
@@ -299,26 +304,32 @@ TEST_F(PortFrameTest, PickingAnEntrySwitchesThePort) {
     auto* com = find<QComboBox>("Com");
 
     com->setCurrentIndex(0);
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_EQ(link.port()->name(), "scripted");
-    EXPECT_TRUE(link.port()->isOpen());
+    idle();
+    auto inUse = portInUse();
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->name, "scripted");
+    EXPECT_TRUE(inUse->open);
 
     com->setCurrentIndex(1);
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_EQ(link.port()->name(), "com3");
-    EXPECT_TRUE(link.port()->isOpen());
-    EXPECT_EQ(link.Comm_Send("VER", 400), "PX27V1.04");
+    idle();
+    inUse = portInUse();
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->name, "com3");
+    EXPECT_TRUE(inUse->open);
+    EXPECT_EQ(exchange("VER", 400), "PX27V1.04");
 }
 
 TEST_F(PortFrameTest, ChoosingTheShownEntryAgainReopensItsPort) {
     putDebugger(3);
     click("Command1_find_com");
-    link.port()->close();
+    onWorker([](session::Job& job) { job.port()->close(); });
 
     emit find<QComboBox>("Com")->activated(0);
+    idle();
 
-    ASSERT_NE(link.port(), nullptr);
-    EXPECT_TRUE(link.port()->isOpen());
+    const auto inUse = portInUse();
+    ASSERT_TRUE(inUse);
+    EXPECT_TRUE(inUse->open);
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ TEST_F(RawRegisterPageTest, FullReadShowsEveryRegisterInItsCell) {
     EXPECT_EQ(cell(1, 6), "A");
     EXPECT_EQ(cell(2, 1), "0");
     EXPECT_EQ(cell(16, 15), "FF");
-    const auto& image = window->image();
+    const auto& read = image();
     for (int j = 0; j < 256; ++j)
-        ASSERT_EQ(cell(j / 16 + 1, j % 16 + 1), hex(image[j])) << "register " << j;
+        ASSERT_EQ(cell(j / 16 + 1, j % 16 + 1), hex(read[j])) << "register " << j;
     for (int j = 0; j < 0x60; ++j)
-        ASSERT_EQ(image[j], debugger.board().registers()[static_cast<std::size_t>(j)]) << j;
+        ASSERT_EQ(read[j], debugger.board().registers()[static_cast<std::size_t>(j)]) << j;
 
     EXPECT_EQ(debuggerCommands(), fullReadCommands());
     const auto& log = debugger.log();
@@ -100,13 +100,13 @@ TEST_F(RawRegisterPageTest, FailureMidwayKeepsTheBytesReadInTheImageOnly) {
     });
 
     // Bytes 240..243 are cleared before the reads start, whatever the image held.
-    for (int j = 240; j <= 243; ++j) window->image()[j] = 0x5A;
+    for (int j = 240; j <= 243; ++j) image()[j] = 0x5A;
 
     click("Command_rd_ram_all");
 
     EXPECT_EQ(status.status(), "读取失败，不能连接变送器！");
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(window->image()[j], j + 1);
-    for (int j = 240; j <= 243; ++j) EXPECT_EQ(window->image()[j], 0) << j;
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(image()[j], j + 1);
+    for (int j = 240; j <= 243; ++j) EXPECT_EQ(image()[j], 0) << j;
     EXPECT_TRUE(bodyAll("00"));
     EXPECT_EQ(commands().back(), "OWIRA=8N=3");
 }
@@ -212,7 +212,7 @@ TEST_F(RawRegisterPageTest, ActivateButtonPowersOffThenSendsTheManualGroup) {
     EXPECT_GE(log[1].atMs - log[0].atMs, 70);
     EXPECT_LE(log[1].atMs - log[0].atMs, 80);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(window->image()[255 + i],
+        EXPECT_EQ(image()[255 + i],
                   registers::kCmdManualActivate[static_cast<std::size_t>(i)]);
     EXPECT_EQ(debugger.board().mode(), sim::BoardMode::Configuration);
 }
@@ -249,12 +249,12 @@ class RegisterGridTest : public RawRegisterPageTest,
                          public ::testing::WithParamInterface<GridCellCase> {};
 
 TEST_P(RegisterGridTest, ImageByteLandsInItsCell) {
-    registers::RegisterImage image;
-    for (int j = 0; j < 256; ++j) image[j] = static_cast<std::uint8_t>(255 - j);
+    registers::RegisterImage descending;
+    for (int j = 0; j < 256; ++j) descending[j] = static_cast<std::uint8_t>(255 - j);
 
-    ui::fillRegisterGrid(*context);  // the window's own image: still all zero
+    ui::fillRegisterGrid(*context, image());  // the session's own image: still all zero
     EXPECT_TRUE(bodyAll("0"));
-    ui::fillRegisterGrid(*grid(), image);
+    ui::fillRegisterGrid(*grid(), descending);
 
     const GridCellCase& c = GetParam();
     EXPECT_EQ(cell(c.row, c.column), hex(255 - c.index));

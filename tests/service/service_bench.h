@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ class ServiceBench : public StartedWindow {
   protected:
     ServiceBench() {
         meters = ui::installMetersFrame(*context);
-        portFrame = ui::installPortFrame(*context, {[this] { meters->Command_A_READ_Click(); },
-                                                    [this] { meters->Command_V_READ_Click(); }});
+        portFrame = ui::installPortFrame(
+            *context,
+            {[this](session::Job& job) { meters->readAllWork(job, ui::MetersFrame::Ammeter); },
+             [this](session::Job& job) { meters->readAllWork(job, ui::MetersFrame::Voltmeter); }});
         console = ui::installConsoleFrame(*context);
         rawPage = ui::installRawRegisterPage(*context);
         accessCode = new ui::AccessCode(
@@ -71,17 +74,32 @@ class ServiceBench : public StartedWindow {
         });
     }
 
-    // Hands the link a port directly, as a connect would have left it.
-    void attach(std::unique_ptr<link::SerialPort> port) {
-        attached = std::move(port);
-        link.setPort(attached.get());
-    }
+    // Hands the bench a port directly, as a connect would have left it.
+    void attach(std::unique_ptr<link::SerialPort> port) { usePort(std::move(port)); }
     void attachDebugger() { attach(std::make_unique<sim::SimSerialPort>(debugger, clock)); }
     ScriptedPort& attachScripted(ScriptedPort::Answer answer) {
         auto port = std::make_unique<ScriptedPort>(clock, std::move(answer), &sent);
         ScriptedPort& ref = *port;
         attach(std::move(port));
         return ref;
+    }
+    // What the port in use is called and whether it is open; nothing without a port.
+    struct PortInUse {
+        std::string name;
+        bool open;
+    };
+    std::optional<PortInUse> portInUse() {
+        std::optional<PortInUse> out;
+        onWorker([&out](session::Job& job) {
+            if (job.port()) out = PortInUse{job.port()->name(), job.port()->isOpen()};
+        });
+        return out;
+    }
+    // An exchange of the test's own on the port in use; the reply as a box shows it.
+    std::string exchange(const std::string& command, int timeoutMs) {
+        std::string reply;
+        onWorker([&](session::Job& job) { reply = job.link().send(command, timeoutMs).shown(); });
+        return reply;
     }
     ScriptedPort& attachSilent() {
         return attachScripted([](const std::string&) { return std::nullopt; });
@@ -95,7 +113,6 @@ class ServiceBench : public StartedWindow {
     }
 
     QTemporaryDir settingsDir;
-    std::unique_ptr<link::SerialPort> attached;
     ui::MetersFrame* meters = nullptr;
     ui::PortFrame* portFrame = nullptr;
     ui::ConsoleFrame* console = nullptr;

@@ -98,6 +98,7 @@ struct SkinLook {
     double caption[2];    // the caption's contrast with its face
     QColor trough[2];     // an empty progress bar
     double greenCaption;  // a button coloured green
+    QColor greenFace;
     QColor disabledGreenFace;
 };
 
@@ -146,6 +147,7 @@ SkinLook lookOf(const QString& skin) {
         look.trough[i] = shot.pixelColor(bars[i]->geometry().center());
     }
     look.greenCaption = captionOf(buttons[2]);
+    look.greenFace = faceOf(buttons[2]);
     look.disabledGreenFace = faceOf(buttons[3]);
     return look;
 }
@@ -162,10 +164,15 @@ TEST(SkinLooks, DisabledControlsRecedeAndCaptionsReadOnColouredButtons) {
         // marked than an enabled one.
         EXPECT_LT(std::abs(luminance(look.trough[1]) - luminance(look.window)), 0.5);
         EXPECT_LT(contrast(look.trough[0], look.window), contrast(look.trough[1], look.window));
-        // A green button's caption reads as well as ordinary text should; disabled, it looks
-        // like any disabled button.
+        // A green button's caption reads as well as ordinary text should. Disabled (while an
+        // operation runs) it keeps a faint wash of green, so the state it shows stays in view,
+        // and stands out less than an enabled green one.
         EXPECT_GE(look.greenCaption, 4.5);
-        EXPECT_EQ(look.disabledGreenFace, look.face[0]);
+        const QColor tint = look.disabledGreenFace;
+        EXPECT_GT(tint.green(), tint.red());
+        EXPECT_GT(tint.green(), tint.blue());
+        EXPECT_LT(tint.hsvSaturationF(), look.greenFace.hsvSaturationF());
+        EXPECT_LT(contrast(tint, look.window), contrast(look.greenFace, look.window));
     }
 }
 

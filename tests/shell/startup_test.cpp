@@ -196,14 +196,6 @@ TEST_F(StartUp, RegisterGridLabelledWithZeroBody) {
     EXPECT_EQ(gridRowHeightsTwips(*grid), QList<int>(17, 305));
 }
 
-TEST(StartUpImage, RegisterImageCleared) {
-    FrmTest window;
-    for (int i = 0; i < registers::RegisterImage::kSize; ++i)
-        window.image()[i] = static_cast<std::uint8_t>(i | 1);
-    startUp(window);
-    for (int i = 0; i < registers::RegisterImage::kSize; ++i) EXPECT_EQ(window.image()[i], 0) << i;
-}
-
 TEST_F(StartUp, TooltipsLooksAndTimers) {
     const struct {
         const char* name;

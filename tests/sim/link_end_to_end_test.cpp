@@ -8,7 +8,6 @@
 
 #include "core/clock.h"
 #include "core/random_source.h"
-#include "core/status_sink.h"
 #include "link/link.h"
 #include "link/qt_serial_port.h"
 #include "sim/pty_host.h"
@@ -42,7 +41,8 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
     void SetUp() override {
         if (GetParam() == Wire::InProcess) {
             port_ = std::make_unique<SimSerialPort>(local_, fakeClock_);
-            link_ = std::make_unique<link::Link>(fakeClock_, random_, status_, port_.get());
+            link_ = std::make_unique<link::Link>(fakeClock_, random_, port_.get());
+            listen(*link_);
             return;
         }
         ports_ = fs::temp_directory_path() /
@@ -52,7 +52,8 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
         std::string error;
         ASSERT_TRUE(host_.start({ports_.string(), 2}, error)) << error;
         port_ = std::make_unique<link::QtSerialPort>(QString::fromStdString(host_.linkPath()));
-        link_ = std::make_unique<link::Link>(steadyClock_, random_, status_, port_.get());
+        link_ = std::make_unique<link::Link>(steadyClock_, random_, port_.get());
+        listen(*link_);
     }
 
     void TearDown() override {
@@ -82,7 +83,14 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
         return GetParam() == Wire::InProcess ? static_cast<Clock&>(fakeClock_) : steadyClock_;
     }
     std::string send(const std::string& command, int timeoutMs = 400) {
-        return link_->Comm_Send(command, timeoutMs);
+        return link_->send(command, timeoutMs).shown();
+    }
+    // A command in the dash form, composed as the program's callers once did.
+    std::string sendDash(const std::string& dashForm, int timeoutMs) {
+        return send(link::composeCommand(dashForm), timeoutMs);
+    }
+    void listen(link::Link& link) {
+        link.setEventHandler([this](link::LinkEvent event) { events_.push_back(event); });
     }
     // Sends and gives how long the exchange waited, on a fake clock either way: the bench's
     // own in-process, and over the pty one that moves only while the exchange waits for input.
@@ -93,15 +101,16 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
             return {reply, fakeClock_.nowMs() - t0};
         }
         FakeClock waited;
-        link::Link timed(waited, random_, status_, port_.get());
-        std::string reply = timed.Comm_Send(command, timeoutMs);
+        link::Link timed(waited, random_, port_.get());
+        listen(timed);
+        std::string reply = timed.send(command, timeoutMs).shown();
         return {reply, waited.nowMs()};
     }
 
     FakeClock fakeClock_;
     SteadyClock steadyClock_;
     SequenceRandomSource random_{{0, 1, 2, 3}};  // every key the link uses, in turn
-    RecordingStatusSink status_;
+    std::vector<link::LinkEvent> events_;
     Debugger local_;
     PtyHost host_;
     fs::path ports_;
@@ -111,22 +120,22 @@ class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
 
 TEST_P(LinkEndToEnd, VersionWithEveryKey) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(send("VER"), "PX27V1.04") << "attempt " << i;
-    EXPECT_TRUE(status_.history().empty());
+    EXPECT_TRUE(events_.empty());
     EXPECT_EQ(commandsSeen(), 4u);
 }
 
 TEST_P(LinkEndToEnd, RegisterWriteAndReadRoundTrip) {
-    EXPECT_EQ(link_->PC_COMMAND("POWER_OFF!", 800), "OK");
+    EXPECT_EQ(sendDash("POWER_OFF!", 800), "OK");
     sleep(100);
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-FF-3-2-2-3-7", 400), "OK");
-    EXPECT_EQ(link_->PC_COMMAND("OWIR-00-03", 500), "0 1 81 26");  // type 0, id 22092401...
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-79-1-F-3C", 400), "OK");     // limit low 3.900 mA
-    EXPECT_EQ(link_->PC_COMMAND("OWIR-79-01", 500), "15 60");
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-FF-3-5-8-AA-9", 400), "OK");  // save
-    EXPECT_EQ(link_->PC_COMMAND("POWER_OFF!", 800), "OK");
+    EXPECT_EQ(sendDash("OWIW-FF-3-2-2-3-7", 400), "OK");
+    EXPECT_EQ(sendDash("OWIR-00-03", 500), "0 1 81 26");  // type 0, id 22092401...
+    EXPECT_EQ(sendDash("OWIW-79-1-F-3C", 400), "OK");     // limit low 3.900 mA
+    EXPECT_EQ(sendDash("OWIR-79-01", 500), "15 60");
+    EXPECT_EQ(sendDash("OWIW-FF-3-5-8-AA-9", 400), "OK");  // save
+    EXPECT_EQ(sendDash("POWER_OFF!", 800), "OK");
     sleep(100);
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-FF-3-2-2-3-7", 400), "OK");
-    EXPECT_EQ(link_->PC_COMMAND("OWIR-79-01", 500), "15 60");
+    EXPECT_EQ(sendDash("OWIW-FF-3-2-2-3-7", 400), "OK");
+    EXPECT_EQ(sendDash("OWIR-79-01", 500), "15 60");
 }
 
 TEST_P(LinkEndToEnd, MeterCommandsAnswerThroughTheLink) {
@@ -139,7 +148,7 @@ TEST_P(LinkEndToEnd, MeterCommandsAnswerThroughTheLink) {
 TEST_P(LinkEndToEnd, NoReplyTimesOut) {
     fault(Fault::NoReply);
     EXPECT_EQ(send("VER", 300), "Err");
-    EXPECT_EQ(status_.status(), link::kStatusTimeout);
+    EXPECT_EQ(events_.back(), link::LinkEvent::TimedOut);
     EXPECT_EQ(commandsSeen(), 1u) << "a time-out is not sent again";
 }
 
@@ -149,7 +158,7 @@ TEST_P(LinkEndToEnd, LateReplyTimesOutAndIsDiscardedByTheNextExchange) {
         d.faults().lateMs = 500;
     });
     EXPECT_EQ(send("A_DSL", 300), "Err");
-    EXPECT_EQ(status_.status(), link::kStatusTimeout);
+    EXPECT_EQ(events_.back(), link::LinkEvent::TimedOut);
     fault(Fault::Late, 0.0);
     sleep(400);  // the late "4" is in the buffer by now
     EXPECT_EQ(send("VER"), "PX27V1.04");
@@ -161,20 +170,20 @@ TEST_P(LinkEndToEnd, LateReplyWithinTheTimeOutIsFine) {
         d.faults().lateMs = 150;
     });
     EXPECT_EQ(send("VER", 400), "PX27V1.04");
-    EXPECT_TRUE(status_.history().empty());
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_P(LinkEndToEnd, CorruptedChecksumFailsAtOnce) {
     fault(Fault::BadChecksum);
     EXPECT_EQ(send("VER"), "Err");
-    EXPECT_TRUE(status_.history().empty());
+    EXPECT_TRUE(events_.empty());
     EXPECT_EQ(commandsSeen(), 1u);
 }
 
 TEST_P(LinkEndToEnd, StrayBytesThatKeepTheChecksumAreSentSixTimes) {
     fault(Fault::StrayBytes);
     EXPECT_EQ(send("VER"), "Err");
-    EXPECT_EQ(status_.status(), link::kStatusMalformed);
+    EXPECT_EQ(events_.back(), link::LinkEvent::MalformedFrame);
     EXPECT_EQ(commandsSeen(), 6u);
 }
 
@@ -212,12 +221,12 @@ TEST_P(LinkEndToEnd, SplitRepliesDecodeRight) {
 }
 
 TEST_P(LinkEndToEnd, SilentBoardAnswersErr) {
-    EXPECT_EQ(link_->PC_COMMAND("POWER_OFF!", 800), "OK");
+    EXPECT_EQ(sendDash("POWER_OFF!", 800), "OK");
     fault(Fault::BoardSilent);
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-FF-3-2-2-3-7", 400), "Err");
-    EXPECT_EQ(link_->PC_COMMAND("OWIR-00-03", 500), "Err");
+    EXPECT_EQ(sendDash("OWIW-FF-3-2-2-3-7", 400), "Err");
+    EXPECT_EQ(sendDash("OWIR-00-03", 500), "Err");
     EXPECT_EQ(send("VER"), "PX27V1.04");
-    EXPECT_TRUE(status_.history().empty());
+    EXPECT_TRUE(events_.empty());
 }
 
 TEST_P(LinkEndToEnd, PacedWireStillAnswers) {
@@ -226,7 +235,7 @@ TEST_P(LinkEndToEnd, PacedWireStillAnswers) {
         d.wire().turnaroundMs = 3;
     });
     const auto t0 = clock().nowMs();
-    EXPECT_EQ(link_->PC_COMMAND("OWIW-FF-3-1-2-3-5", 400), "Err");  // a running board
+    EXPECT_EQ(sendDash("OWIW-FF-3-1-2-3-5", 400), "Err");  // a running board
     EXPECT_EQ(send("VER"), "PX27V1.04");
     EXPECT_GE(clock().nowMs() - t0, 2 * 3);
 }
@@ -238,7 +247,8 @@ TEST_P(LinkEndToEnd, UnpluggedAdapterFailsAtOnceUntilItComesBack) {
     EXPECT_LT(waitedMs, 100) << "a lost port does not wait for the time-out";
     fault(Fault::Unplug, 0.0);
     EXPECT_EQ(send("VER", 300), "Err");  // the device is gone
-    EXPECT_TRUE(status_.history().empty());
+    // The loss is told, and nothing else: no time-out was waited for.
+    EXPECT_EQ(events_, std::vector<link::LinkEvent>{link::LinkEvent::PortLost});
     if (GetParam() == Wire::InProcess) {
         local_.replug();
     } else {

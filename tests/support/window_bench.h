@@ -8,23 +8,25 @@
 
 namespace vantor::testing {
 
-// The started window with a simulated debugger and its board already connected to the link.
+// The started window with a simulated debugger and its board already connected to the bench.
 // Every command reaches the simulator through a scripted port, which logs it and lets a test
 // answer a chosen command itself (a failed read at one address, a write the board refuses).
 // Frames are installed by the test binary.
 class WindowBench : public StartedWindow {
   protected:
     WindowBench() {
-        port = std::make_unique<ScriptedPort>(
+        auto owned = std::make_unique<ScriptedPort>(
             clock, [this](const std::string& command) { return answer(command); }, &sent);
-        port->open();
-        link.setPort(port.get());
+        owned->open();
+        port = owned.get();
+        usePort(std::move(owned));
     }
 
     // The window's frames go before the port and the simulator they use.
     ~WindowBench() override { closeWindow(); }
 
-    // A reply of a test's own for one command; nullopt lets the simulator answer.
+    // A reply of a test's own for one command; nullopt lets the simulator answer. Called on
+    // the bench's worker thread.
     std::function<std::optional<std::string>(const std::string& command)> replyOverride;
     // A command that gets no reply at all: the exchange times out.
     std::function<bool(const std::string& command)> silent;
@@ -36,7 +38,7 @@ class WindowBench : public StartedWindow {
         return debugger.execute(command);
     }
 
-    std::unique_ptr<ScriptedPort> port;
+    ScriptedPort* port = nullptr;  // owned by the session
 };
 
 }  // namespace vantor::testing

@@ -10,8 +10,9 @@
 #include <array>
 
 #include "calibration/signal_conversion.h"
-#include "editor/ui/board_session.h"
+#include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
+#include "session/board_steps.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {
@@ -19,12 +20,10 @@ namespace {
 
 const QString kMessageReadFirst = QStringLiteral("请先读取数据，在进行写入操作。");
 const QString kCurrentBlank = QStringLiteral("-------");
-
-constexpr int kPresenceTimeoutMs = 500;
-constexpr std::uint8_t kAdcRegister = 0x65;
-constexpr std::uint8_t kCalibratedRegister = 0x69;
-constexpr std::uint8_t kNormalisedRegister = 0x61;
-constexpr std::uint8_t kHardwareRegisters = 0x09;  // gain, sample rate, excitation, reference
+// The hardware codes read again when a list the conversion needs shows no item: gain, sample
+// rate, excitation and reference, and the twins that show them.
+constexpr std::array<const char*, 4> kHardwareTwins = {"Text_pga", "Text_odr", "Text_si",
+                                                       "Text_vref"};
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -40,7 +39,6 @@ CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
       monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
       currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
       current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      progress_(context.find<QProgressBar>(QStringLiteral("ProgressBar"))),
       normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
       output_(context.find<QGroupBox>(QStringLiteral("Frame12"))),
       gain_(context.find<QComboBox>(QStringLiteral("ComboBox_pga"))),
@@ -55,13 +53,12 @@ CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
       signalBar_(context.find<QProgressBar>(QStringLiteral("ProgressBar_MV"))),
       percent_(context.find<QLabel>(QStringLiteral("Lable_bfb"))) {
     signalBar_->setRange(0, 100);
-    connect(button_, &QPushButton::clicked, this, [this] { Command_jz_en_Click(); });
-    connect(monitor_, &QTimer::timeout, this, [this] { Timer_adc_Timer(); });
-    connect(adc_, &QLineEdit::textChanged, this, [this] { Text_adc_Change(); });
-}
-
-bool CalibrationMode::isOn() const {
-    return monitor_->isActive();
+    connect(button_, &QPushButton::clicked, this, [this] { toggle(); });
+    connect(monitor_, &QTimer::timeout, this, [this] { monitorTick(); });
+    connect(adc_, &QLineEdit::textChanged, this, [this] { convertSignal(); });
+    // The session keeps the state; the window's indicators show it.
+    connect(&context.session(), &session::BenchSession::debuggerLost, this,
+            [this] { debuggerLost(); });
 }
 
 bool CalibrationMode::hardwareListsChosen() const {
@@ -70,91 +67,109 @@ bool CalibrationMode::hardwareListsChosen() const {
     return true;
 }
 
-void CalibrationMode::Command_jz_en_Click() {
+void CalibrationMode::toggle() {
+    if (context_.session().busy()) return;
     // Checked before either direction: the monitor's conversion needs the chosen items.
     if (!hardwareListsChosen()) {
         context_.message(kMessageReadFirst);
         return;
     }
-    if (isOn())
+    if (context_.session().monitorRunning())
         switchOff();
     else
         switchOn();
 }
 
 void CalibrationMode::switchOff() {
-    monitor_->stop();
-    setButtonColour(button_, QColor());
+    auto& session = context_.session();
+    session.setMonitorRunning(false);
+    session.setCalibrationMode(false);
     enableTimer(currentDisplay_);
-    context_.services().registers.OWI_RELEASE();
-    normalisation_->setEnabled(false);
-    output_->setEnabled(false);
-}
-
-void CalibrationMode::debuggerLost() {
-    if (!isOn()) return;
-    monitor_->stop();
-    setButtonColour(button_, QColor());
-    normalisation_->setEnabled(false);
-    output_->setEnabled(false);
+    session.start([this](session::Job& job) {
+        job.registers().release();
+        job.onWindow([this] {
+            normalisation_->setEnabled(false);
+            output_->setEnabled(false);
+        });
+    });
 }
 
 void CalibrationMode::switchOn() {
-    auto& services = context_.services();
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        services.link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-        context_.sleepMs(kSettleMs);
-        services.registers.OWI_ACTIVATE();
-        context_.setStatus(kStatusActivate);
-        // Only proves that the board answers; the bytes are not used.
-        if (services.link.PC_COMMAND("OWIR-00-03", kPresenceTimeoutMs) != link::kErr) {
+    context_.session().start([this](session::Job& job) {
+        session::BoardOpening opening;
+        opening.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
+        if (!session::openBoard(job, opening)) return;
+        job.onWindow([this] {
             currentDisplay_->stop();
             current_->setText(kCurrentBlank);
-            setButtonColour(button_, kGreen);
-            monitor_->start();
+            context_.session().setCalibrationMode(true);
+            context_.session().setMonitorRunning(true);
             normalisation_->setEnabled(true);
-            return;
-        }
-        context_.setStatus(kStatusActivate + QString::number(attempt));
-        resetButtonColour(dacCalibration_);
-        progress_->setValue(0);
-    }
-    context_.message(kMessageNoBoard);
+        });
+    });
 }
 
-void CalibrationMode::Timer_adc_Timer() {
-    auto& regs = context_.services().registers;
-    adc_->setText(qs(text::formatText(regs.drfloat(kAdcRegister), "0")));
-    calibrated_->setText(qs(text::formatText(regs.drfloat(kCalibratedRegister),
-                                             decimals_->currentText().toStdString())));
-    normalised_->setText(qs(text::formatText(regs.drfloat(kNormalisedRegister), "0.0")));
-    output_->setEnabled(true);
+void CalibrationMode::debuggerLost() {
+    auto& session = context_.session();
+    if (!session.calibrationMode() && !session.monitorRunning()) return;
+    session.setMonitorRunning(false);
+    session.setCalibrationMode(false);
+    normalisation_->setEnabled(false);
+    output_->setEnabled(false);
 }
 
-bool CalibrationMode::refillHardwareLists() {
-    auto& regs = context_.services().registers;
-    if (!regs.OWI_READ4(kHardwareRegisters)) {
-        context_.setStatus(qs(registers::kStatusReadFailed));
-        return false;
-    }
-    // Setting a twin chooses the matching item of its list.
-    const std::array<const char*, 4> twins = {"Text_pga", "Text_odr", "Text_si", "Text_vref"};
-    for (std::size_t i = 0; i < twins.size(); ++i) {
-        auto* twin = context_.find<QLineEdit>(QString::fromLatin1(twins[i]));
-        twin->setText(QString::number(regs.image()[kHardwareRegisters + static_cast<int>(i)]));
-        twin->repaint();
-    }
-    return true;
+void CalibrationMode::monitorTick() {
+    if (!context_.session().monitorRunning()) return;
+    // The conversion needs the gain and the reference: lists that show no item are filled
+    // from the board first, right after the converter reading, as its change needs them.
+    const bool listsEmpty = reference_->currentText().isEmpty() || gain_->currentText().isEmpty();
+    const QString previousAdc = adc_->text();
+    const std::string pattern = decimals_->currentText().toStdString();
+    context_.session().start(
+        [this, listsEmpty, previousAdc, pattern](session::Job& job) {
+            const QString adc = qs(text::formatText(
+                session::readLiveText(job, editor::registerOf("Text_adc")).toStdString(), "0"));
+            std::optional<std::array<int, 4>> codes;
+            // Only a new reading is converted, and only then are the lists refilled.
+            if (listsEmpty && adc != previousAdc) {
+                const std::uint8_t first = editor::registerOf(kHardwareTwins[0]);
+                if (job.registers().readFour(first)) {
+                    codes.emplace();
+                    for (std::size_t i = 0; i < codes->size(); ++i)
+                        (*codes)[i] = job.registers().image()[first + static_cast<int>(i)];
+                } else {
+                    job.showStatus(session::kStatusReadFailed);
+                }
+            }
+            job.onWindow([this, adc, codes] {
+                // Setting a twin chooses the matching item of its list.
+                if (codes)
+                    for (std::size_t i = 0; i < codes->size(); ++i)
+                        context_.find<QLineEdit>(QString::fromLatin1(kHardwareTwins[i]))
+                            ->setText(QString::number((*codes)[i]));
+                adc_->setText(adc);
+            });
+            const QString calibrated = qs(text::formatText(
+                session::readLiveText(job, editor::registerOf("Text_dsp")).toStdString(),
+                pattern));
+            job.onWindow([this, calibrated] { calibrated_->setText(calibrated); });
+            const QString normalised = qs(text::formatText(
+                session::readLiveText(job, editor::registerOf("Text_gyh")).toStdString(),
+                "0.0"));
+            job.onWindow([this, normalised] {
+                normalised_->setText(normalised);
+                output_->setEnabled(true);
+            });
+        },
+        {}, session::BenchSession::Kind::Tick);
 }
 
-void CalibrationMode::Text_adc_Change() {
-    if ((reference_->currentText().isEmpty() || gain_->currentText().isEmpty()) &&
-        !refillHardwareLists())
-        return;
+void CalibrationMode::convertSignal() {
+    // A list that shows no item (before any read all, or a code beyond its end) gives nothing
+    // to convert with; the monitor fills them from the board when it can.
     const auto reading = calibration::convertSignal(adc_->text().toStdString(),
                                                     reference_->currentText().toStdString(),
                                                     gain_->currentText().toStdString());
-    // A board code beyond a list's end leaves it without an item: nothing to convert with.
     if (!reading) return;
     millivolts_->setText(qs(reading->millivoltText));
     signalBar_->setValue(reading->barValue);

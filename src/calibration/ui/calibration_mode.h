@@ -13,8 +13,9 @@ class QTimer;
 
 namespace vantor::ui {
 
-// "校准使能" and the live signal monitor: calibration mode is on exactly while `Timer_adc`
-// runs. Each tick reads the board's converter reading, calibrated value and normalised value;
+// "校准使能" and the live signal monitor. The bench session keeps calibration mode and whether
+// the monitor runs (the window shows both: the button's colour, `Timer_adc`); this frame
+// switches them. Each tick reads the board's converter reading, calibrated value and normalised value;
 // a new converter reading is turned into the input signal in millivolts and a percentage of
 // the converter's input range.
 class CalibrationMode : public QObject {
@@ -23,16 +24,11 @@ class CalibrationMode : public QObject {
     explicit CalibrationMode(WindowContext& context, QObject* parent = nullptr);
 
     // Switches calibration mode on (opening the board, up to five attempts) or off.
-    void Command_jz_en_Click();
-    // One monitor tick.
-    void Timer_adc_Timer();
+    void toggle();
+    // One monitor tick, skipped while a job is on its way.
+    void monitorTick();
     // Change of `Text_adc`: millivolts, bar and percentage.
-    void Text_adc_Change();
-
-    bool isOn() const;
-    // The debugger went away: the board lost its power and with it calibration mode, so the
-    // mode ends here too, without a command to the board.
-    void debuggerLost();
+    void convertSignal();
 
     static constexpr int kAttempts = 5;
 
@@ -40,9 +36,9 @@ class CalibrationMode : public QObject {
     bool hardwareListsChosen() const;
     void switchOff();
     void switchOn();
-    // Fills the hardware twins from the board when a list shows no item; false when the
-    // board cannot be read.
-    bool refillHardwareLists();
+    // The debugger went away: the board lost its power and with it calibration mode, so the
+    // mode ends here too, without a command to the board.
+    void debuggerLost();
 
     WindowContext& context_;
     QPushButton* button_;
@@ -50,7 +46,6 @@ class CalibrationMode : public QObject {
     QTimer* monitor_;
     QTimer* currentDisplay_;
     QLineEdit* current_;
-    QProgressBar* progress_;
     QGroupBox* normalisation_;
     QGroupBox* output_;
     QComboBox* gain_;

@@ -2,14 +2,15 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
-#include "editor/ui/board_session.h"
 #include "editor/ui/field_access.h"
+#include "link/debugger_commands.h"
+#include "session/board_steps.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {
@@ -21,19 +22,26 @@ const QString kStatusLowCode = QStringLiteral("写入零位DAC值。");
 const QString kStatusHighCode = QStringLiteral("写入满度DAC值。");
 const QString kStatusComputing = QStringLiteral("计算校准值。");
 const QString kStatusDone = QStringLiteral("当前板卡DAC基准电流校准成功。");
+const QString kStatusStopped =
+    QStringLiteral("DAC校准已停止：板卡已退出DAC直接输出，保存的参数没有改变。");
 const QString kMessageOutputRefused =
     QStringLiteral("板卡没有确认DAC输出命令，DAC校准停止，未写入任何数据。");
 
-constexpr int kPresenceTimeoutMs = 500;
-constexpr int kAmmeterTimeoutMs = 400;
 constexpr int kBetweenPointsMs = 100;
 constexpr int kBeforeSaveMs = 50;
 constexpr int kAfterSaveMs = 100;
-constexpr int kCodeLowRegister = 0x0D;
-constexpr int kCodeHighRegister = 0x0F;
-// Two further words of the DAC block, cleared by every calibration.
-constexpr int kSpareWordA = 0x11;
-constexpr int kSpareWordB = 0x13;
+constexpr int kProgressMaximum = 100;
+
+// The words the calibration writes, from the parameter map: the two codes, then the words of
+// the DAC block that are only ever written 0.
+std::vector<std::uint8_t> zeroWords() {
+    std::vector<std::uint8_t> out;
+    for (const editor::Parameter& p : editor::parameterMap())
+        if (p.isConstantZero()) out.push_back(p.address);
+    return out;
+}
+
+using session::Job;
 
 }  // namespace
 
@@ -41,18 +49,15 @@ DacCalibration::DacCalibration(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
       button_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      calibrationMode_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
-      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
       currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
       targetLow_(context.find<QLineEdit>(QStringLiteral("Text_dbsl"))),
       targetHigh_(context.find<QLineEdit>(QStringLiteral("Text_dbsh"))),
       codeLow_(context.find<QLineEdit>(QStringLiteral("Text_ADACL"))),
       codeHigh_(context.find<QLineEdit>(QStringLiteral("Text_ADACH"))),
       current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      progress_(context.find<QProgressBar>(QStringLiteral("ProgressBar"))),
       normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
       output_(context.find<QGroupBox>(QStringLiteral("Frame12"))) {
-    connect(button_, &QPushButton::clicked, this, [this] { Command_dac_jz_Click(); });
+    connect(button_, &QPushButton::clicked, this, [this] { calibrate(); });
     connect(context.find<QPushButton>(QStringLiteral("Command_adacl")), &QPushButton::clicked, this,
             [this] { showOutput(ADACL); });
     connect(context.find<QPushButton>(QStringLiteral("Command_adach")), &QPushButton::clicked, this,
@@ -64,58 +69,52 @@ bool DacCalibration::targetsRead() const {
 }
 
 void DacCalibration::leaveCalibrationMode() {
-    monitor_->stop();
-    setButtonColour(calibrationMode_, QColor());
+    auto& session = context_.session();
+    session.setMonitorRunning(false);
+    session.setCalibrationMode(false);
     enableTimer(currentDisplay_);
 }
 
-bool DacCalibration::openBoard() {
-    auto& services = context_.services();
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        services.link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-        progress_->setValue(20);
-        context_.sleepMs(kAfterPowerOffMs);
-        services.registers.OWI_ACTIVATE();
-        context_.setStatus(kStatusActivate);
-        if (services.link.PC_COMMAND("OWIR-00-03", kPresenceTimeoutMs) != link::kErr) return true;
-        context_.setStatus(kStatusActivate + QString::number(attempt));
-        resetButtonColour(button_);
-        progress_->setValue(0);
-    }
-    context_.message(kMessageNoBoard);
-    return false;
+bool DacCalibration::commandConfirmed(Job& job, const registers::CommandGroup& group) {
+    return job.registers().sendCommand(group).accepted();
 }
 
-bool DacCalibration::commandConfirmed(const registers::CommandGroup& group) {
-    return context_.services().registers.writeCommand(group) == link::kOk;
-}
-
-std::optional<std::string> DacCalibration::measureAt(int code, int settleMs) {
-    if (!commandConfirmed(registers::dacOutputCommand(static_cast<std::uint16_t>(code)))) {
-        abandon(kMessageOutputRefused);
+std::optional<std::string> DacCalibration::measureAt(Job& job, int code, int settleMs) {
+    if (!commandConfirmed(job, registers::dacOutputCommand(static_cast<std::uint16_t>(code)))) {
+        abandon(job, kMessageOutputRefused);
         return std::nullopt;
     }
-    context_.sleepMs(settleMs);
+    job.wait(settleMs, true);
+    if (job.cancelRequested()) {
+        stopped(job);
+        return std::nullopt;
+    }
     const std::string reading = calibration::ammeterReadingText(
-        context_.services().link.Comm_Send("A_ADP", kAmmeterTimeoutMs));
-    current_->setText(QString::fromStdString(reading));
-    current_->repaint();
+        job.link().send(link::kLoopCurrentCommand, link::kMeterTimeoutMs).shown());
+    job.onWindow([this, reading] { current_->setText(QString::fromStdString(reading)); });
     if (!calibration::isAmmeterReading(reading)) {
-        abandon(QString::fromStdString(calibration::kDacReadingFailed));
+        abandon(job, QString::fromStdString(calibration::kDacReadingFailed));
         return std::nullopt;
     }
     return reading;
 }
 
-void DacCalibration::abandon(const QString& message) {
+void DacCalibration::abandon(Job& job, const QString& message) {
     // A power cycle takes any board out of direct output, also one that has just refused a
     // one-wire command (as the release command would be). It comes up running from its saved
     // parameters; the calibration's own power-off has already dropped anything unsaved.
-    context_.services().link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-    resetButtonColour(button_);
-    progress_->setValue(0);
-    output_->setEnabled(false);
-    context_.message(message);
+    job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
+    job.onWindow([this] {
+        setButtonColour(button_, QColor());
+        output_->setEnabled(false);
+    });
+    job.setProgress(0);
+    if (!message.isEmpty()) job.message(message);
+}
+
+void DacCalibration::stopped(Job& job) {
+    abandon(job, QString());
+    job.showStatus(kStatusStopped);
 }
 
 std::optional<QString> DacCalibration::targetWithoutNumber() const {
@@ -131,7 +130,8 @@ std::optional<QString> DacCalibration::targetWithoutNumber() const {
     return std::nullopt;
 }
 
-void DacCalibration::Command_dac_jz_Click() {
+void DacCalibration::calibrate() {
+    if (context_.session().busy()) return;
     if (!targetsRead()) {
         context_.message(kMessageReadAllFirst);
         return;
@@ -141,63 +141,86 @@ void DacCalibration::Command_dac_jz_Click() {
         return;
     }
     leaveCalibrationMode();
-    if (!openBoard()) return;
-
-    progress_->setMaximum(100);
-    setButtonColour(button_, kGreen);
-    button_->repaint();
-    context_.setStatus(kStatusReading);
-    if (!commandConfirmed(registers::kCmdDacDirect)) return abandon(kMessageOutputRefused);
-    context_.setStatus(kStatusLowCode);
-    progress_->setValue(50);
-
-    const auto low = measureAt(calibration::kDacLowTestCode, kLowSettleMs);
-    if (!low) return;
-    progress_->setValue(80);
-    context_.sleepMs(kBetweenPointsMs);
-
-    if (!commandConfirmed(registers::kCmdDacDirect)) return abandon(kMessageOutputRefused);
-    context_.setStatus(kStatusHighCode);
-    const auto high = measureAt(calibration::kDacHighTestCode, kHighSettleMs);
-    if (!high) return;
-    progress_->setValue(100);
-    context_.setStatus(kStatusComputing);
-
-    const auto fit = calibration::fitDacCodes(*low, *high, targetLow_->text().toStdString(),
-                                              targetHigh_->text().toStdString());
-    progress_->setValue(0);
-    // A flat measurement or codes beyond a word give no usable line: the board keeps its codes.
-    if (!fit.codes) return abandon(QString::fromStdString(fit.reason));
-    storeCodes(*fit.codes);
-    output_->setEnabled(false);
+    const Targets targets{targetLow_->text().toStdString(), targetHigh_->text().toStdString()};
+    context_.session().start([this, targets](Job& job) {
+        session::BoardOpening opening;
+        opening.settleMs = kAfterPowerOffMs;
+        opening.progressAfterPowerOff = 20;
+        opening.failedAttemptShown = [this] { setButtonColour(button_, QColor()); };
+        if (!session::openBoard(job, opening)) {
+            if (job.cancelRequested()) stopped(job);
+            return;
+        }
+        run(job, targets);
+    });
 }
 
-void DacCalibration::storeCodes(const calibration::DacCodes& codes) {
-    codeHigh_->setText(QString::number(codes.high));
-    codeLow_->setText(QString::number(codes.low));
+void DacCalibration::run(Job& job, const Targets& targets) {
+    job.setProgressMaximum(kProgressMaximum);
+    job.onWindow([this] { setButtonColour(button_, kGreen); });
+    job.showStatus(kStatusReading);
+    if (job.cancelRequested()) return stopped(job);
+    if (!commandConfirmed(job, registers::kCmdDacDirect))
+        return abandon(job, kMessageOutputRefused);
+    job.showStatus(kStatusLowCode);
+    job.setProgress(50);
 
-    auto& regs = context_.services().registers;
+    const auto low = measureAt(job, calibration::kDacLowTestCode, kLowSettleMs);
+    if (!low) return;
+    job.setProgress(80);
+    job.wait(kBetweenPointsMs, true);
+    if (job.cancelRequested()) return stopped(job);
+
+    if (!commandConfirmed(job, registers::kCmdDacDirect))
+        return abandon(job, kMessageOutputRefused);
+    job.showStatus(kStatusHighCode);
+    const auto high = measureAt(job, calibration::kDacHighTestCode, kHighSettleMs);
+    if (!high) return;
+    job.setProgress(100);
+    job.showStatus(kStatusComputing);
+
+    const auto fit = calibration::fitDacCodes(*low, *high, targets.low, targets.high);
+    job.setProgress(0);
+    // A flat measurement or codes beyond a word give no usable line: the board keeps its codes.
+    if (!fit.codes) return abandon(job, QString::fromStdString(fit.reason));
+    // From here the codes are written and saved, whatever is asked meanwhile.
+    storeCodes(job, *fit.codes);
+    job.onWindow([this] { output_->setEnabled(false); });
+}
+
+void DacCalibration::storeCodes(Job& job, const calibration::DacCodes& codes) {
+    job.onWindow([this, codes] {
+        codeHigh_->setText(QString::number(codes.high));
+        codeLow_->setText(QString::number(codes.low));
+    });
+
+    auto& regs = job.registers();
     // A refused write leaves the board half-written and nothing saved: the user must know, even
     // after the status already announced the new codes.
-    const auto written = [&](int value, int address) {
-        if (regs.wr_int(value, address) == link::kOk) return true;
-        context_.message(kMessageWriteFailed);
+    const auto written = [&](int value, std::uint8_t address) {
+        if (regs.writeWord(value, address).accepted()) return true;
+        job.message(session::kMessageWriteFailed);
         return false;
     };
-    if (!written(codes.low, kCodeLowRegister) || !written(codes.high, kCodeHighRegister)) return;
-    setButtonColour(button_, kGreen);
-    button_->repaint();
-    context_.setStatus(kStatusDone);
+    if (!written(codes.low, editor::registerOf("Text_ADACL")) ||
+        !written(codes.high, editor::registerOf("Text_ADACH")))
+        return;
+    job.onWindow([this] { setButtonColour(button_, kGreen); });
+    job.showStatus(kStatusDone);
 
-    if (!written(0, kSpareWordA) || !written(0, kSpareWordB)) return;
-    context_.sleepMs(kBeforeSaveMs);
-    if (regs.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
-    context_.sleepMs(kAfterSaveMs);
-    normalisation_->setEnabled(false);
-    output_->setEnabled(false);
+    for (const std::uint8_t address : zeroWords())
+        if (!written(0, address)) return;
+    job.wait(kBeforeSaveMs);
+    if (!session::saveBoard(job).accepted()) job.message(session::kMessageSaveFailed);
+    job.wait(kAfterSaveMs);
+    job.onWindow([this] {
+        normalisation_->setEnabled(false);
+        output_->setEnabled(false);
+    });
 }
 
 void DacCalibration::showOutput(Code code) {
+    if (context_.session().busy()) return;
     if (!targetsRead()) {
         context_.message(kMessageReadAllFirst);
         return;
@@ -206,20 +229,18 @@ void DacCalibration::showOutput(Code code) {
     QLineEdit* field = code == ADACL ? codeLow_ : codeHigh_;
     const editor::Parameter* parameter = editor::findByField(field->objectName().toStdString());
     const auto encoded = editor::encodeForWrite(*parameter, field->text().toStdString(),
-                                                context_.services().registers.image());
+                                                context_.session().image());
     if (!encoded.value) {
         context_.message(QString::fromStdString(encoded.message));
         return;
     }
-
-    auto& services = context_.services();
-    services.link.PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-    context_.sleepMs(kAfterPowerOffMs);
-    services.registers.OWI_ACTIVATE();
-    services.registers.OWI_DAC_DIRECT();
-    services.registers.writeCommand(
-        registers::dacOutputCommand(static_cast<std::uint16_t>(encoded.value->integer)));
-    output_->setEnabled(false);
+    const auto value = static_cast<std::uint16_t>(encoded.value->integer);
+    context_.session().start([this, value](Job& job) {
+        session::powerOffAndActivate(job, kAfterPowerOffMs);
+        job.registers().enableDirectOutput();
+        job.registers().driveDac(value);
+        job.onWindow([this] { output_->setEnabled(false); });
+    });
 }
 
 }  // namespace vantor::ui

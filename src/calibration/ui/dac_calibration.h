@@ -1,13 +1,14 @@
 #pragma once
 #include <QObject>
 #include <optional>
+#include <string>
 
 #include "calibration/dac_fit.h"
+#include "session/job.h"
 #include "uikit/window_context.h"
 
 class QGroupBox;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -16,16 +17,17 @@ namespace vantor::ui {
 // "DAC自动校准": drives the board's DAC at two test codes, measures the loop current at each
 // with the debugger's ammeter, and stores the codes that give the target currents. A board
 // that does not confirm a direct-output or DAC code command, or a missing reading, ends it
-// before any code is written: the readings would belong to some other output. The two
-// "输出查看" buttons hold the output at the low or the high code.
+// before any code is written: the readings would belong to some other output. It can be
+// stopped until the codes are being written; it then leaves the board out of direct output
+// with its saved codes. The two "输出查看" buttons hold the output at the low or the high code.
 class DacCalibration : public QObject {
     Q_OBJECT
   public:
     explicit DacCalibration(WindowContext& context, QObject* parent = nullptr);
 
-    void Command_dac_jz_Click();
-    void Command_adacl_Click() { showOutput(ADACL); }
-    void Command_adach_Click() { showOutput(ADACH); }
+    void calibrate();
+    void showLowOutput() { showOutput(ADACL); }
+    void showHighOutput() { showOutput(ADACH); }
 
     static constexpr int kAttempts = 5;
     static constexpr int kLowSettleMs = 3000;
@@ -34,37 +36,40 @@ class DacCalibration : public QObject {
 
   private:
     enum Code { ADACL, ADACH };
+    struct Targets {
+        std::string low, high;
+    };
 
     bool targetsRead() const;
     // The refusal naming a target current that holds no number at all, if one does.
     std::optional<QString> targetWithoutNumber() const;
     // Ends calibration mode; the loop-current display runs again.
     void leaveCalibrationMode();
-    bool openBoard();
+
+    // On the worker. The calibration after the board answered.
+    void run(session::Job& job, const Targets& targets);
     // Writes a command group to the board; true when the board confirms it with "OK".
-    bool commandConfirmed(const registers::CommandGroup& group);
+    static bool commandConfirmed(session::Job& job, const registers::CommandGroup& group);
     // Drives the DAC at the code, lets the loop settle and reads the ammeter ("0.000"). Nothing
-    // when the board does not confirm the code or the ammeter gives no reading: the
-    // calibration has then been abandoned.
-    std::optional<std::string> measureAt(int code, int settleMs);
-    // Ends a calibration that wrote no code: the board is taken out of direct output, the
-    // button gets its normal colour, the progress bar 0, the output frame is disabled, and
-    // the message says why.
-    void abandon(const QString& message);
-    void storeCodes(const calibration::DacCodes& codes);
+    // when the board does not confirm the code, the ammeter gives no reading or the job is
+    // asked to stop: the calibration has then been ended.
+    std::optional<std::string> measureAt(session::Job& job, int code, int settleMs);
+    // Ends a calibration that wrote no code: a power cycle takes the board out of direct
+    // output, the button gets its normal colour, the progress bar 0, the output frame is
+    // disabled; the message, or the status after a stop, says why.
+    void abandon(session::Job& job, const QString& message);
+    void stopped(session::Job& job);
+    void storeCodes(session::Job& job, const calibration::DacCodes& codes);
     void showOutput(Code code);
 
     WindowContext& context_;
     QPushButton* button_;
-    QPushButton* calibrationMode_;
-    QTimer* monitor_;
     QTimer* currentDisplay_;
     QLineEdit* targetLow_;
     QLineEdit* targetHigh_;
     QLineEdit* codeLow_;
     QLineEdit* codeHigh_;
     QLineEdit* current_;
-    QProgressBar* progress_;
     QGroupBox* normalisation_;
     QGroupBox* output_;
 };

@@ -5,7 +5,6 @@
 #include "uikit/window_context.h"
 
 class QLineEdit;
-class QTimer;
 
 namespace vantor::ui {
 
@@ -18,20 +17,12 @@ class Normalisation : public QObject {
 
     explicit Normalisation(WindowContext& context, QObject* parent = nullptr);
 
-    void Command_gyh_cjl_Click() { acquire(Low); }
-    void Command_gyh_cjh_Click() { acquire(High); }
     void acquire(End end);
 
   private:
-    struct Value {
-        QLineEdit* field;
-        int address;
-    };
-
     WindowContext& context_;
-    QTimer* monitor_;
     // In the order they are written: zero and full-scale acquisitions, then their standards.
-    std::array<Value, 4> scale_;
+    std::array<QLineEdit*, 4> scale_;
 };
 
 }  // namespace vantor::ui

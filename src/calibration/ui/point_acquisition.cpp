@@ -9,6 +9,7 @@
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
+#include "session/board_steps.h"
 
 namespace vantor::ui {
 namespace {
@@ -34,7 +35,6 @@ QString indexed(const char* name, int i) {
 PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
       normalised_(context.find<QLineEdit>(QStringLiteral("Text_gyh"))),
       zeroClear_(context.find<QLineEdit>(QStringLiteral("Text_clear"))),
       productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
@@ -46,29 +46,34 @@ PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
         standard_[k]->setMouseTracking(true);
         standard_[k]->installEventFilter(this);
         connect(context.find<QPushButton>(indexed("Command_cj", i)), &QPushButton::clicked, this,
-                [this, i] { Command_cj_Click(i); });
+                [this, i] { acquirePoint(i); });
     }
 }
 
 void PointAcquisition::refuseOutsideCalibrationMode() {
-    for (int beep = 0; beep < kRefusalBeeps; ++beep) {
-        if (beep > 0) context_.sleepMs(kBetweenBeepsMs);
-        context_.beep(kRefusalBeepHz, kRefusalBeepMs);
-    }
-    context_.message(kMessageNotInCalibrationMode);
+    // The beeps keep their pace without holding the window.
+    context_.session().start([](session::Job& job) {
+        for (int beep = 0; beep < kRefusalBeeps; ++beep) {
+            if (beep > 0) job.wait(kBetweenBeepsMs);
+            job.beep(kRefusalBeepHz, kRefusalBeepMs);
+        }
+        job.message(kMessageNotInCalibrationMode);
+    });
 }
 
-void PointAcquisition::Command_cj_Click(int i) {
-    if (!monitor_->isActive()) {
+void PointAcquisition::acquirePoint(int i) {
+    auto& session = context_.session();
+    if (session.busy()) return;
+    if (!session.monitorRunning()) {
         refuseOutsideCalibrationMode();
         return;
     }
     // The live text must fit the point's register: after a failed live read the monitor shows
     // "ERR", and a value typed in beyond single precision would reach the board as infinity.
-    auto& regs = context_.services().registers;
+    const std::string field = editor::acquiredValueField(i);
     const QString live = normalised_->text();
-    const auto encoded = editor::encodeForWrite(*editor::findByField(editor::acquiredValueField(i)),
-                                                live.toStdString(), regs.image());
+    const auto encoded =
+        editor::encodeForWrite(*editor::findByField(field), live.toStdString(), session.image());
     if (!encoded.value) {
         context_.message(encoded.error == editor::FieldError::NotANumber
                              ? kMessageNoNormalisedValue
@@ -76,19 +81,22 @@ void PointAcquisition::Command_cj_Click(int i) {
         return;
     }
     acquired_[static_cast<std::size_t>(i)]->setText(live);
-
-    if (regs.wr_float(encoded.value->real, kAcquiredBase + 4 * i) != link::kOk) return;
-    zeroClear_->setText(kZero);
-    if (regs.wr_float(0.0f, kZeroClearRegister) != link::kOk) return;
-    regs.OWI_CALC_EN();
-
-    // The next live reading comes a full interval later, from the recomputed board.
-    monitor_->stop();
-    context_.sleepMs(kRecomputeMs);
-    enableTimer(monitor_);
+    const float value = encoded.value->real;
+    const std::uint8_t point = editor::registerOf(field);
+    session.start([this, value, point](session::Job& job) {
+        auto& regs = job.registers();
+        if (!regs.writeFloat(value, point).accepted()) return;
+        job.onWindow([this] { zeroClear_->setText(kZero); });
+        if (!regs.writeFloat(0.0f, editor::registerOf("Text_clear")).accepted()) return;
+        session::enableCompute(job);
+        // The next live reading comes a full interval later, from the recomputed board.
+        job.onWindow([this] { context_.session().setMonitorRunning(false); });
+        job.wait(kRecomputeMs);
+        job.onWindow([this] { context_.session().setMonitorRunning(true); });
+    });
 }
 
-void PointAcquisition::Text_ds_MouseMove(int i) {
+void PointAcquisition::showResistance(int i) {
     QLineEdit* field = standard_[static_cast<std::size_t>(i)];
     const auto tip =
         calibration::resistanceTooltip(field->text().toStdString(), productType_->currentIndex());
@@ -100,7 +108,7 @@ bool PointAcquisition::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type == QEvent::MouseMove || type == QEvent::Enter || type == QEvent::HoverMove) {
         for (int i = 0; i < calibration::kPointCount; ++i)
-            if (watched == standard_[static_cast<std::size_t>(i)]) Text_ds_MouseMove(i);
+            if (watched == standard_[static_cast<std::size_t>(i)]) showResistance(i);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -7,7 +7,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QTimer;
 
 namespace vantor::ui {
 
@@ -19,12 +18,9 @@ class PointAcquisition : public QObject {
     explicit PointAcquisition(WindowContext& context, QObject* parent = nullptr);
 
     // Click of `Command_cj(i)`: pairs the live normalised value with point i on the board.
-    void Command_cj_Click(int i);
-    // Mouse movement over `Text_ds(i)`.
-    void Text_ds_MouseMove(int i);
-
-    static constexpr int kAcquiredBase = 0x35;  // float of point i at 0x35 + 4·i
-    static constexpr int kZeroClearRegister = 0x73;
+    void acquirePoint(int i);
+    // Mouse movement over `Text_ds(i)`: the standard value's PT100 resistance as its tooltip.
+    void showResistance(int i);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +29,6 @@ class PointAcquisition : public QObject {
     void refuseOutsideCalibrationMode();
 
     WindowContext& context_;
-    QTimer* monitor_;
     QLineEdit* normalised_;
     QLineEdit* zeroClear_;
     QComboBox* productType_;

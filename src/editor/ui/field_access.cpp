@@ -36,17 +36,9 @@ bool isUnusedPoint(WindowContext& context, const Parameter& p) {
     return p.point >= 0 && !context.find<QWidget>(fieldName(p))->isEnabled();
 }
 
-// Writes the image's bytes of the parameter back unchanged, on the same register and with the
-// same width as its typed write (which would round a float to 7 digits first).
-std::string writeBackImage(registers::RegisterAccess& regs, const Parameter& p) {
-    const QString address = QStringLiteral("%1").arg(p.address, 2, 16, QLatin1Char('0')).toUpper();
-    return regs.OWI_WRITE(address.toStdString(), editor::encodedSize(p.encoding) - 1);
-}
-
-WriteResult refuse(WindowContext& context, const Parameter& p, const std::string& message) {
-    context.message(QString::fromStdString(message));
-    if (QWidget* target = focusTarget(context, p)) target->setFocus(Qt::OtherFocusReason);
-    return WriteResult::Refused;
+PlannedWrite refused(WindowContext& context, const Parameter& p, const std::string& message) {
+    return {&p, PlannedWrite::Kind::Refused, {}, QString::fromStdString(message),
+            focusTarget(context, p)};
 }
 
 }  // namespace
@@ -60,12 +52,12 @@ std::string textForWrite(WindowContext& context, const Parameter& p) {
     if (!isListWithoutTwin(p)) return context.find<QLineEdit>(fieldName(p))->text().toStdString();
     const auto* box = context.find<QComboBox>(fieldName(p));
     if (box->currentIndex() >= 0) return std::to_string(box->currentIndex());
-    const int stored = context.services().registers.image()[p.address];
+    const int stored = context.session().image()[p.address];
     return stored >= box->count() ? std::to_string(stored) : "-1";
 }
 
-void fillFromImage(WindowContext& context, const Parameter& p) {
-    const auto& image = context.services().registers.image();
+void fillFromImage(WindowContext& context, const Parameter& p,
+                   const registers::RegisterImage& image) {
     QComboBox* box = listBox(context, p);
     if (!isListWithoutTwin(p)) {
         context.find<QLineEdit>(fieldName(p))->setText(qs(editor::fieldText(p, image)));
@@ -86,45 +78,58 @@ QWidget* focusTarget(WindowContext& context, const Parameter& p) {
     return context.find<QWidget>(qs(p.list.empty() ? p.field : p.list));
 }
 
-WriteResult writeParameter(WindowContext& context, const Parameter& p) {
-    auto& regs = context.services().registers;
+PlannedWrite planWrite(WindowContext& context, const Parameter& p,
+                       const std::optional<std::string>& text) {
     if (const QComboBox* box = listBox(context, p); box && holdsTypedText(*box))
-        return refuse(context, p,
-                      editor::refuseTypedListText(p, box->currentText().toStdString()).message);
-    const std::string text = textForWrite(context, p);
-    const auto encoded = editor::encodeForWrite(p, text, regs.image());
-    if (!encoded.value) {
-        if (isUnusedPoint(context, p))
-            return writeBackImage(regs, p) == link::kOk ? WriteResult::Written
-                                                        : WriteResult::Failed;
-        return refuse(context, p, encoded.message);
+        return refused(context, p,
+                       editor::refuseTypedListText(p, box->currentText().toStdString()).message);
+    const auto encoded = editor::encodeForWrite(p, text ? *text : textForWrite(context, p),
+                                                context.session().image());
+    if (encoded.value) return {&p, PlannedWrite::Kind::Value, *encoded.value, {}, {}};
+    if (isUnusedPoint(context, p)) return {&p, PlannedWrite::Kind::ImageBytes, {}, {}, {}};
+    return refused(context, p, encoded.message);
+}
+
+WriteResult performWrite(session::Job& job, const PlannedWrite& plan) {
+    const Parameter& p = *plan.parameter;
+    auto& regs = job.registers();
+    link::Reply reply = link::Reply::failed(link::Failure::Unsendable);
+    switch (plan.kind) {
+        case PlannedWrite::Kind::Refused:
+            job.message(plan.refusal);
+            job.onWindow([focus = plan.focus] {
+                if (focus) focus->setFocus(Qt::OtherFocusReason);
+            });
+            return WriteResult::Refused;
+        case PlannedWrite::Kind::ImageBytes:
+            // The same register and width as its typed write, which would round a float to 7
+            // digits first.
+            reply = regs.writeImageBytes(p.address, editor::encodedSize(p.encoding));
+            break;
+        case PlannedWrite::Kind::Value: {
+            const auto& v = plan.value;
+            switch (v.op) {
+                case editor::WriteOp::Char:
+                    reply = regs.writeByte(static_cast<std::uint8_t>(v.integer), p.address);
+                    break;
+                case editor::WriteOp::Int:
+                    reply = regs.writeWord(v.integer, p.address);
+                    break;
+                case editor::WriteOp::Long:
+                    reply = regs.writeLong(v.integer, p.address);
+                    break;
+                case editor::WriteOp::Float:
+                    reply = regs.writeFloat(v.real, p.address);
+                    break;
+            }
+            break;
+        }
     }
-    const auto& v = *encoded.value;
-    std::string reply;
-    switch (v.op) {
-        case editor::WriteOp::Char:
-            reply = regs.wr_char(static_cast<std::uint8_t>(v.integer), p.address);
-            break;
-        case editor::WriteOp::Int:
-            reply = regs.wr_int(v.integer, p.address);
-            break;
-        case editor::WriteOp::Long:
-            reply = regs.wr_long(v.integer, p.address);
-            break;
-        case editor::WriteOp::Float:
-            reply = regs.wr_float(v.real, p.address);
-            break;
-    }
-    return reply == link::kOk ? WriteResult::Written : WriteResult::Failed;
+    return reply.accepted() ? WriteResult::Written : WriteResult::Failed;
 }
 
 void enableTimer(QTimer* timer) {
     if (!timer->isActive() && timer->interval() > 0) timer->start();
-}
-
-void resetButtonColour(QPushButton* button) {
-    setButtonColour(button, QColor());
-    button->repaint();
 }
 
 }  // namespace vantor::ui

@@ -1,8 +1,13 @@
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <optional>
 #include <string>
 
+#include "editor/field_codec.h"
 #include "editor/parameter_map.h"
+#include "registers/register_image.h"
+#include "session/job.h"
 #include "uikit/window_context.h"
 
 class QTimer;
@@ -18,38 +23,52 @@ QString fieldName(const editor::Parameter& p);
 
 // The text a write takes from the field: the text box (the twin for a list with twin), or
 // the chosen position of a list without twin in decimal. A list without twin that shows no
-// item because the board holds a code beyond its end gives that code, so it is written back
-// unchanged; otherwise "-1".
+// item because the board holds a code beyond its end gives that code (from the register
+// image), so it is written back unchanged; otherwise "-1". Only while no job runs.
 std::string textForWrite(WindowContext& context, const editor::Parameter& p);
 
 // Puts the image's value into the field, which runs the field's change handlers. A list
 // without twin gets its chosen position (no item for a code beyond its end), and its selection
 // handlers run even when the position does not change. A list box shows its chosen item
 // afterwards, also when it held typed text and the position stayed the same.
-void fillFromImage(WindowContext& context, const editor::Parameter& p);
+void fillFromImage(WindowContext& context, const editor::Parameter& p,
+                   const registers::RegisterImage& image);
 
 // The control that takes the focus for a field: the visible list for a twin.
 QWidget* focusTarget(WindowContext& context, const editor::Parameter& p);
+
+// A parameter's write as the window plans it before the job that sends it starts: the value
+// its field holds, the image's own bytes for it, or the refusal that stops the writes there.
+struct PlannedWrite {
+    enum class Kind {
+        Value,       // the field's value, with its typed write
+        ImageBytes,  // a linearisation point beyond the chosen count whose disabled field holds
+                     // no valid value: the image's bytes, the board's own value, go back
+        Refused,     // the field holds no valid value: nothing is sent from here on
+    };
+    const editor::Parameter* parameter;
+    Kind kind;
+    editor::EncodedValue value;  // for Value
+    QString refusal;             // for Refused: the message that names the field
+    QPointer<QWidget> focus;     // for Refused: where the focus goes
+};
+// Checks the field as it stands (only while no job runs). Refused besides an invalid text: a
+// list box holding typed text that is none of its items (its old position must not be written
+// in its place).
+// `text` stands in for the field's own text where the operation writes a value of its own.
+PlannedWrite planWrite(WindowContext& context, const editor::Parameter& p,
+                       const std::optional<std::string>& text = std::nullopt);
 
 enum class WriteResult {
     Written,  // the debugger answered "OK"
     Refused,  // the field holds no valid value: nothing sent, message shown, focus moved
     Failed,   // the debugger answered something else than "OK"
 };
-
-// Validates the field's value and writes it with its typed write. A refused field is named
-// in a message box and gets the focus. Refused besides an invalid text: a list box holding
-// typed text that is none of its items (its old position is not written in its place).
-// A linearisation point beyond the chosen count, whose disabled field the user cannot
-// correct, never stops the writes: when it holds no valid value the image's bytes for it,
-// the board's own value, are written back instead.
-WriteResult writeParameter(WindowContext& context, const editor::Parameter& p);
+// On the worker: sends a planned write, or shows its refusal.
+WriteResult performWrite(session::Job& job, const PlannedWrite& plan);
 
 // A stopped timer's "enable": starts it unless it runs already or has no interval yet (a
 // timer without an interval never ticks).
 void enableTimer(QTimer* timer);
-
-// Gives a graphical button its normal face and redraws it now.
-void resetButtonColour(QPushButton* button);
 
 }  // namespace vantor::ui

@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <vector>
 #include <QTimer>
 
 #include "editor/parameter_map.h"
-#include "editor/ui/board_session.h"
+#include "session/board_steps.h"
 #include "editor/ui/field_access.h"
 
 namespace vantor::ui {
@@ -24,15 +25,13 @@ HardwareFrame::HardwareFrame(WindowContext& context, QObject* parent)
              context.find<QComboBox>(QStringLiteral("ComboBox_odr")),
              context.find<QComboBox>(QStringLiteral("ComboBox_si")),
              context.find<QComboBox>(QStringLiteral("ComboBox_vref"))},
-      apply_(context.find<QPushButton>(QStringLiteral("Command_yjcs_en"))),
-      calibrationMode_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
       dacCalibration_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
       outputLow_(context.find<QLineEdit>(QStringLiteral("Text_iul"))),
       outputHigh_(context.find<QLineEdit>(QStringLiteral("Text_iuh"))) {
-    connect(apply_, &QPushButton::clicked, this, [this] { Command_yjcs_en_Click(); });
+    connect(context.find<QPushButton>(QStringLiteral("Command_yjcs_en")), &QPushButton::clicked,
+            this, [this] { applyParameters(); });
     connect(context.find<QPushButton>(QStringLiteral("Command_iulhb")), &QPushButton::clicked, this,
-            [this] { Command_iulhb_Click(); });
+            [this] { reverseOutputRange(); });
 }
 
 bool HardwareFrame::anyListEmpty() const {
@@ -41,39 +40,42 @@ bool HardwareFrame::anyListEmpty() const {
     return false;
 }
 
-void HardwareFrame::Command_yjcs_en_Click() {
+void HardwareFrame::applyParameters() {
+    auto& session = context_.session();
+    if (session.busy()) return;
     if (anyListEmpty()) {
         context_.message(kMessageReadFirst);
         return;
     }
-    monitor_->stop();
-    apply_->setEnabled(false);
-
-    if (!openBoardForWrite(context_)) {
-        context_.message(kMessageNoBoard);
-        resetButtonColour(dacCalibration_);
-        context_.find<QProgressBar>(QStringLiteral("ProgressBar"))->setValue(0);
-        apply_->setEnabled(true);
-        return;
-    }
-    for (const editor::Parameter* p : editor::applyHardwareOrder()) {
-        const WriteResult result = writeParameter(context_, *p);
-        if (result == WriteResult::Written) continue;
-        if (result == WriteResult::Failed) context_.message(kMessageWriteFailed);
-        apply_->setEnabled(true);
-        return;
-    }
-    auto& regs = context_.services().registers;
-    if (isGreen(calibrationMode_)) {
-        regs.OWI_CALC_EN();
-        monitor_->start();
-    } else {
-        if (regs.OWI_SAVE() != link::kOk) context_.message(kMessageSaveFailed);
-    }
-    apply_->setEnabled(true);
+    // The monitor pauses; it goes on afterwards only when the writes went through in
+    // calibration mode.
+    session.setMonitorRunning(false);
+    std::vector<PlannedWrite> writes;
+    for (const editor::Parameter* p : editor::applyHardwareOrder())
+        writes.push_back(planWrite(context_, *p));
+    const bool calibrationMode = session.calibrationMode();
+    session.start([this, writes, calibrationMode](session::Job& job) {
+        session::BoardOpening opening;
+        opening.attempts = 1;
+        opening.settleBeforeProbe = true;
+        opening.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
+        if (!session::openBoard(job, opening)) return;
+        for (const PlannedWrite& write : writes) {
+            const WriteResult result = performWrite(job, write);
+            if (result == WriteResult::Written) continue;
+            if (result == WriteResult::Failed) job.message(session::kMessageWriteFailed);
+            return;
+        }
+        if (calibrationMode) {
+            session::enableCompute(job);
+            job.onWindow([this] { context_.session().setMonitorRunning(true); });
+        } else if (!session::saveBoard(job).accepted()) {
+            job.message(session::kMessageSaveFailed);
+        }
+    });
 }
 
-void HardwareFrame::Command_iulhb_Click() {
+void HardwareFrame::reverseOutputRange() {
     const QString low = outputLow_->text();
     outputLow_->setText(outputHigh_->text());
     outputHigh_->setText(low);

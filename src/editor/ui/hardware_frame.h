@@ -7,7 +7,6 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace vantor::ui {
 
@@ -20,19 +19,16 @@ class HardwareFrame : public QObject {
 
     // Writes gain, sample rate, excitation and reference codes; in calibration mode the board
     // recomputes at once and the monitor goes on, otherwise the board saves them.
-    void Command_yjcs_en_Click();
+    void applyParameters();
     // Swaps the output range's zero and full scale in the window only.
-    void Command_iulhb_Click();
+    void reverseOutputRange();
 
   private:
     bool anyListEmpty() const;
 
     WindowContext& context_;
     std::array<QComboBox*, 4> lists_;
-    QPushButton* apply_;
-    QPushButton* calibrationMode_;
     QPushButton* dacCalibration_;
-    QTimer* monitor_;
     QLineEdit* outputLow_;
     QLineEdit* outputHigh_;
 };

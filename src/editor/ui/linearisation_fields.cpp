@@ -19,6 +19,7 @@ QString qs(const std::string& s) {
 
 LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent)
     : QObject(parent),
+      context_(context),
       count_(context.find<QComboBox>(QStringLiteral("ComboBox_num"))),
       productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))),
       rangeLow_(context.find<QLineEdit>(QStringLiteral("Text_dsl"))),
@@ -48,7 +49,7 @@ void LinearisationFields::pointCountChanged() {
         const bool used = i <= position;
         p.standard->setEnabled(used);
         p.acquired->setEnabled(used);
-        p.acquire->setEnabled(used);
+        context_.setControlEnabled(p.acquire, used);
     }
     distribute(position);
 }

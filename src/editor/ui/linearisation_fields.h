@@ -34,6 +34,7 @@ class LinearisationFields : public QObject {
     };
     void distribute(int position);
 
+    WindowContext& context_;
     QComboBox* count_;
     QComboBox* productType_;
     QLineEdit* rangeLow_;

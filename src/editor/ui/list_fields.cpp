@@ -73,8 +73,7 @@ void ListFields::limitEnableChanged(int position) {
 
 void ListFields::productTypeChanged(int position) {
     if (position >= 0)
-        context_.services().registers.image()[kProductTypeAddress] =
-            static_cast<std::uint8_t>(position);
+        context_.session().storeInImage(kProductTypeAddress, static_cast<std::uint8_t>(position));
 }
 
 }  // namespace vantor::ui

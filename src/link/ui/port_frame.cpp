@@ -1,10 +1,10 @@
 #include "link/ui/port_frame.h"
 
 #include <QComboBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "link/debugger_commands.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {
@@ -19,6 +19,7 @@ const QString kStatusNoDebugger = QStringLiteral("没有找见可用端口和PX2
 const QString kStatusConnectFailed =
     QStringLiteral("连接失败，请检查端口是否正确，调试器是否正常！");
 const QString kStatusContinue = QStringLiteral("请继续点击 全部读取更新 ");
+const QString kStatusStopped = QStringLiteral("操作已停止。");
 constexpr int kSettleMs = 20;
 constexpr int kLastPortNumber = 255;
 constexpr int kScanProgressMaximum = 256;
@@ -54,37 +55,34 @@ class SelectionGuard {
 PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* parent)
     : QObject(parent),
       context_(context),
-      link_(context.services().link),
       meters_(std::move(meters)),
       com_(context.find<QComboBox>(QStringLiteral("Com"))),
       findButton_(context.find<QPushButton>(QStringLiteral("Command1_find_com"))),
       connectButton_(context.find<QPushButton>(QStringLiteral("Command_LJ_EVM"))),
-      progress_(context.find<QProgressBar>(QStringLiteral("ProgressBar"))),
       timerAmp_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
       timerVot_(context.find<QTimer>(QStringLiteral("Timer_VOT"))) {
     // A pick that changes the entry, a typed entry name or a script's pick.
     connect(com_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0 && !selecting_) Com_Click();
+        if (index < 0 || selecting_) return;
+        pickedIndex_ = index;
+        selectPort();
     });
-    // Picking the entry already shown gives no change notification; reopen it unless it is
-    // the port that was just opened for this very pick.
+    // Picking the entry already shown gives no change notification; it reopens that port.
     connect(com_, &QComboBox::activated, this, [this](int index) {
-        const bool justOpened =
-            port_ && port_->isOpen() && portNumber_ == portNumberOf(com_->itemText(index));
-        if (index >= 0 && !justOpened) Com_Click();
+        if (index < 0 || selecting_) return;
+        if (index == pickedIndex_) {
+            pickedIndex_ = -1;  // this very pick opened it already
+            return;
+        }
+        selectPort();
     });
-    connect(findButton_, &QPushButton::clicked, this, [this] { Command1_find_com_Click(); });
-    connect(connectButton_, &QPushButton::clicked, this, [this] { Command_LJ_EVM_Click(); });
-    link_.setPortLostHandler([this] { portLost(); });
+    connect(findButton_, &QPushButton::clicked, this, [this] { scanPorts(); });
+    connect(connectButton_, &QPushButton::clicked, this, [this] { connectDebugger(); });
+    connect(&context.session(), &session::BenchSession::debuggerLost, this,
+            [this] { showDebuggerLost(); });
 }
 
-PortFrame::~PortFrame() {
-    // The link must not keep a pointer to the port this frame owns, nor call back into it.
-    if (link_.port() == port_.get()) link_.setPort(nullptr);
-    link_.setPortLostHandler({});
-}
-
-void PortFrame::portLost() {
+void PortFrame::showDebuggerLost() {
     // The window no longer claims a connection; the meters stop asking a port that is gone.
     QWidget& window = context_.window();
     QString caption = window.windowTitle();
@@ -93,40 +91,7 @@ void PortFrame::portLost() {
     setButtonColour(findButton_, QColor());
     setButtonColour(connectButton_, QColor());
     stopMeterTimers();
-    context_.setStatus(kStatusDebuggerLost);
-    emit debuggerLost();
-}
-
-bool PortFrame::Com_Click() {
-    if (port_ && port_->isOpen()) port_->close();
-    const int number = portNumberOf(com_->currentText());
-    usePort(number);
-    if (port_ && port_->open()) return true;
-    context_.setStatus(cannotOpenStatus(number));
-    return false;
-}
-
-void PortFrame::usePort(int number) {
-    if (port_) port_->close();
-    std::unique_ptr<link::SerialPort> port = context_.services().ports.create(number);
-    // Without a device the link gets no port, so it cannot reopen the previous one.
-    link_.setPort(port.get());
-    port_ = std::move(port);
-    portNumber_ = number;
-}
-
-bool PortFrame::selectEntry(int index) {
-    {
-        SelectionGuard guard(selecting_);
-        com_->setCurrentIndex(index);
-    }
-    return Com_Click();
-}
-
-bool PortFrame::isDebugger() {
-    context_.sleepMs(kSettleMs);
-    return link_.Comm_Send(link::kVersionCommand, link::kVersionTimeoutMs) ==
-           link::kSupportedVersion;
+    context_.session().setConnected(false);
 }
 
 void PortFrame::stopMeterTimers() {
@@ -134,74 +99,125 @@ void PortFrame::stopMeterTimers() {
     timerVot_->stop();
 }
 
-void PortFrame::connected() {
-    QWidget& window = context_.window();
-    window.setWindowTitle(window.windowTitle() + kCaptionConnected);
-    context_.setStatus(connectedStatus(com_->currentText()));
-    const auto readMeters = [this] {
-        if (meters_.ammeter) meters_.ammeter();
-        if (meters_.voltmeter) meters_.voltmeter();
-    };
-    readMeters();
-    setButtonColour(connectButton_, kGreen);
-    readMeters();
-    link_.PC_COMMAND("AVS_MA0", 800);
+bool PortFrame::openPort(session::Job& job, int number) {
+    if (job.port() && job.port()->isOpen()) job.port()->close();
+    // Without a device the link gets no port, so it cannot reopen the previous one.
+    job.usePort(job.ports().create(number));
+    if (job.port() && job.port()->open()) return true;
+    job.showStatus(cannotOpenStatus(number));
+    return false;
 }
 
-void PortFrame::Command1_find_com_Click() {
+bool PortFrame::debuggerAnswers(session::Job& job) {
+    job.wait(kSettleMs);
+    const link::Reply reply = job.link().send(link::kVersionCommand, link::kVersionTimeoutMs);
+    return reply.ok() && reply.payload() == link::kSupportedVersion;
+}
+
+void PortFrame::showEntry(session::Job& job, int index) {
+    job.onWindow([this, index] {
+        SelectionGuard guard(selecting_);
+        com_->setCurrentIndex(index);
+    });
+}
+
+void PortFrame::connected(session::Job& job, const QString& portText) {
+    job.onWindow([this] {
+        QWidget& window = context_.window();
+        window.setWindowTitle(window.windowTitle() + kCaptionConnected);
+        context_.session().setConnected(true);
+    });
+    job.showStatus(connectedStatus(portText));
+    const auto readMeters = [&] {
+        if (meters_.ammeter) meters_.ammeter(job);
+        if (meters_.voltmeter) meters_.voltmeter(job);
+    };
+    readMeters();
+    job.onWindow([this] { setButtonColour(connectButton_, kGreen); });
+    readMeters();
+    job.link().send(link::kMeterResetCommand, link::kMeterResetTimeoutMs);
+}
+
+void PortFrame::selectPort() {
+    const int number = portNumberOf(com_->currentText());
+    context_.session().start([number](session::Job& job) { openPort(job, number); });
+}
+
+void PortFrame::scanPorts() {
+    if (context_.session().busy()) return;
     context_.window().setWindowTitle(kCaptionScan);
+    context_.session().setConnected(false);
     stopMeterTimers();
-    progress_->setMaximum(kScanProgressMaximum);
     {
         SelectionGuard guard(selecting_);
         com_->clear();
     }
-    if (port_ && port_->isOpen()) port_->close();
-
-    for (int p = 1; p <= kLastPortNumber; ++p) {
-        std::unique_ptr<link::SerialPort> trial = context_.services().ports.create(p);
-        if (trial && trial->open()) {
-            trial->close();
-            trial.reset();
-            {
-                SelectionGuard guard(selecting_);
-                com_->addItem(QString::number(p));
-            }
-            selectEntry(com_->count() - 1);
-            context_.setStatus(kStatusListed);
-            if (port_ && !port_->isOpen()) port_->open();
-            setButtonColour(findButton_, kGreen);
-            if (isDebugger()) {
-                connected();
-                progress_->setValue(0);
-                context_.setStatus(context_.status() + kStatusContinue);
+    context_.session().start([this](session::Job& job) {
+        job.setProgressMaximum(kScanProgressMaximum);
+        if (job.port() && job.port()->isOpen()) job.port()->close();
+        int listed = 0;
+        for (int p = 1; p <= kLastPortNumber; ++p) {
+            if (job.cancelRequested()) {
+                job.showStatus(kStatusStopped);
+                job.setProgress(0);
                 return;
             }
-            if (port_) port_->close();
+            std::unique_ptr<link::SerialPort> trial = job.ports().create(p);
+            if (trial && trial->open()) {
+                trial->close();
+                trial.reset();
+                job.onWindow([this, p] {
+                    SelectionGuard guard(selecting_);
+                    com_->addItem(QString::number(p));
+                });
+                showEntry(job, listed++);
+                openPort(job, p);
+                job.showStatus(kStatusListed);
+                if (job.port() && !job.port()->isOpen()) job.port()->open();
+                job.onWindow([this] { setButtonColour(findButton_, kGreen); });
+                if (debuggerAnswers(job)) {
+                    connected(job, QString::number(p));
+                    job.setProgress(0);
+                    job.showStatus(job.status() + kStatusContinue);
+                    return;
+                }
+                if (job.port()) job.port()->close();
+            }
+            job.setProgress(p);
+            job.showStatus(kStatusScanning + QString::number(p));
         }
-        progress_->setValue(p);
-        context_.setStatus(kStatusScanning + QString::number(p));
-    }
-    // The scan ends on the last number it tried, closed: later exchanges then fail at once
-    // (on most machines that number has no device) instead of waiting on a silent port.
-    usePort(kLastPortNumber);
-    context_.setStatus(kStatusNoDebugger);
-    progress_->setValue(0);
+        // The scan ends on the last number it tried, closed: later exchanges then fail at once
+        // (on most machines that number has no device) instead of waiting on a silent port.
+        job.usePort(job.ports().create(kLastPortNumber));
+        job.showStatus(kStatusNoDebugger);
+        job.setProgress(0);
+    });
 }
 
-void PortFrame::Command_LJ_EVM_Click() {
+void PortFrame::connectDebugger() {
+    if (context_.session().busy()) return;
     stopMeterTimers();
     context_.setStatus(QString());
     context_.window().setWindowTitle(kCaptionConnect);
-    for (int i = 0; i < com_->count(); ++i) {
-        if (!selectEntry(i)) continue;
-        if (isDebugger()) {
-            connected();
-            return;
+    context_.session().setConnected(false);
+    QStringList entries;
+    for (int i = 0; i < com_->count(); ++i) entries << com_->itemText(i);
+    context_.session().start([this, entries](session::Job& job) {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (job.cancelRequested()) {
+                job.showStatus(kStatusStopped);
+                return;
+            }
+            showEntry(job, i);
+            if (!openPort(job, portNumberOf(entries[i]))) continue;
+            if (debuggerAnswers(job)) {
+                connected(job, entries[i]);
+                return;
+            }
         }
-    }
-    setButtonColour(connectButton_, QColor());
-    context_.setStatus(kStatusConnectFailed);
+        job.onWindow([this] { setButtonColour(connectButton_, QColor()); });
+        job.showStatus(kStatusConnectFailed);
+    });
 }
 
 PortFrame* installPortFrame(WindowContext& context, MeterReadAlls meters) {

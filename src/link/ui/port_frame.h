@@ -2,69 +2,60 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 
-#include "link/serial_port.h"
+#include "session/job.h"
 #include "uikit/window_context.h"
 
 class QComboBox;
-class QProgressBar;
 class QPushButton;
 class QTimer;
 
 namespace vantor::ui {
 
-// Shown when the port went away during an exchange (an unplugged adapter).
-inline const QString kStatusDebuggerLost =
-    QStringLiteral("与PX27调试器的连接已断开，请检查连接后重新点击 找端口 。");
-
-// The meter read-alls that a successful scan or connect runs; they also start the meter
-// timers. Supplied by the window so that this frame needs nothing of the service page.
+// The meter read-alls that a successful scan or connect runs inside its job; they also start
+// the meter timers. Supplied by the window so that this frame needs nothing of the service
+// page.
 struct MeterReadAlls {
-    std::function<void()> ammeter;
-    std::function<void()> voltmeter;
+    std::function<void(session::Job&)> ammeter;
+    std::function<void(session::Job&)> voltmeter;
 };
 
 // Step 1 of the main page: choosing a port in `Com`, the port scan and the connect to the
-// debugger. The frame owns the port object in use and hands it to the link.
+// debugger, each a job of the bench session, which owns the port in use.
 class PortFrame : public QObject {
     Q_OBJECT
   public:
     PortFrame(WindowContext& context, MeterReadAlls meters, QObject* parent = nullptr);
-    ~PortFrame() override;
 
-    // Opens the port named by the text of `Com`; false when it cannot be opened.
-    bool Com_Click();
-    void Command1_find_com_Click();
-    void Command_LJ_EVM_Click();
-
-  signals:
-    // The port went away during an exchange (an unplugged adapter); shown already.
-    void debuggerLost();
+    // Opens the port named by the text of `Com`.
+    void selectPort();
+    void scanPorts();
+    void connectDebugger();
 
   private:
-    void portLost();
-    // Selects entry `index` of `Com` so that the port selection runs exactly once.
-    bool selectEntry(int index);
-    // Replaces the port in use by the one behind `number` (the old one is closed first), closed,
-    // and hands it to the link.
-    void usePort(int number);
-    bool isDebugger();
-    void connected();
+    // The window no longer claims a connection after the port went away.
+    void showDebuggerLost();
     void stopMeterTimers();
 
+    // On the worker: opens the port with this number in place of the one in use; false (and a
+    // status text) when it cannot be opened.
+    static bool openPort(session::Job& job, int number);
+    // On the worker: whether the debugger answers "VER" on the open port.
+    static bool debuggerAnswers(session::Job& job);
+    // On the worker: what a found debugger gets (caption, meters, "AVS_MA0").
+    void connected(session::Job& job, const QString& portText);
+    // Selects entry `index` of `Com` without its own selection notification (window side).
+    void showEntry(session::Job& job, int index);
+
     WindowContext& context_;
-    link::Link& link_;
     MeterReadAlls meters_;
     QComboBox* com_;
     QPushButton* findButton_;
     QPushButton* connectButton_;
-    QProgressBar* progress_;
     QTimer* timerAmp_;
     QTimer* timerVot_;
-    std::unique_ptr<link::SerialPort> port_;
-    int portNumber_ = 0;
     bool selecting_ = false;
+    int pickedIndex_ = -1;  // the entry whose pick already opened its port
 };
 
 // Creates the port frame's handlers for the window; the window owns the returned object.

@@ -1,5 +1,8 @@
 #include "registers/ui/raw_register_page.h"
 
+#include "link/debugger_commands.h"
+#include "session/board_steps.h"
+
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,7 +15,6 @@
 namespace vantor::ui {
 namespace {
 
-constexpr int kPowerOffTimeoutMs = 800;
 constexpr int kFullReadSettleMs = 80;
 constexpr int kManualActivateSettleMs = 70;
 constexpr int kLastReadAddress = 252;
@@ -38,37 +40,37 @@ RawRegisterPage::RawRegisterPage(WindowContext& context, QObject* parent)
       address_(context.find<QLineEdit>(QStringLiteral("Text_ad"))),
       count_(context.find<QLineEdit>(QStringLiteral("Text_num"))),
       data_(context.find<QLineEdit>(QStringLiteral("Text_data"))),
-      progress_(context.find<QProgressBar>(QStringLiteral("ProgressBar"))),
       grid_(context.find<QTableWidget>(QStringLiteral("MSFlexGrid2"))) {
     const auto onClick = [&](const char* name, void (RawRegisterPage::*handler)()) {
         connect(context.find<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this,
                 [this, handler] { (this->*handler)(); });
     };
-    onClick("Command_rd_ram_all", &RawRegisterPage::Command_rd_ram_all_Click);
-    onClick("Command_rd", &RawRegisterPage::Command_rd_Click);
-    onClick("Command_jh", &RawRegisterPage::Command_jh_Click);
-    onClick("Command_js", &RawRegisterPage::Command_js_Click);
+    onClick("Command_rd_ram_all", &RawRegisterPage::readAllRegisters);
+    onClick("Command_rd", &RawRegisterPage::readOnce);
+    onClick("Command_jh", &RawRegisterPage::activateByHand);
+    onClick("Command_js", &RawRegisterPage::releaseByHand);
 }
 
-void RawRegisterPage::Command_rd_ram_all_Click() {
-    registers::RegisterAccess& regs = context_.services().registers;
-    regs.link().PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-    context_.sleepMs(kFullReadSettleMs);
-    regs.OWI_ACTIVATE();
-    for (int i = 240; i <= 243; ++i) regs.image()[i] = 0;
-    progress_->setMaximum(kProgressMaximum);
-    for (int a = 0; a <= kLastReadAddress; a += 4) {
-        if (!regs.OWI_READ4(static_cast<std::uint8_t>(a))) {
-            context_.setStatus(QString::fromStdString(registers::kStatusReadFailed));
-            return;
+void RawRegisterPage::readAllRegisters() {
+    context_.session().start([this](session::Job& job) {
+        registers::RegisterAccess& regs = job.registers();
+        session::powerOffAndActivate(job, kFullReadSettleMs);
+        for (int i = 240; i <= 243; ++i) regs.image()[i] = 0;
+        job.setProgressMaximum(kProgressMaximum);
+        for (int a = 0; a <= kLastReadAddress; a += 4) {
+            if (!regs.readFour(static_cast<std::uint8_t>(a))) {
+                job.showStatus(session::kStatusReadFailed);
+                return;
+            }
+            job.setProgress(a);
         }
-        progress_->setValue(a);
-    }
-    fillRegisterGrid(*grid_, regs.image());
-    progress_->setValue(0);
+        job.onWindow([this, image = regs.image()] { fillRegisterGrid(*grid_, image); });
+        job.setProgress(0);
+    });
 }
 
-void RawRegisterPage::Command_rd_Click() {
+void RawRegisterPage::readOnce() {
+    if (context_.session().busy()) return;
     const auto address = fieldValue(*address_, kLargestAddress);
     if (!address) {
         context_.message(kAddressRefused);
@@ -79,20 +81,26 @@ void RawRegisterPage::Command_rd_Click() {
         context_.message(kCountRefused);
         return;
     }
-    // Addresses above the register space wrap to their low byte.
-    const std::string reply = context_.services().registers.KTX_RD(*address & 0xFF, *count);
-    data_->setText(QString::fromStdString(reply));
+    // Addresses above the register space wrap to their low byte; the field holds the count
+    // less one.
+    const auto from = static_cast<std::uint8_t>(*address & 0xFF);
+    const int bytes = *count + 1;
+    context_.session().start([this, from, bytes](session::Job& job) {
+        const std::string reply = job.registers().readRaw(from, bytes).shown();
+        job.onWindow([this, reply] { data_->setText(QString::fromStdString(reply)); });
+    });
 }
 
-void RawRegisterPage::Command_jh_Click() {
-    registers::RegisterAccess& regs = context_.services().registers;
-    regs.link().PC_COMMAND("POWER_OFF!", kPowerOffTimeoutMs);
-    context_.sleepMs(kManualActivateSettleMs);
-    regs.writeCommand(registers::kCmdManualActivate);
+void RawRegisterPage::activateByHand() {
+    context_.session().start([](session::Job& job) {
+        job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
+        job.wait(kManualActivateSettleMs);
+        job.registers().sendCommand(registers::kCmdManualActivate);
+    });
 }
 
-void RawRegisterPage::Command_js_Click() {
-    context_.services().registers.OWI_RELEASE();
+void RawRegisterPage::releaseByHand() {
+    context_.session().start([](session::Job& job) { job.registers().release(); });
 }
 
 RawRegisterPage* installRawRegisterPage(WindowContext& context) {

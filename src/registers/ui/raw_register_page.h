@@ -4,7 +4,6 @@
 #include "uikit/window_context.h"
 
 class QLineEdit;
-class QProgressBar;
 class QTableWidget;
 
 namespace vantor::ui {
@@ -16,17 +15,16 @@ class RawRegisterPage : public QObject {
   public:
     explicit RawRegisterPage(WindowContext& context, QObject* parent = nullptr);
 
-    void Command_rd_ram_all_Click();
-    void Command_rd_Click();
-    void Command_jh_Click();
-    void Command_js_Click();
+    void readAllRegisters();
+    void readOnce();
+    void activateByHand();
+    void releaseByHand();
 
   private:
     WindowContext& context_;
     QLineEdit* address_;
     QLineEdit* count_;
     QLineEdit* data_;
-    QProgressBar* progress_;
     QTableWidget* grid_;
 };
 

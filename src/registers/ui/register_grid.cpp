@@ -25,9 +25,8 @@ void fillRegisterGrid(QTableWidget& grid, const registers::RegisterImage& image)
     grid.viewport()->update();
 }
 
-void fillRegisterGrid(WindowContext& context) {
-    fillRegisterGrid(*context.find<QTableWidget>(QStringLiteral("MSFlexGrid2")),
-                     context.services().registers.image());
+void fillRegisterGrid(WindowContext& context, const registers::RegisterImage& image) {
+    fillRegisterGrid(*context.find<QTableWidget>(QStringLiteral("MSFlexGrid2")), image);
 }
 
 }  // namespace vantor::ui

@@ -11,6 +11,6 @@ class WindowContext;
 // column j % 16 + 1, as upper-case hexadecimal without leading zero, then redraws the grid.
 void fillRegisterGrid(QTableWidget& grid, const registers::RegisterImage& image);
 // The same for the window's grid `MSFlexGrid2` and its register image.
-void fillRegisterGrid(WindowContext& context);
+void fillRegisterGrid(WindowContext& context, const registers::RegisterImage& image);
 
 }  // namespace vantor::ui

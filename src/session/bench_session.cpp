@@ -1,0 +1,210 @@
+#include "session/bench_session.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "session/link_texts.h"
+
+namespace vantor::session {
+
+void Job::wait(int ms, bool cancellable) {
+    if (!cancellable) {
+        clock().sleepMs(ms);
+        return;
+    }
+    // In short slices, so that a stop asked for during a long settling wait is seen soon.
+    constexpr int kSliceMs = 10;
+    for (int left = ms; left > 0 && !cancelRequested(); left -= kSliceMs)
+        clock().sleepMs(std::min(left, kSliceMs));
+}
+
+// The job as its work sees it, on the worker thread.
+class BenchSession::RunningJob final : public Job {
+  public:
+    RunningJob(BenchSession& session, QString status)
+        : session_(session), status_(std::move(status)) {}
+
+    link::Link& link() override { return session_.link_; }
+    registers::RegisterAccess& registers() override { return session_.registers_; }
+    Clock& clock() override { return session_.clock_; }
+    link::SerialPort* port() override { return session_.port_.get(); }
+    link::PortProvider& ports() override { return session_.ports_; }
+    void usePort(std::unique_ptr<link::SerialPort> port) override {
+        if (session_.port_) session_.port_->close();
+        session_.link_.setPort(port.get());
+        session_.port_ = std::move(port);
+    }
+
+    void showStatus(const QString& text) override {
+        status_ = text;
+        session_.post([s = &session_, text] { s->status_.setStatus(text.toStdString()); });
+    }
+    QString status() const override { return status_; }
+    void setProgressMaximum(int maximum) override {
+        onWindow([s = &session_, maximum] { s->progress_.setMaximum(maximum); });
+    }
+    void setProgress(int value) override {
+        onWindow([s = &session_, value] { s->progress_.setValue(value); });
+    }
+    void message(const QString& text) override {
+        onWindow([s = &session_, text] { s->prompter_.message(text.toStdString()); });
+    }
+    void beep(int hz, int ms) override {
+        onWindow([s = &session_, hz, ms] { s->prompter_.beep(hz, ms); });
+    }
+    void onWindow(std::function<void()> change) override { session_.post(std::move(change)); }
+    bool cancelRequested() const override { return session_.cancel_; }
+
+  private:
+    BenchSession& session_;
+    QString status_;
+};
+
+BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvider& ports,
+                           StatusSink& status, ProgressSink& progress, Prompter& prompter,
+                           QObject* parent)
+    : QObject(parent),
+      clock_(clock),
+      ports_(ports),
+      status_(status),
+      progress_(progress),
+      prompter_(prompter),
+      link_(clock, random),
+      registers_(link_, image_),
+      worker_(new QObject) {
+    worker_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+    thread_.setObjectName(QStringLiteral("bench"));
+    thread_.start();
+    // Told on the worker, shown on the window's thread.
+    link_.setEventHandler([this](link::LinkEvent event) {
+        post([this, text = statusText(event)] { status_.setStatus(text.toStdString()); });
+        if (event == link::LinkEvent::PortLost) post([this] { emit debuggerLost(); });
+    });
+}
+
+BenchSession::~BenchSession() {
+    shutDown();
+    // The port was made on the worker and goes there too.
+    QMetaObject::invokeMethod(
+        worker_,
+        [this] {
+            link_.setPort(nullptr);
+            port_.reset();
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void BenchSession::post(std::function<void()> change) {
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
+    const bool operation = kind == Kind::Operation;
+    if (closing_ || (operation ? operationOnItsWay_ : jobsOnTheirWay_ > 0)) return false;
+    ++jobsOnTheirWay_;
+    {
+        std::lock_guard lock(runningMutex_);
+        ++running_;
+    }
+    if (operation) {
+        operationOnItsWay_ = true;
+        cancel_ = false;
+        emit busyChanged(true);
+    }
+    const QString status = QString::fromStdString(status_.status());
+    QMetaObject::invokeMethod(
+        worker_,
+        [this, work = std::move(work), done = std::move(done), status, operation]() mutable {
+            {
+                RunningJob job(*this, status);
+                work(job);
+            }
+            // Shown after everything the job told the window, in order.
+            post([this, done = std::move(done), operation] {
+                --jobsOnTheirWay_;
+                if (idle()) {
+                    for (const auto& [index, value] : imageBytesToStore_) image_[index] = value;
+                    imageBytesToStore_.clear();
+                }
+                if (operation) operationOnItsWay_ = false;
+                if (done) done();
+                if (operation) emit busyChanged(false);
+                emit jobEnded();
+            });
+            std::lock_guard lock(runningMutex_);
+            --running_;
+            runningChanged_.notify_all();
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void BenchSession::cancel() {
+    if (operationOnItsWay_) cancel_ = true;
+}
+
+bool BenchSession::waitUntilIdle(int timeoutMs) {
+    if (idle()) return true;
+    QEventLoop loop;
+    const auto ended = connect(this, &BenchSession::jobEnded, &loop, [this, &loop] {
+        if (idle()) loop.quit();
+    });
+    QTimer timer;
+    if (timeoutMs >= 0) {
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(timeoutMs);
+    }
+    if (!idle()) loop.exec();
+    disconnect(ended);
+    return idle();
+}
+
+void BenchSession::close() {
+    closing_ = true;
+    cancel();
+    waitUntilIdle();
+}
+
+void BenchSession::shutDown() {
+    cancel_ = true;
+    std::unique_lock lock(runningMutex_);
+    runningChanged_.wait(lock, [this] { return running_ == 0; });
+}
+
+void BenchSession::storeInImage(int index, std::uint8_t value) {
+    if (idle())
+        image_[index] = value;
+    else
+        imageBytesToStore_.emplace_back(index, value);
+}
+
+void BenchSession::setConnected(bool connected) {
+    if (connected_ == connected) return;
+    connected_ = connected;
+    emit connectedChanged(connected);
+}
+
+void BenchSession::setCalibrationMode(bool on) {
+    if (calibrationMode_ == on) return;
+    calibrationMode_ = on;
+    emit calibrationModeChanged(on);
+}
+
+void BenchSession::setMonitorRunning(bool on) {
+    if (monitorRunning_ == on) return;
+    monitorRunning_ = on;
+    emit monitorRunningChanged(on);
+}
+
+void BenchSession::setBoardRead(bool read) {
+    if (boardRead_ == read) return;
+    boardRead_ = read;
+    emit boardReadChanged(read);
+}
+
+}  // namespace vantor::session

@@ -1,0 +1,43 @@
+#include "shell/bench_indicators.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace vantor::shell {
+
+BenchIndicators::BenchIndicators(ui::WindowContext& context, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      cancel_(context.find<QPushButton>(QStringLiteral("Command_cancel"))),
+      calibrationMode_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
+      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))) {
+    auto& session = context.session();
+    cancel_->setEnabled(session.busy());
+    connect(cancel_, &QPushButton::clicked, this, [this] { context_.session().cancel(); });
+    connect(&session, &session::BenchSession::busyChanged, this,
+            [this](bool busy) { busyChanged(busy); });
+    connect(&session, &session::BenchSession::calibrationModeChanged, this,
+            [this](bool on) { ui::setButtonColour(calibrationMode_, on ? ui::kGreen : QColor()); });
+    connect(&session, &session::BenchSession::monitorRunningChanged, this, [this](bool on) {
+        if (!on)
+            monitor_->stop();
+        else if (!monitor_->isActive())
+            monitor_->start();
+    });
+}
+
+void BenchIndicators::busyChanged(bool busy) {
+    if (busy) {
+        context_.lockControls();
+        if (!cursorSet_) QApplication::setOverrideCursor(Qt::BusyCursor);
+        cursorSet_ = true;
+    } else {
+        context_.unlockControls();
+        if (cursorSet_) QApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+    cancel_->setEnabled(busy);
+}
+
+}  // namespace vantor::shell
