@@ -47,7 +47,7 @@ Reply Link::lost() {
 
 Reply Link::exchange(std::string_view command, int timeoutMs) {
     for (int retries = 0;;) {
-        stale_.discard(port_->takeAll());  // late bytes of earlier replies
+        stale_.discard(port_->takeAll(), clock_.nowMs());  // late bytes of earlier replies
         const std::vector<int> keys = stale_.drawableKeys();
         const int drawn = std::clamp(random_.draw(static_cast<int>(keys.size())), 0,
                                      static_cast<int>(keys.size()) - 1);
@@ -64,7 +64,7 @@ Reply Link::exchange(std::string_view command, int timeoutMs) {
         const std::int64_t t0 = clock_.nowMs();
         for (;;) {
             waitForInputSlice();
-            if (port_->bytesWaiting() > 0 && !input.feed(port_->takeAll())) {
+            if (port_->bytesWaiting() > 0 && !input.feed(port_->takeAll(), clock_.nowMs())) {
                 input.gaveUp(AttemptInput::Ending::Unreadable);
                 return Reply::failed(Failure::BadChecksum);
             }

@@ -36,7 +36,10 @@ std::vector<int> StaleReplies::drawableKeys() {
     }
 }
 
-std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from) {
+std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from,
+                                         std::int64_t nowMs) {
+    if (unfinished_ && nowMs - unfinished_->lastByteMs > kFrameGapMs) unfinished_.reset();
+    if (unfinished_ && from < bytes.size()) unfinished_->lastByteMs = nowMs;
     while (unfinished_ && from < bytes.size()) {
         const unsigned code = bytes[from++] + unfinished_->runningOffset++;
         if (code > 255 || unfinished_->runningOffset > 255) {
@@ -51,25 +54,26 @@ std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from) {
 }
 
 std::size_t StaleReplies::skipEarlierFrames(const Bytes& bytes, std::size_t from,
-                                            unsigned expectedOffset) {
+                                            unsigned expectedOffset, std::int64_t nowMs) {
     for (;;) {
-        from = skipUnfinished(bytes, from);
+        from = skipUnfinished(bytes, from, nowMs);
         if (from >= bytes.size()) return from;
         const auto offset = openingOffset(bytes[from]);
         if (!offset || *offset == expectedOffset || !isPending(*offset)) return from;
-        unfinished_ = Unfinished{*offset, *offset};
+        unfinished_ = Unfinished{*offset, *offset, nowMs};
     }
 }
 
-void StaleReplies::discard(const Bytes& bytes) {
+void StaleReplies::discard(const Bytes& bytes, std::int64_t nowMs) {
     // No offset is this attempt's yet: every pending one marks an earlier frame.
     constexpr unsigned kNoOffset = 256;
-    skipEarlierFrames(bytes, 0, kNoOffset);
+    skipEarlierFrames(bytes, 0, kNoOffset, nowMs);
 }
 
-bool AttemptInput::feed(const Bytes& chunk) {
+bool AttemptInput::feed(const Bytes& chunk, std::int64_t nowMs) {
     const std::size_t at =
-        decoder_.text().empty() ? stale_.skipEarlierFrames(chunk, 0, expectedOffset_) : 0;
+        decoder_.text().empty() ? stale_.skipEarlierFrames(chunk, 0, expectedOffset_, nowMs) : 0;
+    if (at < chunk.size()) lastInputMs_ = nowMs;
     if (at == 0) return decoder_.feed(chunk);
     if (at >= chunk.size()) return true;
     // The rest of the chunk starts this attempt's reply.
@@ -82,7 +86,7 @@ void AttemptInput::gaveUp(Ending ending) {
     if (ending == Ending::TimedOut && decoder_.opened() && !decoder_.complete()) {
         const unsigned running = decoder_.runningOffset();
         const auto opening = static_cast<unsigned>(running - decoder_.text().size());
-        stale_.unfinished() = StaleReplies::Unfinished{opening, running};
+        stale_.unfinished() = StaleReplies::Unfinished{opening, running, lastInputMs_};
     }
 }
 

@@ -16,11 +16,14 @@ namespace vantor::link {
 // older can follow, and the memory is empty again: an exchange after a good one pays nothing.
 class StaleReplies {
   public:
-    // A frame of an earlier reply that had begun to arrive and is being dropped.
+    // A frame of an earlier reply that had begun to arrive and is being dropped. A debugger
+    // sends a frame in one go: bytes that come longer after its last one are not its rest.
     struct Unfinished {
         unsigned openingOffset;  // the offset its first byte showed
         unsigned runningOffset;  // the offset of its next byte
+        std::int64_t lastByteMs;  // when its last byte so far arrived
     };
+    static constexpr std::int64_t kFrameGapMs = 100;
 
     bool empty() const { return pending_.empty() && !unfinished_; }
     bool isPending(unsigned offset) const;
@@ -40,16 +43,17 @@ class StaleReplies {
 
     // Input that was waiting before a command went out: none of it answers that command.
     // Earlier frames are followed to their end; anything else ends the look.
-    void discard(const Bytes& bytes);
+    void discard(const Bytes& bytes, std::int64_t nowMs);
     // Drops, from bytes[from] on, the rest of an unfinished earlier frame and every whole
     // earlier frame that follows it; returns where the rest of the input begins. A frame that
-    // opens with `expectedOffset` is never taken for an earlier one.
-    std::size_t skipEarlierFrames(const Bytes& bytes, std::size_t from, unsigned expectedOffset);
+    // opens with `expectedOffset` is never taken for an earlier one. The bytes arrived at nowMs.
+    std::size_t skipEarlierFrames(const Bytes& bytes, std::size_t from, unsigned expectedOffset,
+                                  std::int64_t nowMs);
 
     std::optional<Unfinished>& unfinished() { return unfinished_; }
 
   private:
-    std::size_t skipUnfinished(const Bytes& bytes, std::size_t from);
+    std::size_t skipUnfinished(const Bytes& bytes, std::size_t from, std::int64_t nowMs);
 
     std::vector<std::uint8_t> pending_;  // oldest first, each offset once
     std::optional<Unfinished> unfinished_;
@@ -63,9 +67,9 @@ class AttemptInput {
     AttemptInput(StaleReplies& stale, std::uint8_t expectedOffset)
         : stale_(stale), expectedOffset_(expectedOffset), decoder_(expectedOffset) {}
 
-    // Input that arrived after sending. False when the device's 8-bit arithmetic would
-    // overflow in this attempt's own frame.
-    bool feed(const Bytes& chunk);
+    // Input that arrived (at nowMs) after sending. False when the device's 8-bit arithmetic
+    // would overflow in this attempt's own frame.
+    bool feed(const Bytes& chunk, std::int64_t nowMs);
 
     bool complete() const { return decoder_.complete(); }
     const std::string& text() const { return decoder_.text(); }
@@ -81,6 +85,7 @@ class AttemptInput {
     StaleReplies& stale_;
     std::uint8_t expectedOffset_;
     ReplyDecoder decoder_;
+    std::int64_t lastInputMs_ = 0;  // when this attempt's own frame last grew
 };
 
 }  // namespace vantor::link

@@ -359,11 +359,15 @@ TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
         {"arrives together with the next reply", 2, {{{600, 0, kAll}}, {{600, 0, kAll}}}, 0,
          {"Err", "R1"}},
         {"split: begins before its time-out, ends during the next exchange", 2,
-         {{{398, 0, 3}, {600, 3, kAll}}, {{620, 0, kAll}}}, 0, {"Err", "R1"}},
+         {{{398, 0, 3}, {418, 3, kAll}}, {{440, 0, kAll}}}, 0, {"Err", "R1"}},
         {"split: begins between the exchanges, ends during the next", 2,
-         {{{410, 0, 2}, {600, 2, kAll}}, {{620, 0, kAll}}}, 10, {"Err", "R1"}},
+         {{{410, 0, 2}, {430, 2, kAll}}, {{450, 0, kAll}}}, 10, {"Err", "R1"}},
         {"split inside the next exchange", 2, {{{600, 0, 4}, {610, 4, kAll}}, {{620, 0, kAll}}},
          0, {"Err", "R1"}},
+        // A debugger sends a frame in one go: what comes long after a broken-off frame starts
+        // afresh, so the next exchange's own reply is not taken for the rest of it.
+        {"a broken-off frame, then the next reply much later", 2,
+         {{{398, 0, 3}}, {{700, 0, kAll}}}, 0, {"Err", "R1"}},
         {"two in a row", 3, {{{900, 0, kAll}}, {{920, 0, kAll}}, {{940, 0, kAll}}}, 0,
          {"Err", "Err", "R2"}},
         {"two in a row, in one chunk with the answer", 3,
