@@ -106,7 +106,7 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         {{"--port", "1", "--port", "2", "send", "VER"}, "--port given twice"},
         {{"send", "VER", "--port"}, "--port needs a value"},
         {{"--port", "--", "send", "VER"}, "--port '--' must be 1..255"},
-        {{"--device=/dev/pts/1", "--port=2", "--device", "/dev/pts/2", "ports"}, "--device given twice"},
+        {{"--device=/dev/pts/1", "--device", "/dev/pts/2", "ports"}, "--device given twice"},
         {{"--ports=", "ports"}, "--ports needs a folder"},
         {{"--device", "", "send", "VER"}, "--device needs a path"},
         {{"--port", "2", "--device", "/dev/pts/1", "send", "VER"}, "either --port or --device"},
