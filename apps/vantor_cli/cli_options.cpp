@@ -1,5 +1,9 @@
 #include "cli_options.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -41,11 +45,28 @@ std::string quantity(int n, std::string_view what) {
     return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
-// Splits "--name=value" into its parts; value is empty (nullopt) for "--name".
-std::pair<std::string, std::optional<std::string>> splitOption(const std::string& arg) {
-    const auto eq = arg.find('=');
-    if (eq == std::string::npos) return {arg, std::nullopt};
-    return {arg.substr(0, eq), arg.substr(eq + 1)};
+// Latin-1 maps every byte to one character and back, so texts and paths pass the parser
+// unchanged whatever their encoding.
+QString fromBytes(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// Only "--name" and "-h" are options; "-" alone, "-40" or "-x" are arguments.
+bool isOption(const std::string& arg) {
+    return arg.starts_with("--") || arg == "-h";
+}
+
+// Whether `arg` is a "--name" whose value is the next argument.
+bool takesNextValue(const QList<QCommandLineOption>& options, const std::string& arg) {
+    if (!arg.starts_with("--") || arg.find('=') != std::string::npos) return false;
+    const QString name = fromBytes(arg.substr(2));
+    return std::any_of(options.begin(), options.end(), [&](const QCommandLineOption& option) {
+        return option.names().contains(name) && !option.valueName().isEmpty();
+    });
 }
 
 std::optional<int> inRange(const std::optional<long>& value, long low, long high) {
@@ -141,57 +162,82 @@ std::optional<long> parseInteger(const std::string& text) {
 }
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
-    CliRequest request;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
+    // The texts of the options are in usageText().
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption port(QStringLiteral("port"), {}, QStringLiteral("N"));
+    const QCommandLineOption ports(QStringLiteral("ports"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption device(QStringLiteral("device"), {}, QStringLiteral("PATH"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"), {}, QStringLiteral("MS"));
+    const QList<QCommandLineOption> options = {help, port, ports, device, timeout};
+    QCommandLineParser parser;
+    parser.addOptions(options);
 
+    // The parser takes every word that starts with "-" for an option. So the options, each with
+    // the value that follows it, go to it first, and the other words after a "--" in their order.
+    QStringList commandLine = {QStringLiteral("vantor-cli")};
+    QStringList words;
+    std::optional<std::string> withoutValue;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || !arg.starts_with("-") || arg == "-" ||
-            (!arg.starts_with("--") && arg != "-h")) {
-            words.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+        if (optionsEnded || !isOption(arg)) {
+            words << fromBytes(arg);
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help") {
-            request.command = Command::Help;
-            return {request, {}};
-        }
-        auto [name, value] = splitOption(arg);
-        if (name != "--port" && name != "--ports" && name != "--device" && name != "--timeout")
-            return fail("unknown option " + name + " (try --help)");
-        if (!value) {
-            if (i + 1 >= args.size()) return fail(name + " needs a value");
-            value = args[++i];
-        }
-        if (name == "--port") {
-            if (request.portNumber) return fail("--port given twice");
-            request.portNumber = inRange(parseDecimal(*value), kFirstPort, kLastPort);
-            if (!request.portNumber) return fail("--port '" + *value + "' must be 1..255");
-        } else if (name == "--ports") {
-            if (request.portsDir) return fail("--ports given twice");
-            if (value->empty()) return fail("--ports needs a folder");
-            request.portsDir = *value;
-        } else if (name == "--device") {
-            if (request.device) return fail("--device given twice");
-            if (value->empty()) return fail("--device needs a path");
-            request.device = *value;
+        } else if (!takesNextValue(options, arg)) {
+            commandLine << fromBytes(arg);
+        } else if (i + 1 < args.size()) {
+            commandLine << fromBytes(arg) << fromBytes(args[++i]);
         } else {
-            if (request.timeoutMs) return fail("--timeout given twice");
-            request.timeoutMs =
-                inRange(parseDecimal(*value), 0, std::numeric_limits<std::int32_t>::max());
-            if (!request.timeoutMs)
-                return fail("--timeout '" + *value + "' must be a whole number of milliseconds");
+            withoutValue = arg;
         }
+    }
+    commandLine << QStringLiteral("--") << words;
+    const bool parsed = parser.parse(commandLine);
+
+    CliRequest request;
+    if (parser.isSet(help)) {
+        request.command = Command::Help;
+        return {request, {}};
+    }
+    if (withoutValue) return fail(*withoutValue + " needs a value");
+    if (!parser.unknownOptionNames().isEmpty())
+        return fail("unknown option --" + toBytes(parser.unknownOptionNames().front()) +
+                    " (try --help)");
+    if (!parsed) return fail(toBytes(parser.errorText()));
+
+    for (const auto& option : {port, ports, device, timeout})
+        if (parser.values(option).size() > 1)
+            return fail("--" + toBytes(option.names().front()) + " given twice");
+    const auto valueOf = [&](const QCommandLineOption& option) -> std::optional<std::string> {
+        if (!parser.isSet(option)) return std::nullopt;
+        return toBytes(parser.value(option));
+    };
+    if (const auto value = valueOf(port)) {
+        request.portNumber = inRange(parseDecimal(*value), kFirstPort, kLastPort);
+        if (!request.portNumber) return fail("--port '" + *value + "' must be 1..255");
+    }
+    if (const auto value = valueOf(ports)) {
+        if (value->empty()) return fail("--ports needs a folder");
+        request.portsDir = *value;
+    }
+    if (const auto value = valueOf(device)) {
+        if (value->empty()) return fail("--device needs a path");
+        request.device = *value;
+    }
+    if (const auto value = valueOf(timeout)) {
+        request.timeoutMs =
+            inRange(parseDecimal(*value), 0, std::numeric_limits<std::int32_t>::max());
+        if (!request.timeoutMs)
+            return fail("--timeout '" + *value + "' must be a whole number of milliseconds");
     }
 
     if (request.portNumber && request.device)
         return fail("use either --port or --device, not both");
-    if (words.empty()) return fail("no command given (try --help)");
-    ParseResult result = fillCommand(request, words);
+    std::vector<std::string> positional;
+    for (const QString& word : parser.positionalArguments()) positional.push_back(toBytes(word));
+    if (positional.empty()) return fail("no command given (try --help)");
+    ParseResult result = fillCommand(request, positional);
     if (result.request && result.request->timeoutMs && result.request->command != Command::Send)
         return fail(
             "--timeout applies to send only; the other commands use the program's own "

@@ -32,6 +32,9 @@ TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
         {{"send", "W_A_DSL=4.000"}, Command::Send, "W_A_DSL=4.000"},
         {{"send", "-x"}, Command::Send, "-x"},
         {{"--", "send", "--odd"}, Command::Send, "--odd"},
+        {{"send", "--", "--port"}, Command::Send, "--port"},
+        {{"send", "-"}, Command::Send, "-"},
+        {{"send", "\xff\xc3("}, Command::Send, "\xff\xc3("},  // bytes, whatever the encoding
         {{"compose", "OWIR-C-03"}, Command::Compose, "OWIR-C-03"},
         {{"read", "0x0C", "4"}, Command::Read, "", 12, 4},
         {{"read", "12", "0X4"}, Command::Read, "", 12, 4},
@@ -44,6 +47,7 @@ TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
         {{"ports"}, Command::Ports, ""},
         {{"send", "VER", "--help"}, Command::Help, ""},
         {{"-h"}, Command::Help, ""},
+        {{"--port", "0", "--help"}, Command::Help, ""},  // help whatever else is wrong
         {{"--port", "3", "send", "VER"}, Command::Send, "VER", 0, 0, 3},
         {{"send", "VER", "--port=255"}, Command::Send, "VER", 0, 0, 255},
         {{"--ports", "/tmp/p", "ports"}, Command::Ports, "", 0, 0, {}, "/tmp/p"},
@@ -101,6 +105,8 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         {{"--port", "0x3", "send", "VER"}, "--port '0x3'"},
         {{"--port", "1", "--port", "2", "send", "VER"}, "--port given twice"},
         {{"send", "VER", "--port"}, "--port needs a value"},
+        {{"--port", "--", "send", "VER"}, "--port '--' must be 1..255"},
+        {{"--device=/dev/pts/1", "--device", "/dev/pts/2", "ports"}, "--device given twice"},
         {{"--ports=", "ports"}, "--ports needs a folder"},
         {{"--device", "", "send", "VER"}, "--device needs a path"},
         {{"--port", "2", "--device", "/dev/pts/1", "send", "VER"}, "either --port or --device"},
