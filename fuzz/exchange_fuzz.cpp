@@ -1,7 +1,8 @@
-// Whole exchanges (Comm_Send and PC_COMMAND) against a debugger whose answers come from the
-// fuzz input: silence, a correct reply split and timed at will, a wrong checksum, a late
-// reply, stray bytes before a reply, or arbitrary bytes. Time is a FakeClock, so no real time
-// passes. Every exchange must end with a verdict that fits what the debugger sent.
+// Whole exchanges (of commands as given and as composed from the dash form) against a debugger
+// whose answers come from the fuzz input: silence, a correct reply split and timed at will, a
+// wrong checksum, a late reply, stray bytes before a reply, or arbitrary bytes. Time is a
+// FakeClock, so no real time passes. Every exchange must end with a verdict that fits what the
+// debugger sent.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 #include "core/clock.h"
 #include "core/random_source.h"
-#include "core/status_sink.h"
 #include "fuzz_check.h"
 #include "link/frame.h"
 #include "link/link.h"
@@ -74,7 +74,8 @@ class Peer {
         FUZZ_CHECK(scrambleCommand(command_, key) == bytes);
         Attempt attempt;
         attempt.key = key;
-        // Bytes of an earlier answer still on their way make this one's verdict open.
+        // Bytes of an earlier answer still on their way make this one's verdict open. (A frame
+        // an earlier attempt broke off is let finish, or given up, before the command goes.)
         const bool clean = lastArrival <= clock_.nowMs();
         const std::uint8_t offset = LinkOffsetTable[attempt.key];
         const std::int64_t onTime = std::max<std::int64_t>(commdelay_, 0);
@@ -195,9 +196,11 @@ bool sendableWithKeyIndex(const std::string& command, int index) {
 }
 
 // The verdict of one exchange against the attempts the debugger saw.
+// `allKeys`: every key was free to draw (no exchange had failed since the last good reply),
+// so a draw is an index into the whole key table.
 void checkExchange(const std::string& command, const std::string& result,
                    const std::vector<Attempt>& attempts, const std::vector<int>& draws,
-                   const std::vector<std::string>& statuses, bool couldOpen) {
+                   const std::vector<LinkEvent>& statuses, bool couldOpen, bool allKeys) {
     const std::size_t n = attempts.size();
     if (!couldOpen) {
         FUZZ_CHECK(result == kErr && n == 0 && draws.empty() && statuses.empty());
@@ -206,7 +209,11 @@ void checkExchange(const std::string& command, const std::string& result,
     FUZZ_CHECK(n <= 6);
     FUZZ_CHECK(draws.size() == n || draws.size() == n + 1);
     for (std::size_t i = 0; i < n; ++i) {
-        FUZZ_CHECK(attempts[i].key == LinkKeyTable[static_cast<std::size_t>(draws[i])]);
+        if (allKeys)
+            FUZZ_CHECK(attempts[i].key == LinkKeyTable[static_cast<std::size_t>(draws[i])]);
+        else
+            FUZZ_CHECK(std::find(LinkKeyTable.begin(), LinkKeyTable.begin() + KeyDrawCount,
+                                 attempts[i].key) != LinkKeyTable.begin() + KeyDrawCount);
         // A decided attempt ends the exchange.
         if (i + 1 < n)
             FUZZ_CHECK(attempts[i].expected == Outcome::Unknown ||
@@ -214,14 +221,14 @@ void checkExchange(const std::string& command, const std::string& result,
     }
     // Every attempt but the last one was a malformed frame.
     for (std::size_t i = 0; i + 1 < n && i < statuses.size(); ++i)
-        FUZZ_CHECK(statuses[i] == kStatusMalformed);
+        FUZZ_CHECK(statuses[i] == LinkEvent::MalformedFrame);
 
     if (draws.size() == n + 1) {
         // The frame could not be built with the key drawn last: nothing more was sent.
-        FUZZ_CHECK(!sendableWithKeyIndex(command, draws.back()));
+        if (allKeys) FUZZ_CHECK(!sendableWithKeyIndex(command, draws.back()));
         FUZZ_CHECK(result == kErr);
         FUZZ_CHECK(statuses.size() == n);
-        for (const auto& s : statuses) FUZZ_CHECK(s == kStatusMalformed);
+        for (const auto& s : statuses) FUZZ_CHECK(s == LinkEvent::MalformedFrame);
         if (n > 0)
             FUZZ_CHECK(attempts.back().expected == Outcome::Unknown ||
                        attempts.back().expected == Outcome::Malformed);
@@ -231,8 +238,8 @@ void checkExchange(const std::string& command, const std::string& result,
     FUZZ_CHECK(statuses.size() == n - 1 || statuses.size() == n);
     if (statuses.size() == n) {
         FUZZ_CHECK(result == kErr);
-        FUZZ_CHECK(statuses.back() == kStatusTimeout ||
-                   (statuses.back() == kStatusMalformed && n == 6));
+        FUZZ_CHECK(statuses.back() == LinkEvent::TimedOut ||
+                   (statuses.back() == LinkEvent::MalformedFrame && n == 6));
     }
     switch (attempts.back().expected) {
         case Outcome::Unknown:
@@ -243,7 +250,7 @@ void checkExchange(const std::string& command, const std::string& result,
             break;
         case Outcome::Timeout:
             FUZZ_CHECK(result == kErr);
-            FUZZ_CHECK(statuses.size() == n && statuses.back() == kStatusTimeout);
+            FUZZ_CHECK(statuses.size() == n && statuses.back() == LinkEvent::TimedOut);
             break;
         case Outcome::QuietErr:
             FUZZ_CHECK(result == kErr);
@@ -251,7 +258,7 @@ void checkExchange(const std::string& command, const std::string& result,
             break;
         case Outcome::Malformed:  // only the sixth malformed frame ends the exchange
             FUZZ_CHECK(result == kErr && n == 6);
-            FUZZ_CHECK(statuses.size() == n && statuses.back() == kStatusMalformed);
+            FUZZ_CHECK(statuses.size() == n && statuses.back() == LinkEvent::MalformedFrame);
             break;
     }
 }
@@ -265,10 +272,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FakeClock clock;
     RecordingRandom random(std::move(draws));
-    RecordingStatusSink status;
+    std::vector<LinkEvent> events;
     ScriptedPort port(clock);
     port.canOpen = input.ConsumeIntegralInRange(0, 15) != 0;
-    Link link(clock, random, status, &port);
+    Link link(clock, random, &port);
+    link.setEventHandler([&events](LinkEvent event) { events.push_back(event); });
+    bool allKeys = true;
     Peer peer(input, clock, port);
     port.setResponder([&peer](ScriptedPort&, const Bytes& bytes) { peer.onWrite(bytes); });
 
@@ -284,18 +293,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string sent = compose ? composeCommand(text) : text;
 
         peer.start(sent, commdelay);
-        const std::size_t statusBefore = status.history().size();
+        const std::size_t statusBefore = events.size();
         const std::size_t drawsBefore = random.drawn.size();
         const bool couldOpen = port.isOpen() || port.canOpen;
-        const std::string result =
-            compose ? link.PC_COMMAND(text, commdelay) : link.Comm_Send(text, commdelay);
+        const Reply reply = link.send(sent, commdelay);
+        const std::string result = reply.shown();
 
         const std::vector<int> drawn(
             random.drawn.begin() + static_cast<std::ptrdiff_t>(drawsBefore), random.drawn.end());
-        const std::vector<std::string> statuses(
-            status.history().begin() + static_cast<std::ptrdiff_t>(statusBefore),
-            status.history().end());
-        checkExchange(sent, result, peer.attempts, drawn, statuses, couldOpen);
+        const std::vector<LinkEvent> statuses(
+            events.begin() + static_cast<std::ptrdiff_t>(statusBefore), events.end());
+        checkExchange(sent, result, peer.attempts, drawn, statuses, couldOpen, allKeys);
+        // A failed exchange may leave its reply to come: the next ones avoid its key.
+        allKeys = reply.ok();
 
         // Late bytes either arrive before the next exchange, which must discard them, or
         // while it runs.

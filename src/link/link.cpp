@@ -48,6 +48,13 @@ Reply Link::lost() {
 Reply Link::exchange(std::string_view command, int timeoutMs) {
     for (int retries = 0;;) {
         stale_.discard(port_->takeAll(), clock_.nowMs());  // late bytes of earlier replies
+        // An earlier frame that has begun to arrive is let finish before the command goes out:
+        // its rest must not mix with the new reply.
+        while (stale_.awaitingRest(clock_.nowMs())) {
+            waitForInputSlice();
+            if (!port_->isOpen()) return lost();
+            stale_.discard(port_->takeAll(), clock_.nowMs());
+        }
         const std::vector<int> keys = stale_.drawableKeys();
         const int drawn = std::clamp(random_.draw(static_cast<int>(keys.size())), 0,
                                      static_cast<int>(keys.size()) - 1);

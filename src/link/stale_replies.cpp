@@ -36,6 +36,11 @@ std::vector<int> StaleReplies::drawableKeys() {
     }
 }
 
+bool StaleReplies::awaitingRest(std::int64_t nowMs) {
+    if (unfinished_ && nowMs - unfinished_->lastByteMs > kFrameGapMs) unfinished_.reset();
+    return unfinished_.has_value();
+}
+
 std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from,
                                          std::int64_t nowMs) {
     if (unfinished_ && nowMs - unfinished_->lastByteMs > kFrameGapMs) unfinished_.reset();

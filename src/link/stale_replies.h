@@ -51,6 +51,8 @@ class StaleReplies {
                                   std::int64_t nowMs);
 
     std::optional<Unfinished>& unfinished() { return unfinished_; }
+    // Forgets an unfinished frame whose bytes stopped coming (by nowMs); whether one is left.
+    bool awaitingRest(std::int64_t nowMs);
 
   private:
     std::size_t skipUnfinished(const Bytes& bytes, std::size_t from, std::int64_t nowMs);
