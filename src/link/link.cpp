@@ -18,9 +18,14 @@ constexpr int kMaxRetries = 5;
 
 Reply Link::send(std::string_view command, int timeoutMs) {
     if (port_ == nullptr) return Reply::failed(Failure::NoPort);
-    if (!port_->isOpen())
+    if (!port_->isOpen()) {
+        // Closed by a device error between two exchanges: as lost as during one.
+        if (leftOpen_) lost();
         if (const auto failure = reopen(command)) return Reply::failed(*failure);
-    return exchange(command, timeoutMs);
+    }
+    Reply reply = exchange(command, timeoutMs);
+    leftOpen_ = port_->isOpen();
+    return reply;
 }
 
 std::optional<Failure> Link::reopen(std::string_view command) {
@@ -41,6 +46,7 @@ std::optional<Failure> Link::reopen(std::string_view command) {
 Reply Link::lost() {
     stale_.clear();
     verifyOnOpen_ = true;
+    leftOpen_ = false;
     tell(LinkEvent::PortLost);
     return Reply::failed(Failure::PortLost);
 }

@@ -36,6 +36,7 @@ class Link {
         port_ = port;
         stale_.clear();
         verifyOnOpen_ = false;
+        leftOpen_ = false;
     }
     SerialPort* port() const { return port_; }
 
@@ -72,6 +73,8 @@ class Link {
     // The port went away (or what answered after reopening it was not the debugger): whatever
     // is on that path now has to prove itself before it gets a command.
     bool verifyOnOpen_ = false;
+    // The last exchange left the port open: found closed now, it went away meanwhile.
+    bool leftOpen_ = false;
 };
 
 }  // namespace vantor::link

@@ -57,6 +57,8 @@ class BenchSession : public QObject {
     bool idle() const { return jobsOnTheirWay_ == 0; }
     // Asks the running operation to stop at its next safe point.
     void cancel();
+    // Whether a stop has been asked for the operation on its way (any thread).
+    bool cancelRequested() const { return cancel_; }
     // Runs the window's events until no job is on its way; false when `timeoutMs` passed
     // first.
     bool waitUntilIdle(int timeoutMs = -1);

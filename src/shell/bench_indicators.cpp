@@ -1,6 +1,7 @@
 #include "shell/bench_indicators.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -25,6 +26,12 @@ BenchIndicators::BenchIndicators(ui::WindowContext& context, QObject* parent)
         else if (!monitor_->isActive())
             monitor_->start();
     });
+    context.window().installEventFilter(this);
+}
+
+bool BenchIndicators::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &context_.window() && event->type() == QEvent::Close) context_.session().close();
+    return QObject::eventFilter(watched, event);
 }
 
 void BenchIndicators::busyChanged(bool busy) {

@@ -14,10 +14,14 @@ namespace vantor::shell {
 //   next safe point;
 // - calibration mode: `Command_jz_en` green;
 // - the live monitor runs: `Timer_adc` ticks.
+// Closing the window stops a running operation and waits for it first.
 class BenchIndicators : public QObject {
     Q_OBJECT
   public:
     explicit BenchIndicators(ui::WindowContext& context, QObject* parent = nullptr);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void busyChanged(bool busy);

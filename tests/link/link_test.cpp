@@ -294,6 +294,21 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
     }
 }
 
+TEST_F(LinkTest, APortThatWentAwayBetweenTwoExchangesIsToldAsLostAndCheckedOnReopening) {
+    port.setResponder(payloadDebugger([](const std::string& command) {
+        return command == "VER" ? "PX27V1.04" : "OK";
+    }));
+    ASSERT_EQ(send("A_ADP", 400), "OK");
+    port.close();  // a device error while the link was idle
+    port.written.clear();
+    events.clear();
+    EXPECT_EQ(send("A_ADP", 400), "OK");
+    EXPECT_EQ(events, std::vector<LinkEvent>{LinkEvent::PortLost});
+    std::vector<std::string> sentNow;
+    for (const auto& command : port.commands()) sentNow.push_back(command ? command->command : "?");
+    EXPECT_EQ(sentNow, (std::vector<std::string>{"VER", "A_ADP"}));
+}
+
 TEST_F(LinkTest, AReopenedPortGetsNoCommandUnlessTheDebuggerAnswersOnIt) {
     struct Case {
         const char* what;

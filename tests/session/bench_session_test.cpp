@@ -1,0 +1,217 @@
+// The bench session on its own: jobs on the worker thread, what reaches the window and in
+// which order, which jobs are dropped or skipped, stopping, the image, closing.
+#include "session/bench_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/prompter.h"
+#include "core/random_source.h"
+#include "core/status_sink.h"
+#include "session/link_texts.h"
+#include "sim/debugger.h"
+#include "sim/sim_serial_port.h"
+#include "support/qt_application.h"
+#include "support/test_port_provider.h"
+
+namespace vantor::testing {
+namespace {
+
+using session::BenchSession;
+using session::Job;
+
+// Everything the window is told, in the order it arrived on the window's thread.
+class WindowLog final : public StatusSink, public ProgressSink, public Prompter {
+  public:
+    void setStatus(const std::string& text) override {
+        status_ = text;
+        log.push_back("status " + text);
+    }
+    std::string status() const override { return status_; }
+    void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
+    void setValue(int value) override { log.push_back("progress " + std::to_string(value)); }
+    void message(const std::string& text) override { log.push_back("message " + text); }
+    void beep(int hz, int ms) override {
+        log.push_back("beep " + std::to_string(hz) + "/" + std::to_string(ms));
+    }
+    std::vector<std::string> log;
+
+  private:
+    std::string status_;
+};
+
+// Holds a job on the worker until the test lets it go on.
+class Gate {
+  public:
+    void pass() { open_.acquire(); }
+    void release() { open_.release(); }
+
+  private:
+    std::binary_semaphore open_{0};
+};
+
+class BenchSessionTest : public ::testing::Test {
+  protected:
+    BenchSessionTest() {
+        application();
+        ports.set(1, [this] { return std::make_unique<sim::SimSerialPort>(debugger, clock); });
+        session = std::make_unique<BenchSession>(clock, random, ports, window, window, window);
+    }
+    ~BenchSessionTest() override { session.reset(); }
+
+    bool idle() { return session->waitUntilIdle(10000); }
+    // Puts port 1 (the simulated debugger) in use, open, and asks for its version.
+    void connect() {
+        session->start([](Job& job) {
+            job.usePort(job.ports().create(1));
+            job.port()->open();
+            job.link().send("VER", 400);
+        });
+        ASSERT_TRUE(idle());
+    }
+
+    FakeClock clock;
+    SequenceRandomSource random{{0, 1, 2, 3}};
+    TestPortProvider ports;
+    WindowLog window;
+    sim::Debugger debugger;
+    std::unique_ptr<BenchSession> session;
+};
+
+TEST_F(BenchSessionTest, WhatAJobTellsReachesTheWindowInOrderAndItsEndComesLast) {
+    std::vector<bool> busyChanges;
+    QObject::connect(session.get(), &BenchSession::busyChanged,
+                     [&](bool busy) { busyChanges.push_back(busy); });
+    ASSERT_TRUE(session->start(
+        [](Job& job) {
+            job.showStatus(QStringLiteral("one"));
+            job.setProgressMaximum(140);
+            job.setProgress(8);
+            job.onWindow([] {});
+            job.message(QStringLiteral("two"));
+            job.beep(600, 50);
+            job.showStatus(job.status() + QStringLiteral(" three"));
+        },
+        [this] { window.log.push_back("done"); }));
+    // Nothing is shown before the window's thread runs its events.
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_TRUE(session->busy());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"status one", "maximum 140", "progress 8", "message two",
+                                        "beep 600/50", "status one three", "done"}));
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(session->busy());
+}
+
+TEST_F(BenchSessionTest, AJobAskedForWhileAnotherIsOnItsWayIsDroppedOrWaitsItsTurn) {
+    Gate gate;
+    std::vector<std::string> ran;  // on the worker, read after the jobs ended
+    const auto job = [&](std::string name, bool held) {
+        return [&ran, &gate, name, held](Job&) {
+            if (held) gate.pass();
+            ran.push_back(name);
+        };
+    };
+    // An operation on its way: another operation and a tick are dropped.
+    ASSERT_TRUE(session->start(job("operation", true)));
+    EXPECT_FALSE(session->start(job("second operation", false)));
+    EXPECT_FALSE(session->start(job("tick", false), {}, BenchSession::Kind::Tick));
+    gate.release();
+    ASSERT_TRUE(idle());
+    // A tick on its way: an operation waits for it and runs right after; a second tick is
+    // skipped.
+    ASSERT_TRUE(session->start(job("tick", true), {}, BenchSession::Kind::Tick));
+    EXPECT_FALSE(session->busy()) << "a tick does not make the window busy";
+    EXPECT_TRUE(session->start(job("operation after the tick", false)));
+    EXPECT_TRUE(session->busy());
+    EXPECT_FALSE(session->start(job("second tick", false), {}, BenchSession::Kind::Tick));
+    gate.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(ran, (std::vector<std::string>{"operation", "tick", "operation after the tick"}));
+}
+
+TEST_F(BenchSessionTest, AStopIsSeenByTheRunningOperationOnlyAndCutsItsCancellableWaits) {
+    Gate gate;
+    std::int64_t waitedPlain = 0, waitedCancellable = 0;
+    bool seen = false;
+    ASSERT_TRUE(session->start([&](Job& job) {
+        gate.pass();
+        seen = job.cancelRequested();
+        std::int64_t t0 = job.clock().nowMs();
+        job.wait(300);
+        waitedPlain = job.clock().nowMs() - t0;
+        t0 = job.clock().nowMs();
+        job.wait(3000, true);
+        waitedCancellable = job.clock().nowMs() - t0;
+    }));
+    session->cancel();
+    EXPECT_TRUE(session->cancelRequested());
+    gate.release();
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(waitedPlain, 300) << "a deliberate wait is not cut short";
+    EXPECT_LT(waitedCancellable, 3000);
+
+    bool seenByTheNext = true;
+    ASSERT_TRUE(session->start([&](Job& job) { seenByTheNext = job.cancelRequested(); }));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(seenByTheNext);
+    // With nothing on its way there is nothing to stop.
+    session->cancel();
+    EXPECT_FALSE(session->cancelRequested());
+}
+
+TEST_F(BenchSessionTest, TheImageStartsClearAndTheWindowsBytesWaitForTheRunningJob) {
+    for (int i = 0; i < registers::RegisterImage::kSize; ++i) ASSERT_EQ(session->image()[i], 0);
+    session->storeInImage(0, 1);
+    EXPECT_EQ(session->image()[0], 1) << "no job on its way: stored at once";
+
+    Gate gate;
+    int seenByTheJob = -1;
+    ASSERT_TRUE(session->start([&](Job& job) {
+        gate.pass();
+        seenByTheJob = job.registers().image()[0];
+    }));
+    session->storeInImage(0, 7);
+    gate.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(seenByTheJob, 1);
+    EXPECT_EQ(session->image()[0], 7);
+}
+
+// The adapter pulled while the bench is idle: the next exchange finds its port gone.
+TEST_F(BenchSessionTest, ALostPortIsToldOnTheWindowsThread) {
+    connect();
+    int lost = 0;
+    QObject::connect(session.get(), &BenchSession::debuggerLost, [&] { ++lost; });
+    debugger.unplug();
+    ASSERT_TRUE(session->start([](Job& job) { job.link().send("VER", 400); }));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(window.status(), session::kStatusDebuggerLost.toStdString());
+}
+
+TEST_F(BenchSessionTest, ClosingStopsTheRunningOperationWaitsForItAndStartsNoOther) {
+    bool stoppedAtItsSafePoint = false;
+    ASSERT_TRUE(session->start([&](Job& job) {
+        // Until it is asked to stop: only the close can ask.
+        while (!job.cancelRequested()) std::this_thread::yield();
+        stoppedAtItsSafePoint = true;
+    }));
+    session->close();
+    EXPECT_TRUE(stoppedAtItsSafePoint);
+    EXPECT_TRUE(session->idle());
+    EXPECT_FALSE(session->start([](Job&) {}));
+    EXPECT_FALSE(session->start([](Job&) {}, {}, BenchSession::Kind::Tick));
+}
+
+}  // namespace
+}  // namespace vantor::testing
