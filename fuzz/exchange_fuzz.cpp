@@ -155,7 +155,7 @@ class Peer {
         if (input_.ConsumeBool()) text += ReplyOpen;
         text += payloadText();
         std::string frame = text + "00" + ReplyClose;
-        frame.replace(frame.size() - 3, 2, PARITY_XORB(frame));
+        frame.replace(frame.size() - 3, 2, replyChecksum(frame));
         return frame;
     }
 

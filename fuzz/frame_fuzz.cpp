@@ -57,7 +57,7 @@ void checkUnscramble(const Bytes& bytes) {
 }
 
 void checkParity(const std::string& text) {
-    const std::string sum = PARITY_XORB(text);
+    const std::string sum = replyChecksum(text);
     if (text.empty()) {
         FUZZ_CHECK(sum.empty());
         return;
@@ -70,7 +70,7 @@ void checkParity(const std::string& text) {
     if (text.size() >= 4) {
         std::string other = text;
         for (std::size_t i = other.size() - 3; i < other.size(); ++i) other[i] ^= 0x5A;
-        FUZZ_CHECK(PARITY_XORB(other) == sum);
+        FUZZ_CHECK(replyChecksum(other) == sum);
     }
 }
 
@@ -79,7 +79,7 @@ void checkReplyFrame(const std::string& payload) {
     FUZZ_CHECK(frame.size() == payload.size() + 4);
     FUZZ_CHECK(frame.front() == ReplyOpen && frame.back() == ReplyClose);
     FUZZ_CHECK(frame.compare(1, payload.size(), payload) == 0);
-    FUZZ_CHECK(frame.substr(frame.size() - 3, 2) == PARITY_XORB(frame));
+    FUZZ_CHECK(frame.substr(frame.size() - 3, 2) == replyChecksum(frame));
     const FrameCheck check = checkFrame(frame);
     FUZZ_CHECK(check.verdict == FrameCheck::Payload);
     FUZZ_CHECK(check.payload == payload);

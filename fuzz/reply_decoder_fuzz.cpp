@@ -50,11 +50,11 @@ void checkVerdict(const std::string& text) {
             break;
         case FrameCheck::ChecksumMismatch:
             FUZZ_CHECK(text.size() >= 3);
-            FUZZ_CHECK(text.substr(text.size() - 3, 2) != PARITY_XORB(text));
+            FUZZ_CHECK(text.substr(text.size() - 3, 2) != replyChecksum(text));
             break;
         case FrameCheck::Malformed:
             FUZZ_CHECK(text.front() != ReplyOpen);
-            FUZZ_CHECK(text.substr(text.size() - 3, 2) == PARITY_XORB(text));
+            FUZZ_CHECK(text.substr(text.size() - 3, 2) == replyChecksum(text));
             break;
         case FrameCheck::Payload:
             FUZZ_CHECK(text.size() >= 4 && text.front() == ReplyOpen);

@@ -140,10 +140,10 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
             out << link::composeCommand(request.text) << '\n';
             return kExitOk;
         case Command::PtToR:
-            out << text::generalText(calibration::PT_T_To_R(request.text)) << '\n';
+            out << text::generalText(calibration::pt100Resistance(request.text)) << '\n';
             return kExitOk;
         case Command::PtToT:
-            out << calibration::temperatureText(calibration::PT_R_To_T(request.text)) << '\n';
+            out << calibration::temperatureText(calibration::pt100Temperature(request.text)) << '\n';
             return kExitOk;
         case Command::Ports: {
             const auto catalogue = link::scanPortCatalogue(catalogueOptions(request));

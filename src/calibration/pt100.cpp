@@ -24,11 +24,11 @@ double pt100Resistance(double t) {
     return 0.0;
 }
 
-float PT_T_To_R(std::string_view text) {
+float pt100Resistance(std::string_view text) {
     return roundedResult(pt100Resistance(text::leadingNumber(text)));
 }
 
-std::optional<float> PT_R_To_T(std::string_view text) {
+std::optional<float> pt100Temperature(std::string_view text) {
     const double r = text::leadingNumber(text);
     if (r > kPtHighestR) return static_cast<float>(kPtHighestT);
     if (r < kPtLowestR) return std::nullopt;

@@ -25,14 +25,14 @@ double pt100Resistance(double t);
 
 // Resistance for the temperature in the text, rounded to four decimals (halves away from zero)
 // and held in single precision; 0 outside -200..850 °C.
-float PT_T_To_R(std::string_view text);
+float pt100Resistance(std::string_view text);
 
 // Temperature for the resistance in the text, by Newton's method (at most 50 steps, stopping at
 // the first step that moves less than 0.0001 °C), rounded to four decimals and held in single
 // precision. Above 390.481 ohms the answer is 850; below 18.52 ohms there is no temperature.
-std::optional<float> PT_R_To_T(std::string_view text);
+std::optional<float> pt100Temperature(std::string_view text);
 
-// The text shown for a PT_R_To_T result: its general text, or kPtOutOfRange.
+// The text shown for a pt100Temperature result: its general text, or kPtOutOfRange.
 std::string temperatureText(std::optional<float> t);
 
 }  // namespace vantor::calibration

@@ -13,7 +13,7 @@ long long roundedDiv10(double value) {
     return static_cast<long long>(text::roundHalfEven(value)) / 10;
 }
 
-// The resistance text handed to PT_R_To_T: a whole number of ohms plus 0.01.
+// The resistance text handed to pt100Temperature: a whole number of ohms plus 0.01.
 std::string resistanceText(long long wholeOhms) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(wholeOhms) + 0.01);
@@ -22,7 +22,7 @@ std::string resistanceText(long long wholeOhms) {
 
 }  // namespace
 
-std::optional<StandardTexts> ds_jfd(std::string_view dslText, std::string_view dshText, int n,
+std::optional<StandardTexts> spreadStandardValues(std::string_view dslText, std::string_view dshText, int n,
                                     int productType) {
     if (n < 1 || n >= kPointCount) return std::nullopt;
     const double dsl = text::leadingNumber(dslText);
@@ -33,15 +33,15 @@ std::optional<StandardTexts> ds_jfd(std::string_view dslText, std::string_view d
         out[i] = text::formatNumber(dsl + i * (dsh - dsl) / n, "0.000");
     if (productType != kTemperatureType) return out;
 
-    const float r0 = PT_T_To_R(out[0]);
-    const float r1 = PT_T_To_R(out[static_cast<std::size_t>(n)]);
+    const float r0 = pt100Resistance(out[0]);
+    const float r1 = pt100Resistance(out[static_cast<std::size_t>(n)]);
     const double perPoint = (static_cast<double>(r1) - r0) / n;
     // The step is the interval rounded to a multiple of 10 ohms, rounding up from about 2.5.
     const long long step = roundedDiv10(perPoint + 7.0);
     if (step == 0) return out;
     const long long base = 10 * roundedDiv10(static_cast<double>(r0) + 5.0);
     for (int i = 0; i < kPointCount; ++i)
-        out[i] = temperatureText(PT_R_To_T(resistanceText(base + i * 10 * step)));
+        out[i] = temperatureText(pt100Temperature(resistanceText(base + i * 10 * step)));
     return out;
 }
 

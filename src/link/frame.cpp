@@ -6,7 +6,7 @@
 
 namespace vantor::link {
 
-std::string PARITY_XORB(std::string_view ckeck_text) {
+std::string replyChecksum(std::string_view ckeck_text) {
     if (ckeck_text.empty()) return {};
     unsigned x = static_cast<unsigned char>(ckeck_text[0]);
     for (std::size_t i = 1; i + 3 < ckeck_text.size(); ++i) x ^= static_cast<unsigned char>(ckeck_text[i]);
@@ -58,7 +58,7 @@ std::string replyFrame(std::string_view payload) {
     frame += payload;
     frame += "00";  // placeholder: the checksum covers '{' and the payload only
     frame += ReplyClose;
-    const std::string sum = PARITY_XORB(frame);
+    const std::string sum = replyChecksum(frame);
     frame.replace(frame.size() - 3, 2, sum);
     return frame;
 }

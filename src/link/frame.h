@@ -14,7 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The two-character checksum of a decoded reply frame: XOR of the codes of the frame's
 // characters from the first up to the fourth-last, as upper-case hex padded with '0'.
 // A frame shorter than 4 characters gives its first character's code in hex.
-std::string PARITY_XORB(std::string_view ckeck_text);
+std::string replyChecksum(std::string_view ckeck_text);
 
 // Outgoing bytes for one attempt: byte i = code of character i of '}'+command+'\x01' + i + key.
 // Nothing is reduced modulo 256: a sum above 255, a character outside 7-bit ASCII or a text

@@ -30,7 +30,7 @@ bool ReplyDecoder::feed(const Bytes& chunk) {
 
 FrameCheck checkFrame(std::string_view decoded) {
     if (decoded.size() < 3) return {FrameCheck::Fault, {}};
-    if (decoded.substr(decoded.size() - 3, 2) != PARITY_XORB(decoded))
+    if (decoded.substr(decoded.size() - 3, 2) != replyChecksum(decoded))
         return {FrameCheck::ChecksumMismatch, {}};
     if (decoded.front() != ReplyOpen) return {FrameCheck::Malformed, {}};
     if (decoded.size() < 4) return {FrameCheck::Fault, {}};

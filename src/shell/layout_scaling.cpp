@@ -66,9 +66,9 @@ std::vector<QWidget*> scaledControls(QWidget& window) {
     return out;
 }
 
-void LayoutScaler::Layout_Save(QWidget& window) {
-    BaseScaleWidth = static_cast<int>(text::roundHalfEven(window.width() * kTwipsPerPixel));
-    BaseScaleHeight = static_cast<int>(text::roundHalfEven(window.height() * kTwipsPerPixel));
+void LayoutScaler::record(QWidget& window) {
+    baseWidthTwips = static_cast<int>(text::roundHalfEven(window.width() * kTwipsPerPixel));
+    baseHeightTwips = static_cast<int>(text::roundHalfEven(window.height() * kTwipsPerPixel));
     for (QWidget* w : scaledControls(window)) {
         const QRect g = w->geometry();
         LayoutRecord r{double(g.x()) * kTwipsPerPixel, double(g.y()) * kTwipsPerPixel,
@@ -79,14 +79,14 @@ void LayoutScaler::Layout_Save(QWidget& window) {
     }
 }
 
-void LayoutScaler::Layout_Scale(QWidget& window) {
+void LayoutScaler::scale(QWidget& window) {
     if (!saved() || window.width() <= 0 || window.height() <= 0) return;
-    RatioX = double(window.width()) * kTwipsPerPixel / BaseScaleWidth;
-    RatioY = double(window.height()) * kTwipsPerPixel / BaseScaleHeight;
+    ratioX = double(window.width()) * kTwipsPerPixel / baseWidthTwips;
+    ratioY = double(window.height()) * kTwipsPerPixel / baseHeightTwips;
     for (QWidget* w : scaledControls(window)) {
         const QString record = w->property(kRecordProperty).toString();
         if (record.isEmpty()) continue;
-        const LayoutRecord to = scaleRecord(record, RatioX, RatioY);
+        const LayoutRecord to = scaleRecord(record, ratioX, ratioY);
         // Edges are rounded rather than sizes, so neighbours keep meeting where they met.
         const int left = toPixels(to.left), top = toPixels(to.top);
         w->setGeometry(left, top, toPixels(to.left + to.width) - left,
@@ -99,7 +99,7 @@ void LayoutScaler::Layout_Scale(QWidget& window) {
 void LayoutScaler::refitFont(QWidget& control) const {
     const QString record = control.property(kRecordProperty).toString();
     if (record.isEmpty()) return;
-    const LayoutRecord to = scaleRecord(record, RatioX, RatioY);
+    const LayoutRecord to = scaleRecord(record, ratioX, ratioY);
     if (to.fontPt && *to.fontPt > 0) setFittedFont(control, *to.fontPt);
 }
 

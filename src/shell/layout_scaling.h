@@ -33,19 +33,19 @@ inline constexpr const char* kRecordProperty = "Tag";
 class LayoutScaler {
   public:
     // Records the client size and every control's place, size and font.
-    void Layout_Save(QWidget& window);
+    void record(QWidget& window);
     // Rescales every control from its record; skipped while the client area is empty.
-    void Layout_Scale(QWidget& window);
+    void scale(QWidget& window);
     // Gives the control again the font of the last rescale, fitted to how it is styled now: a
     // change of style sheet may change its margins, and Qt may put back an older font.
     void refitFont(QWidget& control) const;
 
-    bool saved() const { return BaseScaleWidth > 0 && BaseScaleHeight > 0; }
+    bool saved() const { return baseWidthTwips > 0 && baseHeightTwips > 0; }
 
-    int BaseScaleWidth = 0;  // twips
-    int BaseScaleHeight = 0;
-    double RatioX = 1;
-    double RatioY = 1;
+    int baseWidthTwips = 0;  // twips
+    int baseHeightTwips = 0;
+    double ratioX = 1;
+    double ratioY = 1;
 
   private:
     static void setFittedFont(QWidget& control, double pointSize);

@@ -28,9 +28,9 @@ FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     progress_ = control<QProgressBar>(QStringLiteral("ProgressBar"));
     grid_ = control<QTableWidget>(QStringLiteral("MSFlexGrid2"));
     for (int i = 0; i < 3; ++i) pages_[i] = control<QWidget>(QStringLiteral("Picture%1").arg(i));
-    connect(tabs_, &QTabWidget::currentChanged, this, &FrmTest::SSTab1_Click);
+    connect(tabs_, &QTabWidget::currentChanged, this, &FrmTest::showPage);
     connect(control<QPushButton>(QStringLiteral("Command_end")), &QPushButton::clicked, this,
-            &FrmTest::Command_end_Click);
+            &FrmTest::endProgram);
     for (QWidget* w : scaledControls(*this)) w->installEventFilter(this);
 }
 
@@ -49,7 +49,7 @@ void FrmTest::refitRestyledControls() {
         if (w) layout_.refitFont(*w);
 }
 
-void FrmTest::SSTab1_Click(int tab) {
+void FrmTest::showPage(int tab) {
     const int hiddenLeft = kHiddenPageLeft / kTwipsPerPixel;
     for (int i = 0; i < 3; ++i) {
         QWidget* page = pages_[i];
@@ -63,11 +63,11 @@ void FrmTest::SSTab1_Click(int tab) {
     }
 }
 
-void FrmTest::Form_Resize() {
+void FrmTest::rescale() {
     if (!started_ || width() <= 0 || height() <= 0) return;
-    layout_.Layout_Scale(*this);
+    layout_.scale(*this);
     dockStatusBar();
-    SSTab1_Click(tabs_->currentIndex());
+    showPage(tabs_->currentIndex());
     sizeGridAfterResize(*grid_);
 }
 
@@ -76,7 +76,7 @@ void FrmTest::dockStatusBar() {
     statusBar_->setGeometry(0, height() - h, width(), h);
 }
 
-void FrmTest::Command_end_Click() {
+void FrmTest::endProgram() {
     if (ended_) return;
     ended_ = true;
     if (endAction_)
@@ -87,12 +87,12 @@ void FrmTest::Command_end_Click() {
 
 void FrmTest::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    rescale();
 }
 
 void FrmTest::closeEvent(QCloseEvent* event) {
     event->accept();
-    Command_end_Click();
+    endProgram();
 }
 
 void FrmTest::paintEvent(QPaintEvent*) {
@@ -131,7 +131,7 @@ void fillList(FrmTest& window, const ListItems& list) {
 }  // namespace
 
 void startUp(FrmTest& window, StartUpOptions options) {
-    window.layout().Layout_Save(window);
+    window.layout().record(window);
 
     const auto& lists = startUpLists();
     fillList(window, lists.front());
@@ -146,7 +146,7 @@ void startUp(FrmTest& window, StartUpOptions options) {
     setUpGridAtStartup(*window.grid());
 
     window.tabs()->setCurrentIndex(kMainTab);
-    window.SSTab1_Click(kMainTab);
+    window.showPage(kMainTab);
     window.tabs()->setTabVisible(kRawTab, false);
     window.tabs()->setTabsPerRow(2);
     window.setStarted();

@@ -40,11 +40,11 @@ class FrmTest : public QWidget {
 
     // Page switching for the tab now current: its page box at left 0, the others far left and
     // hidden, so exactly the current tab's page is visible.
-    void SSTab1_Click(int tab);
+    void showPage(int tab);
     // Rescale, page fix, grid sizing; nothing before start-up has recorded the layout.
-    void Form_Resize();
+    void rescale();
     // "关闭软件" and closing the window: the program ends at once.
-    void Command_end_Click();
+    void endProgram();
 
     // Marks start-up as done: resizes rescale from now on.
     void setStarted() { started_ = true; }

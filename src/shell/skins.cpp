@@ -118,10 +118,10 @@ bool SkinChoiceFile::write(const QString& text) const {
 SkinSelector::SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply, QObject* parent)
     : QObject(parent), box_(box), file_(std::move(file)), apply_(std::move(apply)) {
     // A pick from the list, also of the item already shown; typing does not pick.
-    connect(&box_, &QComboBox::activated, this, [this] { ComboBox_pifu_Click(); });
+    connect(&box_, &QComboBox::activated, this, [this] { applyPickedSkin(); });
 }
 
-void SkinSelector::ComboBox_pifu_Click() {
+void SkinSelector::applyPickedSkin() {
     const QString name = box_.currentText();
     apply_(name);
     file_.write(name);
@@ -133,7 +133,7 @@ void SkinSelector::restore() {
     const int index = box_.findText(*text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
         box_.setCurrentIndex(index);
-        ComboBox_pifu_Click();
+        applyPickedSkin();
     } else {
         box_.setEditText(*text);  // shown, but no skin is ever loaded from it
     }

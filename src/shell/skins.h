@@ -59,7 +59,7 @@ class SkinSelector : public QObject {
     SkinSelector(QComboBox& box, SkinChoiceFile file, Applier apply = applySkin,
                  QObject* parent = nullptr);
 
-    void ComboBox_pifu_Click();
+    void applyPickedSkin();
     // Start-up: puts the remembered text into the box; a skin name runs the selection change.
     void restore();
 

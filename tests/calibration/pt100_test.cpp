@@ -23,7 +23,7 @@ TEST(Pt100, TemperatureToResistance) {
         {"85.000", 132.8033f}, {"851", 0.0f},      {"-201", 0.0f},     {"850.0001", 0.0f},
         {"25 °C", 109.7347f},  {"abc", 100.0f},
     };
-    for (const auto& c : cases) EXPECT_EQ(PT_T_To_R(c.text), c.ohms) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(pt100Resistance(c.text), c.ohms) << c.text;
 }
 
 struct RToTCase {
@@ -43,13 +43,13 @@ TEST(Pt100, ResistanceToTemperature) {
             {"18.51", std::nullopt}, {"10.01", std::nullopt},
             {"0", std::nullopt},     {"-5", std::nullopt},
         };
-    for (const auto& c : cases) EXPECT_EQ(PT_R_To_T(c.text), c.celsius) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(pt100Temperature(c.text), c.celsius) << c.text;
 }
 
 TEST(Pt100, BackAndForthReturnsTheTemperature) {
     for (int t = -200; t <= 850; t += 25) {
-        const std::string ohms = text::generalText(PT_T_To_R(std::to_string(t)));
-        const auto back = PT_R_To_T(ohms);
+        const std::string ohms = text::generalText(pt100Resistance(std::to_string(t)));
+        const auto back = pt100Temperature(ohms);
         ASSERT_TRUE(back.has_value()) << t;
         EXPECT_NEAR(*back, t, 0.001) << t << " via " << ohms;
     }

@@ -46,7 +46,7 @@ TEST(StandardValues, DistributionOverTheRange) {
          {"-149.3114", "-173.134", "-196.5488", kPtOutOfRange, kPtOutOfRange}},
     };
     for (const auto& c : cases) {
-        const auto got = ds_jfd(c.dsl, c.dsh, c.n, c.type);
+        const auto got = spreadStandardValues(c.dsl, c.dsh, c.n, c.type);
         ASSERT_TRUE(got.has_value()) << c.dsl << ".." << c.dsh << " n=" << c.n;
         EXPECT_EQ(*got, c.expected) << c.dsl << ".." << c.dsh << " n=" << c.n << " type=" << c.type;
     }
@@ -54,8 +54,8 @@ TEST(StandardValues, DistributionOverTheRange) {
 
 TEST(StandardValues, NoDistributionWithoutAPointCount) {
     for (int n : {-1, 0, 5}) {
-        EXPECT_FALSE(ds_jfd("0", "10", n, kPressure).has_value()) << n;
-        EXPECT_FALSE(ds_jfd("0", "100", n, kTemperature).has_value()) << n;
+        EXPECT_FALSE(spreadStandardValues("0", "10", n, kPressure).has_value()) << n;
+        EXPECT_FALSE(spreadStandardValues("0", "100", n, kTemperature).has_value()) << n;
     }
 }
 

@@ -27,7 +27,7 @@ TEST(ParityXorb, XorOfOpeningAndPayloadAsTwoUpperCaseHexDigits) {
         {"3}}", "33"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(PARITY_XORB(c.frame), c.sum) << c.frame;
+    for (const auto& c : cases) EXPECT_EQ(replyChecksum(c.frame), c.sum) << c.frame;
 }
 
 TEST(ReplyFrame, CarriesTheChecksumOfItsPayload) {

@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QCursor>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <semaphore>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "shell/frames.h"
+#include "shell/prompters.h"
+#include "shell/script_runner.h"
 #include "sim/board.h"
 #include "support/window_bench.h"
 #include "support/wire_log.h"
@@ -196,6 +202,47 @@ TEST_F(WholeWindow, ClosingTheWindowDuringAnOperationStopsItAndWaitsForIt) {
     EXPECT_EQ(saved(), before);
     EXPECT_NE(debugger.board().mode(), sim::BoardMode::DirectDac);
     EXPECT_FALSE(session->start([](session::Job&) {})) << "a closed window starts nothing";
+}
+
+// The automation mode on the bench session: `press` leaves the job running, the dump says the
+// window is busy, `wait-idle` waits for the job (and fails the script when it takes too long),
+// `click` returns only once the window is idle again.
+TEST_F(WholeWindow, TheAutomationPressesWaitsAndTellsWhetherTheWindowIsBusy) {
+    std::ostringstream out;
+    shell::JsonLines lines(out);
+    shell::ScriptRunner runner(*window, lines, session.get());
+    const auto windows = [&out] {
+        std::vector<QJsonObject> found;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+            if (o.value(QStringLiteral("event")).toString() == QLatin1String("window"))
+                found.push_back(o);
+        }
+        return found;
+    };
+    ASSERT_EQ(runner.run(QStringLiteral("press Command_read_all\ndump Command_cancel\n"
+                                        "wait-idle 5000\ndump Command_cancel\n"
+                                        "click Command_read_all\ndump Command_cancel\n")),
+              0);
+    const auto seen = windows();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].value(QStringLiteral("busy")).toBool());
+    EXPECT_FALSE(seen[1].value(QStringLiteral("busy")).toBool());
+    EXPECT_EQ(status.status(), kReadDone);
+    EXPECT_FALSE(seen[2].value(QStringLiteral("busy")).toBool());
+
+    // A job that outlasts the wait: the script fails there.
+    std::binary_semaphore gate{0};
+    port->onCommand = [&gate](const std::string& command) {
+        if (command == "POWER_OFF!") gate.acquire();
+    };
+    out.str({});
+    EXPECT_EQ(runner.run(QStringLiteral("press Command_read_all\nwait-idle 50\n")), 1);
+    EXPECT_NE(out.str().find("still busy"), std::string::npos) << out.str();
+    gate.release();
+    idle();
+    port->onCommand = nullptr;
 }
 
 }  // namespace

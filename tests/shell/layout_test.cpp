@@ -105,8 +105,8 @@ class Layout : public StartedWindow {
 };
 
 TEST_F(Layout, RecordsTakenAtStartUp) {
-    EXPECT_EQ(window->layout().BaseScaleWidth, 14925);
-    EXPECT_EQ(window->layout().BaseScaleHeight, 9180);
+    EXPECT_EQ(window->layout().baseWidthTwips, 14925);
+    EXPECT_EQ(window->layout().baseHeightTwips, 9180);
     const struct {
         const char* name;
         const char* record;
@@ -130,8 +130,8 @@ TEST_F(Layout, DoubleSizeDoublesEverythingAndBackRestoresExactly) {
     const QRect labelDesign = label->geometry();
     for (int round = 0; round < 3; ++round) {
         resizeAndSettle(*window, 2 * baseWidth, 2 * baseHeight);
-        EXPECT_DOUBLE_EQ(window->layout().RatioX, 2.0);
-        EXPECT_DOUBLE_EQ(window->layout().RatioY, 2.0);
+        EXPECT_DOUBLE_EQ(window->layout().ratioX, 2.0);
+        EXPECT_DOUBLE_EQ(window->layout().ratioY, 2.0);
         EXPECT_EQ(label->geometry(), QRect(2 * labelDesign.x(), 2 * labelDesign.y(),
                                            2 * labelDesign.width(), 2 * labelDesign.height()));
         EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 21.0);
@@ -149,8 +149,8 @@ TEST_F(Layout, TallerOnlyScalesTopsAndHeightsButNotFonts) {
     const std::vector<Snapshot> design = snapshot(*window);
     const int tall = baseHeight * 3 / 2;  // 918 pixels, 1.5 times
     resizeAndSettle(*window, baseWidth, tall);
-    EXPECT_DOUBLE_EQ(window->layout().RatioX, 1.0);
-    EXPECT_DOUBLE_EQ(window->layout().RatioY, 1.5);
+    EXPECT_DOUBLE_EQ(window->layout().ratioX, 1.0);
+    EXPECT_DOUBLE_EQ(window->layout().ratioY, 1.5);
     const struct {
         const char* name;
         int left, top, width, height;  // twips at 1.5 x height
@@ -227,7 +227,7 @@ TEST_F(Layout, PageSwitchingAndResizeKeepTheArrangement) {
         EXPECT_EQ(visible("Picture1"), !service);
         EXPECT_FALSE(visible("Picture2"));
         // Tops follow the scaling; the page fix moves only the left.
-        EXPECT_NEAR(twips(find<QWidget>("Picture0")->y()), 480 * window->layout().RatioY, 15);
+        EXPECT_NEAR(twips(find<QWidget>("Picture0")->y()), 480 * window->layout().ratioY, 15);
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F(Layout, EmptyClientAreaSkipsTheRescale) {
     const std::vector<Snapshot> design = snapshot(*window);
     window->setMinimumSize(0, 0);  // as a minimised window has it
     window->resize(0, 0);
-    window->Form_Resize();
+    window->rescale();
     EXPECT_EQ(snapshot(*window), design);
 }
 

@@ -281,7 +281,7 @@ TEST_F(Script, ResizeRescalesTheWindow) {
     const int w = kDesignClientWidth / kTwipsPerPixel, h = kDesignClientHeight / kTwipsPerPixel;
     EXPECT_EQ(run(QStringLiteral("resize %1 %2\n").arg(2 * w).arg(2 * h)), 0);
     EXPECT_EQ(window->size(), QSize(2 * w, 2 * h));
-    EXPECT_DOUBLE_EQ(window->layout().RatioY, 2.0);
+    EXPECT_DOUBLE_EQ(window->layout().ratioY, 2.0);
     EXPECT_DOUBLE_EQ(find<QWidget>("Label8")->font().pointSizeF(), 21.0);
 }
 

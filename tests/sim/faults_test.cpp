@@ -46,7 +46,7 @@ TEST_F(FaultTest, CorruptedChecksumKeepsTheFrameShapeButFailsTheCheck) {
         EXPECT_EQ(text.front(), '{');
         EXPECT_EQ(text.back(), '}');
         EXPECT_EQ(text.substr(0, text.size() - 3), good.substr(0, good.size() - 3));
-        EXPECT_NE(text.substr(text.size() - 3, 2), link::PARITY_XORB(text)) << command;
+        EXPECT_NE(text.substr(text.size() - 3, 2), link::replyChecksum(text)) << command;
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(FaultTest, StrayBytesGoAheadOfTheFrameInTheSameStream) {
         const std::string text = unscrambleReply(concat(send("VER")), kOffset);
         EXPECT_EQ(text, c.stray + link::replyFrame("PX27V1.04"));
         // The receiver's checksum covers everything before the digits, stray bytes included.
-        EXPECT_EQ(text.substr(text.size() - 3, 2) == link::PARITY_XORB(text), c.checksumStillValid)
+        EXPECT_EQ(text.substr(text.size() - 3, 2) == link::replyChecksum(text), c.checksumStillValid)
             << c.stray;
     }
 }

@@ -29,7 +29,7 @@ inline std::string unscrambleReply(const link::Bytes& bytes, std::uint8_t offset
 // The payload of a well-formed reply text "{" payload checksum "}", or nullopt.
 inline std::optional<std::string> payloadOf(const std::string& frame) {
     if (frame.size() < 4 || frame.front() != '{' || frame.back() != '}') return std::nullopt;
-    if (frame.substr(frame.size() - 3, 2) != link::PARITY_XORB(frame)) return std::nullopt;
+    if (frame.substr(frame.size() - 3, 2) != link::replyChecksum(frame)) return std::nullopt;
     return frame.substr(1, frame.size() - 4);
 }
 

@@ -11,17 +11,17 @@ FieldChecks::FieldChecks(WindowContext& context, QObject* parent)
       context_(context),
       id_(context.find<QLineEdit>(QStringLiteral("Text_id"))),
       filter_(context.find<QLineEdit>(QStringLiteral("Text_lvbo"))) {
-    connect(id_, &QLineEdit::textChanged, this, [this] { Text_id_Change(); });
-    connect(filter_, &QLineEdit::textChanged, this, [this] { Text_lvbo_Change(); });
+    connect(id_, &QLineEdit::textChanged, this, [this] { checkId(); });
+    connect(filter_, &QLineEdit::textChanged, this, [this] { checkFilterCoefficient(); });
 }
 
-void FieldChecks::Text_id_Change() {
+void FieldChecks::checkId() {
     if (editor::idInRange(id_->text().toStdString())) return;
     context_.message(QString::fromStdString(editor::kIdOutOfRangeMessage));
     id_->setText(QString::fromStdString(editor::kIdResetText));
 }
 
-void FieldChecks::Text_lvbo_Change() {
+void FieldChecks::checkFilterCoefficient() {
     if (editor::filterCoefficientInRange(filter_->text().toStdString())) return;
     context_.message(QString::fromStdString(editor::kFilterOutOfRangeMessage));
     filter_->setText(QString::fromStdString(editor::kFilterResetText));

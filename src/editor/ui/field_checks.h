@@ -15,8 +15,8 @@ class FieldChecks : public QObject {
   public:
     explicit FieldChecks(WindowContext& context, QObject* parent = nullptr);
 
-    void Text_id_Change();
-    void Text_lvbo_Change();
+    void checkId();
+    void checkFilterCoefficient();
 
   private:
     WindowContext& context_;

@@ -64,7 +64,7 @@ void LinearisationFields::rangeChanged() {
 
 void LinearisationFields::distribute(int position) {
     const auto texts =
-        calibration::ds_jfd(rangeLow_->text().toStdString(), rangeHigh_->text().toStdString(),
+        calibration::spreadStandardValues(rangeLow_->text().toStdString(), rangeHigh_->text().toStdString(),
                             position, productType_->currentIndex());
     if (!texts) return;
     for (std::size_t i = 0; i < texts->size(); ++i) points_[i].standard->setText(qs((*texts)[i]));

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -77,12 +79,16 @@ class LineProcess {
 
 class CalibrationEndToEnd : public ::testing::Test {
   protected:
+    // Further options of the simulator, for fixtures that shape the bench.
+    virtual QStringList benchOptions() const { return {}; }
+
     void SetUp() override {
         application();
         ASSERT_TRUE(ports_.isValid());
         ASSERT_TRUE(sim_.start(QStringLiteral(PX27_SIM_PATH),
-                               {QStringLiteral("--ports"), ports_.path(), QStringLiteral("--port"),
-                                QStringLiteral("1")}))
+                               QStringList{QStringLiteral("--ports"), ports_.path(),
+                                           QStringLiteral("--port"), QStringLiteral("1")} +
+                                   benchOptions()))
             << "px27-sim did not start";
         const auto device = sim_.line(10000);
         ASSERT_TRUE(device && device->startsWith(QLatin1Char('/'))) << sim_.errors().toStdString();
@@ -232,6 +238,60 @@ TEST_F(CalibrationEndToEnd, CalibratedPressureBoardFollowsItsInput) {
             EXPECT_NEAR(loopCurrent(), 4.0 + 16.0 * percent / 100.0, 0.008);
         }
     }
+}
+
+// The bench paced as at 38400 baud, its board's saved registers kept in a file: a running
+// operation leaves the automation answering, and a stop ends it within one exchange.
+class PacedBench : public CalibrationEndToEnd {
+  protected:
+    QStringList benchOptions() const override {
+        return {QStringLiteral("--wire-timing"), QStringLiteral("--board-file"), boardFile()};
+    }
+    QString boardFile() const { return ports_.filePath(QStringLiteral("board.hex")); }
+    QByteArray savedBoard() const {
+        QFile file(boardFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Sends the lines, then a dump; how long until the dump's window line came, and the dump.
+    std::pair<qint64, std::map<QString, QJsonObject>> timedDump(const QStringList& lines,
+                                                                const QStringList& names) {
+        QElapsedTimer clock;
+        clock.start();
+        auto dump = run(lines, names);
+        return {clock.elapsed(), dump};
+    }
+};
+
+TEST_F(PacedBench, ARunningDacCalibrationAnswersAtOnceAndAStopEndsItWithinOneExchange) {
+    auto ready = run({QStringLiteral("click Command1_find_com"),
+                      QStringLiteral("click Command_read_all")},
+                     {QStringLiteral("Command_read_all")});
+    ASSERT_EQ(ready[QString()].value(QStringLiteral("status")).toString(),
+              QStringLiteral("数据读取更新完毕。"));
+    const QByteArray before = savedBoard();
+
+    const auto [answeredMs, during] =
+        timedDump({QStringLiteral("press Command_dac_jz")}, {QStringLiteral("Command_cancel")});
+    EXPECT_LT(answeredMs, 100) << "the window answers while the calibration runs";
+    EXPECT_TRUE(during.at(QString()).value(QStringLiteral("busy")).toBool());
+    EXPECT_TRUE(during.at(QStringLiteral("Command_cancel")).value(QStringLiteral("enabled")).toBool());
+
+    // Into the settling wait of the low test code, then the stop.
+    run({QStringLiteral("wait 1000")}, {QStringLiteral("Command_dac_jz")});
+    EXPECT_NE(bench(QStringLiteral("status")).indexOf(QStringLiteral("mode=direct-dac")), -1);
+    const auto [stopMs, after] =
+        timedDump({QStringLiteral("press Command_cancel"), QStringLiteral("wait-idle 10000")},
+                  {QStringLiteral("Command_cancel")});
+    // One exchange at most: the power cycle that takes the board out of direct output.
+    EXPECT_LT(stopMs, 800);
+    EXPECT_FALSE(after.at(QString()).value(QStringLiteral("busy")).toBool());
+    EXPECT_EQ(after.at(QString()).value(QStringLiteral("status")).toString(),
+              QStringLiteral("DAC校准已停止：板卡已退出DAC直接输出，保存的参数没有改变。"));
+    EXPECT_EQ(bench(QStringLiteral("status")).indexOf(QStringLiteral("mode=direct-dac")), -1);
+    EXPECT_EQ(savedBoard(), before) << "nothing was saved";
+    for (const auto& e : events)
+        EXPECT_NE(e.value(QStringLiteral("event")).toString(), QStringLiteral("error"))
+            << QJsonDocument(e).toJson().toStdString();
 }
 
 }  // namespace
