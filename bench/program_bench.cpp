@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     auto window = std::make_unique<shell::FrmTest>();
     shell::startUp(*window);
     shell::ProgressBarSink progress(*window->progress());
-    auto bench = std::make_unique<session::BenchSession>(clock, random, ports, status, progress,
-                                                         prompter);
+    auto bench =
+        std::make_unique<session::BenchSession>(clock, random, ports, status, progress, prompter);
     auto context =
         std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *bench});
     shell::installFrames(*context);

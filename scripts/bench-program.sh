@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Benchmarks of the program: read all and write all against the paced simulator (ratio to the
-# wire floor), processor time while connected and idle for 60 s, start-up time to the first
-# paint, and peak memory over a session. Prints a summary table (Markdown) at the end.
+# Benchmarks of the program: the scan, read all, write all and the DAC calibration against the
+# paced simulator (ratio to the wire floor, and the longest stall of the window's thread),
+# processor time while connected and idle for 60 s, start-up time to the first paint, and peak
+# memory over a session. Prints a summary table (Markdown) at the end.
 # Options: --idle SECONDS (default 60), --runs N (default 5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "== read all / write all through the window (pty, 38400 baud, 2 ms turnaround)"
+echo "== scan, read all, write all, DAC calibration through the window (pty, 38400 baud, 2 ms turnaround)"
 "$build/bench/program_bench" --runs "$runs" | tee "$work/program_bench.txt"
 
 echo "== start-up to the first paint ($runs runs)"
@@ -91,8 +92,10 @@ session=$(run_script session "click Command1_find_com" "click Command_read_all" 
     "click Command_write_all" "dump" "quit")
 echo "session: $session  (status: $(status_of session))"
 
+scan_line=$(grep '^scan' "$work/program_bench.txt")
 read_line=$(grep '^read all' "$work/program_bench.txt")
 write_line=$(grep '^write all' "$work/program_bench.txt")
+dac_line=$(grep '^DAC calibration' "$work/program_bench.txt")
 set -- $startup_ms
 startup_median=$1
 set -- $idle_cpu
@@ -107,6 +110,9 @@ set -- $read_line
 echo "| Read all ($3 exchanges), median time / wire floor | $4 / $5, ratio $6 |"
 set -- $write_line
 echo "| Write all ($3 exchanges), median time / wire floor | $4 / $5, ratio $6 |"
+stalls=$(for l in "$scan_line" "$read_line" "$write_line"; do set -- $l; echo -n "${@: -1} "; done)
+set -- $dac_line
+echo "| Longest stall of the window's thread: scan, read all, write all, DAC calibration | ${stalls}${@: -1} |"
 echo "| Processor time connected and idle, ${idle} s (meter timers on) | ${idle_s} s (${idle_pct} % of one core) |"
 echo "| Start-up to the first paint (median of $runs) | ${startup_median} ms |"
 echo "| Peak memory (max RSS), connect + read all + write all | ${rss_mb} MB |"

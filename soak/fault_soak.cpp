@@ -38,18 +38,18 @@
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
 #include "link/link.h"
+#include "registers/register_access.h"
 #include "session/bench_session.h"
 #include "session/board_steps.h"
 #include "session/link_texts.h"
-#include "shell/status_panels.h"
-#include "registers/register_access.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
+#include "shell/status_panels.h"
 #include "sim/debugger.h"
 #include "sim/register_file.h"
 #include "sim/sim_serial_port.h"
-#include "text/number_text.h"
 #include "support/test_port_provider.h"
+#include "text/number_text.h"
 #include "uikit/window_context.h"
 
 namespace {
@@ -150,8 +150,8 @@ class Soak {
         progress_ = std::make_unique<shell::ProgressBarSink>(*window_->progress());
         session_ = std::make_unique<session::BenchSession>(clock_, random_, ports_, status_,
                                                            *progress_, prompter_);
-        context_ = std::make_unique<ui::WindowContext>(
-            *window_, ui::Services{status_, prompter_, *session_});
+        context_ = std::make_unique<ui::WindowContext>(*window_,
+                                                       ui::Services{status_, prompter_, *session_});
         shell::installFrames(*context_);
         ports_.set(kPort, [this] {
             return std::make_unique<sim::SimSerialPort>(debugger_, clock_, "sim1");
@@ -341,8 +341,8 @@ class Soak {
             const QString typed = QString::number(
                 base * (1.0 + std::uniform_real_distribution<>(-0.01, 0.01)(rng_)), 'f', 2);
             find<QLineEdit>((std::string("Text_V_") + p.name).c_str())->setText(typed);
-            expected[p.name] = {old, debugger_.execute(std::string("W_V_") + p.name + "=" +
-                                                       typed.toStdString())};
+            expected[p.name] = {
+                old, debugger_.execute(std::string("W_V_") + p.name + "=" + typed.toStdString())};
             // Put the point back: the program is to write it.
             debugger_.execute(std::string("W_V_") + p.name + "=" + old);
         }
@@ -634,11 +634,11 @@ void printRow(const std::string& name, const Counts& c) {
         "saved), meter read %d write %d, %d values checked, invalid %d, unplugs %d (%d direct, "
         "%d after scan), slowest %lld ms\n",
         name.c_str(), c.operations, c.crashes, c.hangs, c.silentMismatches, c.wrongValues,
-        c.invalidWritesOut, c.invalidNotReported, c.unplugsNotReported, c.notRecovered,
-        c.readAllOk, c.readAlls, c.writeAlls, c.writeAllIdentical, c.writeAllFailed,
-        c.writeAllUnsavedQuiet, c.applies, c.applyIdentical, c.applyFailed, c.dacRuns, c.dacSaved,
-        c.meterReads, c.meterWrites, c.valueChecks, c.invalidInjected, c.unplugs,
-        c.recoveredDirect, c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
+        c.invalidWritesOut, c.invalidNotReported, c.unplugsNotReported, c.notRecovered, c.readAllOk,
+        c.readAlls, c.writeAlls, c.writeAllIdentical, c.writeAllFailed, c.writeAllUnsavedQuiet,
+        c.applies, c.applyIdentical, c.applyFailed, c.dacRuns, c.dacSaved, c.meterReads,
+        c.meterWrites, c.valueChecks, c.invalidInjected, c.unplugs, c.recoveredDirect,
+        c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
     std::fflush(stdout);
 }
 

@@ -9,14 +9,14 @@
 #include "calibration/pt100.h"
 #include "core/clock.h"
 #include "core/random_source.h"
-#include "link/frame.h"
 #include "link/debugger_commands.h"
+#include "link/frame.h"
 #include "link/link.h"
 #include "link/port_catalogue.h"
 #include "link/qt_serial_port.h"
-#include "session/link_texts.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
+#include "session/link_texts.h"
 #include "text/number_text.h"
 
 namespace vantor::cli {
@@ -143,7 +143,8 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
             out << text::generalText(calibration::pt100Resistance(request.text)) << '\n';
             return kExitOk;
         case Command::PtToT:
-            out << calibration::temperatureText(calibration::pt100Temperature(request.text)) << '\n';
+            out << calibration::temperatureText(calibration::pt100Temperature(request.text))
+                << '\n';
             return kExitOk;
         case Command::Ports: {
             const auto catalogue = link::scanPortCatalogue(catalogueOptions(request));

@@ -22,8 +22,9 @@ std::string resistanceText(long long wholeOhms) {
 
 }  // namespace
 
-std::optional<StandardTexts> spreadStandardValues(std::string_view dslText, std::string_view dshText, int n,
-                                    int productType) {
+std::optional<StandardTexts> spreadStandardValues(std::string_view dslText,
+                                                  std::string_view dshText, int n,
+                                                  int productType) {
     if (n < 1 || n >= kPointCount) return std::nullopt;
     const double dsl = text::leadingNumber(dslText);
     const double dsh = text::leadingNumber(dshText);

@@ -18,8 +18,8 @@ using StandardTexts = std::array<std::string, kPointCount>;
 // onto round PT100 resistances (a multiple of 10 ohms plus 0.01) and shown as general texts; a
 // resistance below the sensor's range shows kPtOutOfRange. No result unless 1 <= n <= 4: before
 // a point count is chosen (n = -1) the fields are left as they are.
-std::optional<StandardTexts> spreadStandardValues(std::string_view dslText, std::string_view dshText, int n,
-                                    int productType);
+std::optional<StandardTexts> spreadStandardValues(std::string_view dslText,
+                                                  std::string_view dshText, int n, int productType);
 
 // The tooltip of a standard value field on a temperature board: the PT100 resistance of the
 // text's temperature with "##0.0000" ("138.5055" for 100, "0.0000" outside -200..850 °C and

@@ -7,14 +7,14 @@ namespace vantor {
 // Message boxes (OK button only) and beeps. The window shows real ones; tests and the
 // automation mode record them.
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
     virtual void message(const std::string& text) = 0;
     virtual void beep(int hz, int ms) = 0;
 };
 
 class RecordingPrompter final : public Prompter {
-public:
+  public:
     struct Event {
         enum Kind { Message, Beep } kind;
         std::string text;
@@ -32,7 +32,7 @@ public:
     }
     void clear() { events_.clear(); }
 
-private:
+  private:
     std::vector<Event> events_;
 };
 

@@ -7,7 +7,7 @@ namespace vantor {
 // The status text of the window (first panel of the status bar). Each message replaces the
 // last. Texts are UTF-8.
 class StatusSink {
-public:
+  public:
     virtual ~StatusSink() = default;
     virtual void setStatus(const std::string& text) = 0;
     virtual std::string status() const = 0;
@@ -15,13 +15,15 @@ public:
 
 // Keeps the current text and every text that was shown, in order.
 class RecordingStatusSink final : public StatusSink {
-public:
+  public:
     void setStatus(const std::string& text) override { history_.push_back(text); }
-    std::string status() const override { return history_.empty() ? std::string() : history_.back(); }
+    std::string status() const override {
+        return history_.empty() ? std::string() : history_.back();
+    }
     const std::vector<std::string>& history() const { return history_; }
     void clear() { history_.clear(); }
 
-private:
+  private:
     std::vector<std::string> history_;
 };
 

@@ -170,7 +170,8 @@ const Parameter* findByField(std::string_view field) {
 
 std::uint8_t registerOf(std::string_view field) {
     const Parameter* p = findByField(field);
-    if (p == nullptr) throw std::logic_error("the parameter map has no field " + std::string(field));
+    if (p == nullptr)
+        throw std::logic_error("the parameter map has no field " + std::string(field));
     return p->address;
 }
 

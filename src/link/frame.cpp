@@ -9,7 +9,8 @@ namespace vantor::link {
 std::string replyChecksum(std::string_view ckeck_text) {
     if (ckeck_text.empty()) return {};
     unsigned x = static_cast<unsigned char>(ckeck_text[0]);
-    for (std::size_t i = 1; i + 3 < ckeck_text.size(); ++i) x ^= static_cast<unsigned char>(ckeck_text[i]);
+    for (std::size_t i = 1; i + 3 < ckeck_text.size(); ++i)
+        x ^= static_cast<unsigned char>(ckeck_text[i]);
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02X", x);
     return buf;

@@ -9,7 +9,7 @@ namespace vantor::link {
 // What the exchange needs of a serial port. Real: QSerialPort (38400 8N1). Tests: the
 // simulated debugger in-process, or behind a real pseudo-terminal.
 class SerialPort {
-public:
+  public:
     virtual ~SerialPort() = default;
     // Opens the device with the link settings (38400 baud, 8 data bits, no parity, 1 stop
     // bit) and discards stale input. False when it cannot be opened.

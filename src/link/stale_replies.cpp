@@ -41,8 +41,7 @@ bool StaleReplies::awaitingRest(std::int64_t nowMs) {
     return unfinished_.has_value();
 }
 
-std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from,
-                                         std::int64_t nowMs) {
+std::size_t StaleReplies::skipUnfinished(const Bytes& bytes, std::size_t from, std::int64_t nowMs) {
     if (unfinished_ && nowMs - unfinished_->lastByteMs > kFrameGapMs) unfinished_.reset();
     if (unfinished_ && from < bytes.size()) unfinished_->lastByteMs = nowMs;
     while (unfinished_ && from < bytes.size()) {

@@ -19,8 +19,8 @@ class StaleReplies {
     // A frame of an earlier reply that had begun to arrive and is being dropped. A debugger
     // sends a frame in one go: bytes that come longer after its last one are not its rest.
     struct Unfinished {
-        unsigned openingOffset;  // the offset its first byte showed
-        unsigned runningOffset;  // the offset of its next byte
+        unsigned openingOffset;   // the offset its first byte showed
+        unsigned runningOffset;   // the offset of its next byte
         std::int64_t lastByteMs;  // when its last byte so far arrived
     };
     static constexpr std::int64_t kFrameGapMs = 100;

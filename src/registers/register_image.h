@@ -7,7 +7,7 @@ namespace vantor::registers {
 // The working copy of the board's registers: indices 0..255 mirror registers 0x00..0xFF,
 // 255..258 stage the four-byte commands for register 0xFF, 259..300 are spare.
 class RegisterImage {
-public:
+  public:
     static constexpr int kSize = 301;
     static constexpr int kCommandStage = 255;
 
@@ -16,7 +16,7 @@ public:
     void clear() { bytes_.fill(0); }
     const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
 

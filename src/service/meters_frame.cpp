@@ -129,7 +129,8 @@ void MetersFrame::writeAll(Meter meter) {
 void MetersFrame::capture(Meter meter, Point point) {
     context_.session().start([this, meter, point](Job& job) {
         Boxes& b = meters_[meter];
-        show(job, b.points[point], send(job, b.prefix + QStringLiteral("_ADC"), link::kMeterTimeoutMs));
+        show(job, b.points[point],
+             send(job, b.prefix + QStringLiteral("_ADC"), link::kMeterTimeoutMs));
     });
 }
 
@@ -138,7 +139,8 @@ void MetersFrame::ammeterTick() {
     context_.session().start(
         [this, servicePage](Job& job) {
             Boxes& b = meters_[Ammeter];
-            if (servicePage) show(job, b.adc, send(job, QStringLiteral("A_ADC"), link::kMeterTimeoutMs));
+            if (servicePage)
+                show(job, b.adc, send(job, QStringLiteral("A_ADC"), link::kMeterTimeoutMs));
             const std::string live =
                 job.link().send(link::kLoopCurrentCommand, link::kMeterTimeoutMs).shown();
             const QString shown = QString::fromStdString(text::formatText(live, kLiveValuePattern));

@@ -36,9 +36,8 @@ namespace vantor::session {
 class BenchSession : public QObject {
     Q_OBJECT
   public:
-    BenchSession(Clock& clock, RandomSource& random, link::PortProvider& ports,
-                 StatusSink& status, ProgressSink& progress, Prompter& prompter,
-                 QObject* parent = nullptr);
+    BenchSession(Clock& clock, RandomSource& random, link::PortProvider& ports, StatusSink& status,
+                 ProgressSink& progress, Prompter& prompter, QObject* parent = nullptr);
     // Stops a running job at its next safe point and waits for it.
     ~BenchSession() override;
 
@@ -130,7 +129,6 @@ class BenchSession : public QObject {
     bool calibrationMode_ = false;
     bool monitorRunning_ = false;
     bool boardRead_ = false;
-
 };
 
 }  // namespace vantor::session

@@ -41,8 +41,8 @@ void powerOffAndActivate(Job& job, int settleMs);
 struct BoardOpening {
     int attempts = kBoardAttempts;
     int settleMs = kSettleAfterPowerOffMs;
-    bool settleBeforeProbe = false;              // a further wait before the presence read
-    std::optional<int> progressAfterPowerOff;    // a progress value shown after "POWER_OFF!"
+    bool settleBeforeProbe = false;            // a further wait before the presence read
+    std::optional<int> progressAfterPowerOff;  // a progress value shown after "POWER_OFF!"
     // Run on the window after every failed attempt (besides the status "激活板卡。" and the
     // attempt's number where there are several attempts, and the progress bar at 0).
     std::function<void()> failedAttemptShown;

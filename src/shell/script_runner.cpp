@@ -23,8 +23,8 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
@@ -245,9 +245,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptLine& line) {
     if (c == QLatin1String("shot") && needs(1, 2))
         return shot(w[0], w.size() > 1 ? w[1] : QString());
     if (c == QLatin1String("quit") && needs(0, 0)) return Outcome::Stop;
-    static const QStringList known = {"click", "press",  "wait-idle", "type", "pick", "tab",
-                                      "tick",  "hover",  "wait",      "resize", "dump", "shot",
-                                      "quit"};
+    static const QStringList known = {"click", "press", "wait-idle", "type", "pick", "tab", "tick",
+                                      "hover", "wait",  "resize",    "dump", "shot", "quit"};
     if (known.contains(c)) return fail(QStringLiteral("wrong arguments for %1").arg(c));
     return fail(QStringLiteral("unknown command: %1").arg(c));
 }

@@ -1,10 +1,9 @@
 #include "shell/status_panels.h"
 
-#include <QProgressBar>
-
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 

@@ -29,7 +29,9 @@ std::string formatText(std::string_view text, std::string_view pattern);
 // ("1.234568E+07", "1E-05"), "-" for negatives, "0" for zero.
 std::string generalText(float value);
 // A double shown as a single would be.
-inline std::string generalText(double value) { return generalText(static_cast<float>(value)); }
+inline std::string generalText(double value) {
+    return generalText(static_cast<float>(value));
+}
 
 // The value rounded to 7 significant decimal digits and held as a single (the round trip
 // through generalText).

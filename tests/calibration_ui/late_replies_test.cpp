@@ -38,8 +38,8 @@ const std::vector<Lateness> kLateness = {
     {"two in a row", 300, false, 2},
 };
 
-const char* const kCaseNames[] = {"DuringTheNextExchange", "InTwoPieces",
-                                  "BegunBeforeItsTimeOut", "TwoInARow"};
+const char* const kCaseNames[] = {"DuringTheNextExchange", "InTwoPieces", "BegunBeforeItsTimeOut",
+                                  "TwoInARow"};
 
 class LateReplies : public StartedWindow {
   protected:
@@ -139,8 +139,9 @@ TEST_P(LateRepliesEach, MonitorTickThenAcquisitionUseOnlyTheirOwnReadings) {
     click("Command_cj(0)");
     answerOnTime();
     const float acquired = boardFloat(sim::reg::Acquired0);
-    if (acquired != acquiredBefore)
+    if (acquired != acquiredBefore) {
         EXPECT_NEAR(acquired, normalised, 0.05) << late.what << ": point 1 got another value";
+    }
 }
 
 TEST_P(LateRepliesEach, NormalisationCaptureWritesTheConverterReading) {
@@ -149,9 +150,9 @@ TEST_P(LateRepliesEach, NormalisationCaptureWritesTheConverterReading) {
     // A scale that halves the converter reading, so that the normalised value differs from it.
     const auto writeFloat = [&](int address, float value) {
         const auto bits = std::bit_cast<std::uint32_t>(value);
-        debugger.execute("OWIWA=" + std::to_string(address) + "N=3D=" +
-                         std::to_string(bits >> 24) + "E=" + std::to_string((bits >> 16) & 255) +
-                         "F=" + std::to_string((bits >> 8) & 255) + "G=" + std::to_string(bits & 255));
+        debugger.execute("OWIWA=" + std::to_string(address) + "N=3D=" + std::to_string(bits >> 24) +
+                         "E=" + std::to_string((bits >> 16) & 255) + "F=" +
+                         std::to_string((bits >> 8) & 255) + "G=" + std::to_string(bits & 255));
     };
     writeFloat(sim::reg::NormStdLow, 0);
     writeFloat(sim::reg::NormStdHigh, 100000);
@@ -169,7 +170,9 @@ TEST_P(LateRepliesEach, NormalisationCaptureWritesTheConverterReading) {
                 text == QStringLiteral("ERR"))
         << late.what << ": the zero capture shows " << text.toStdString();
     const float written = boardFloat(sim::reg::NormAcqLow);
-    if (written != before) EXPECT_EQ(written, counts) << late.what;
+    if (written != before) {
+        EXPECT_EQ(written, counts) << late.what;
+    }
 }
 
 TEST_P(LateRepliesEach, DacCalibrationNeverFitsAnotherCommandsReading) {
@@ -191,8 +194,8 @@ TEST_P(LateRepliesEach, DacCalibrationNeverFitsAnotherCommandsReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lateness, LateRepliesEach, ::testing::ValuesIn(kLateness),
-                         [](const auto& info) {
-                             return std::string(kCaseNames[info.index]);
+                         [](const ::testing::TestParamInfo<Lateness>& param) {
+                             return std::string(kCaseNames[param.index]);
                          });
 
 }  // namespace

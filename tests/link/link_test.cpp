@@ -176,8 +176,7 @@ TEST_F(LinkTest, SplitRepliesDecodeAtEverySplitAndKey) {
                     ASSERT_TRUE(received);
                     p.replyIn(2, replyBytes(frame, received->key), {cut}, 7);
                 });
-                EXPECT_EQ(send("VER", 400), payload)
-                    << frame << " draw " << draw << " cut " << cut;
+                EXPECT_EQ(send("VER", 400), payload) << frame << " draw " << draw << " cut " << cut;
             }
         }
     }
@@ -280,9 +279,8 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
         // The reopened port is asked for its version before the command goes out.
         const int opens = port.opens;
         port.written.clear();
-        port.setResponder(payloadDebugger([](const std::string& command) {
-            return command == "VER" ? "PX27V1.04" : "OK";
-        }));
+        port.setResponder(payloadDebugger(
+            [](const std::string& command) { return command == "VER" ? "PX27V1.04" : "OK"; }));
         EXPECT_EQ(send("A_ADP", 400), "OK") << c.what;
         EXPECT_EQ(port.opens, opens + 1) << c.what;
         std::vector<std::string> sentNow;
@@ -295,9 +293,8 @@ TEST_F(LinkTest, PortLostDuringTheExchangeGivesErrAtOnceAndIsReopenedNextTime) {
 }
 
 TEST_F(LinkTest, APortThatWentAwayBetweenTwoExchangesIsToldAsLostAndCheckedOnReopening) {
-    port.setResponder(payloadDebugger([](const std::string& command) {
-        return command == "VER" ? "PX27V1.04" : "OK";
-    }));
+    port.setResponder(payloadDebugger(
+        [](const std::string& command) { return command == "VER" ? "PX27V1.04" : "OK"; }));
     ASSERT_EQ(send("A_ADP", 400), "OK");
     port.close();  // a device error while the link was idle
     port.written.clear();
@@ -357,8 +354,8 @@ TEST_F(LinkTest, AReopenedPortGetsNoCommandUnlessTheDebuggerAnswersOnIt) {
 // while a later exchange waits. Each reply carries the number of its command.
 TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
     struct Piece {
-        std::int64_t atMs;         // since the first command went out
-        std::size_t from, to;      // bytes of the reply's frame
+        std::int64_t atMs;     // since the first command went out
+        std::size_t from, to;  // bytes of the reply's frame
     };
     struct Case {
         const char* what;
@@ -369,24 +366,48 @@ TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
     };
     constexpr std::size_t kAll = 1000;
     const std::vector<Case> cases = {
-        {"arrives during the next exchange", 2, {{{600, 0, kAll}}, {{620, 0, kAll}}}, 0,
+        {"arrives during the next exchange",
+         2,
+         {{{600, 0, kAll}}, {{620, 0, kAll}}},
+         0,
          {"Err", "R1"}},
-        {"arrives together with the next reply", 2, {{{600, 0, kAll}}, {{600, 0, kAll}}}, 0,
+        {"arrives together with the next reply",
+         2,
+         {{{600, 0, kAll}}, {{600, 0, kAll}}},
+         0,
          {"Err", "R1"}},
-        {"split: begins before its time-out, ends during the next exchange", 2,
-         {{{398, 0, 3}, {418, 3, kAll}}, {{440, 0, kAll}}}, 0, {"Err", "R1"}},
-        {"split: begins between the exchanges, ends during the next", 2,
-         {{{410, 0, 2}, {430, 2, kAll}}, {{450, 0, kAll}}}, 10, {"Err", "R1"}},
-        {"split inside the next exchange", 2, {{{600, 0, 4}, {610, 4, kAll}}, {{620, 0, kAll}}},
-         0, {"Err", "R1"}},
+        {"split: begins before its time-out, ends during the next exchange",
+         2,
+         {{{398, 0, 3}, {418, 3, kAll}}, {{440, 0, kAll}}},
+         0,
+         {"Err", "R1"}},
+        {"split: begins between the exchanges, ends during the next",
+         2,
+         {{{410, 0, 2}, {430, 2, kAll}}, {{450, 0, kAll}}},
+         10,
+         {"Err", "R1"}},
+        {"split inside the next exchange",
+         2,
+         {{{600, 0, 4}, {610, 4, kAll}}, {{620, 0, kAll}}},
+         0,
+         {"Err", "R1"}},
         // A debugger sends a frame in one go: what comes long after a broken-off frame starts
         // afresh, so the next exchange's own reply is not taken for the rest of it.
-        {"a broken-off frame, then the next reply much later", 2,
-         {{{398, 0, 3}}, {{700, 0, kAll}}}, 0, {"Err", "R1"}},
-        {"two in a row", 3, {{{900, 0, kAll}}, {{920, 0, kAll}}, {{940, 0, kAll}}}, 0,
+        {"a broken-off frame, then the next reply much later",
+         2,
+         {{{398, 0, 3}}, {{700, 0, kAll}}},
+         0,
+         {"Err", "R1"}},
+        {"two in a row",
+         3,
+         {{{900, 0, kAll}}, {{920, 0, kAll}}, {{940, 0, kAll}}},
+         0,
          {"Err", "Err", "R2"}},
-        {"two in a row, in one chunk with the answer", 3,
-         {{{900, 0, kAll}}, {{900, 0, kAll}}, {{900, 0, kAll}}}, 0, {"Err", "Err", "R2"}},
+        {"two in a row, in one chunk with the answer",
+         3,
+         {{{900, 0, kAll}}, {{900, 0, kAll}}, {{900, 0, kAll}}},
+         0,
+         {"Err", "Err", "R2"}},
     };
     for (const auto& c : cases) {
         // The same key every time unless the link avoids one: a late reply then looks right.
@@ -403,8 +424,8 @@ TEST_F(LinkTest, LateRepliesNeverAnswerALaterCommand) {
             for (const Piece& piece : c.replies[static_cast<std::size_t>(n)])
                 p.arriveIn(start + piece.atMs - clock.nowMs(),
                            Bytes(all.begin() + static_cast<std::ptrdiff_t>(piece.from),
-                                 all.begin() + static_cast<std::ptrdiff_t>(
-                                                   std::min(piece.to, all.size()))));
+                                 all.begin() +
+                                     static_cast<std::ptrdiff_t>(std::min(piece.to, all.size()))));
             ++n;
         });
         std::vector<std::string> results;

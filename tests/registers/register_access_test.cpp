@@ -209,17 +209,24 @@ TEST_F(RegisterAccessTest, BoardCommandsStageTheirGroupAndWriteRegisterFF) {
         const char* wire;
     };
     const std::vector<Case> cases = {
-        {"activate", &RegisterAccess::activate, {0x02, 0x02, 0x03, 0x07},
+        {"activate",
+         &RegisterAccess::activate,
+         {0x02, 0x02, 0x03, 0x07},
          "OWIWA=255N=3D=2E=2F=3G=7"},
-        {"release", &RegisterAccess::release, {0x01, 0x02, 0x03, 0x05},
-         "OWIWA=255N=3D=1E=2F=3G=5"},
-        {"direct DAC", &RegisterAccess::enableDirectOutput, {0x01, 0x02, 0x03, 0x06},
+        {"release", &RegisterAccess::release, {0x01, 0x02, 0x03, 0x05}, "OWIWA=255N=3D=1E=2F=3G=5"},
+        {"direct DAC",
+         &RegisterAccess::enableDirectOutput,
+         {0x01, 0x02, 0x03, 0x06},
          "OWIWA=255N=3D=1E=2F=3G=6"},
-        {"compute enable", &RegisterAccess::enableCompute, {0x05, 0x08, 0xAA, 0xAA},
+        {"compute enable",
+         &RegisterAccess::enableCompute,
+         {0x05, 0x08, 0xAA, 0xAA},
          "OWIWA=255N=3D=5E=8F=170G=170"},
         {"save", &RegisterAccess::save, {0x05, 0x08, 0xAA, 0x09}, "OWIWA=255N=3D=5E=8F=170G=9"},
-        {"DAC code 20000", [](RegisterAccess& a) { return a.driveDac(20000); },
-         {0x4E, 0x20, 0xAC, 0x12}, "OWIWA=255N=3D=78E=32F=172G=18"},
+        {"DAC code 20000",
+         [](RegisterAccess& a) { return a.driveDac(20000); },
+         {0x4E, 0x20, 0xAC, 0x12},
+         "OWIWA=255N=3D=78E=32F=172G=18"},
     };
     for (const auto& c : cases) {
         commands.clear();
@@ -345,7 +352,9 @@ TEST_F(RegisterAccessTest, FloatReadsGiveTheRoundedValueOrNothing) {
         setImage(0x69, {1, 2, 3, 4});
         readReply = c.reply;
         EXPECT_EQ(access.readFloat(0x69), c.value) << c.reply.value_or("(silent)");
-        if (!c.value) EXPECT_EQ(imageAt(0x69), (Bytes4{1, 2, 3, 4}));
+        if (!c.value) {
+            EXPECT_EQ(imageAt(0x69), (Bytes4{1, 2, 3, 4}));
+        }
     }
 }
 

@@ -249,9 +249,8 @@ TEST_F(MetersFrameTest, WriteAllSendsEveryCommandWhenTheDebuggerIsGone) {
     attachSilent();
     unlockMeters();
     click("Command_A_WRITE");
-    EXPECT_EQ(
-        commands(),
-        (std::vector<std::string>{"W_A_ADL=", "W_A_ADH=", "W_A_DSL=", "W_A_DSH=", "A_V_SAVE!"}));
+    EXPECT_EQ(commands(), (std::vector<std::string>{
+                              "W_A_ADL=", "W_A_ADH=", "W_A_DSL=", "W_A_DSH=", "A_V_SAVE!"}));
     EXPECT_EQ(status.status(), "Err");
 }
 

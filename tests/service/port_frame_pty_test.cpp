@@ -1,11 +1,10 @@
 // The port frame end to end: real serial ports from the port catalogue, a simulated debugger
 // on a pseudo-terminal pinned to a port number, the whole window, real time.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,9 +25,9 @@
 #include "link/tables.h"
 #include "session/bench_session.h"
 #include "session/link_texts.h"
-#include "shell/status_panels.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
+#include "shell/status_panels.h"
 #include "sim/pty_host.h"
 #include "support/looks.h"
 #include "support/qt_application.h"
@@ -50,8 +49,8 @@ class PortFramePtyTest : public ::testing::Test {
         progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
         session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
                                                           prompter);
-        context = std::make_unique<ui::WindowContext>(
-            *window, ui::Services{status, prompter, *session});
+        context =
+            std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *session});
         shell::installFrames(*context);
     }
     ~PortFramePtyTest() override {

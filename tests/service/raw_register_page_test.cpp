@@ -212,8 +212,7 @@ TEST_F(RawRegisterPageTest, ActivateButtonPowersOffThenSendsTheManualGroup) {
     EXPECT_GE(log[1].atMs - log[0].atMs, 70);
     EXPECT_LE(log[1].atMs - log[0].atMs, 80);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(image()[255 + i],
-                  registers::kCmdManualActivate[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(image()[255 + i], registers::kCmdManualActivate[static_cast<std::size_t>(i)]);
     EXPECT_EQ(debugger.board().mode(), sim::BoardMode::Configuration);
 }
 

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCursor>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <semaphore>
 #include <sstream>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,7 +191,8 @@ TEST_F(WholeWindow, ClosingTheWindowDuringAnOperationStopsItAndWaitsForIt) {
     // While the DAC drives its low test code, the engineer closes the window.
     port->onCommand = [this](const std::string& command) {
         if (command != "OWIWA=255N=3D=15E=160F=172G=18") return;
-        QMetaObject::invokeMethod(window.get(), [this] { window->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window.get(), [this] { window->close(); }, Qt::QueuedConnection);
         while (!session->cancelRequested()) std::this_thread::yield();
     };
     click("Command_dac_jz");

@@ -62,7 +62,8 @@ TEST_F(FaultTest, StrayBytesGoAheadOfTheFrameInTheSameStream) {
         const std::string text = unscrambleReply(concat(send("VER")), kOffset);
         EXPECT_EQ(text, c.stray + link::replyFrame("PX27V1.04"));
         // The receiver's checksum covers everything before the digits, stray bytes included.
-        EXPECT_EQ(text.substr(text.size() - 3, 2) == link::replyChecksum(text), c.checksumStillValid)
+        EXPECT_EQ(text.substr(text.size() - 3, 2) == link::replyChecksum(text),
+                  c.checksumStillValid)
             << c.stray;
     }
 }

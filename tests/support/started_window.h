@@ -44,8 +44,8 @@ class StartedWindow : public ::testing::Test {
         progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
         session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
                                                           prompter);
-        context = std::make_unique<ui::WindowContext>(
-            *window, ui::Services{status, prompter, *session});
+        context =
+            std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *session});
         new shell::BenchIndicators(*context, window.get());
     }
     ~StartedWindow() override { closeWindow(); }

@@ -54,7 +54,9 @@ TEST(LeadingNumber, TakesTheLongestLeadingDecimalNumberOrTellsThereIsNone) {
         EXPECT_EQ(leadingNumber(c.text), c.expected) << '"' << c.text << '"';
         const auto any = leadingNumberIfAny(c.text);
         EXPECT_EQ(any.has_value(), c.startsWithANumber) << '"' << c.text << '"';
-        if (any) EXPECT_EQ(*any, c.expected) << '"' << c.text << '"';
+        if (any) {
+            EXPECT_EQ(*any, c.expected) << '"' << c.text << '"';
+        }
     }
 }
 

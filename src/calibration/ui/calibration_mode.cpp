@@ -150,12 +150,10 @@ void CalibrationMode::monitorTick() {
                 adc_->setText(adc);
             });
             const QString calibrated = qs(text::formatText(
-                session::readLiveText(job, editor::registerOf("Text_dsp")).toStdString(),
-                pattern));
+                session::readLiveText(job, editor::registerOf("Text_dsp")).toStdString(), pattern));
             job.onWindow([this, calibrated] { calibrated_->setText(calibrated); });
             const QString normalised = qs(text::formatText(
-                session::readLiveText(job, editor::registerOf("Text_gyh")).toStdString(),
-                "0.0"));
+                session::readLiveText(job, editor::registerOf("Text_gyh")).toStdString(), "0.0"));
             job.onWindow([this, normalised] {
                 normalised_->setText(normalised);
                 output_->setEnabled(true);

@@ -15,8 +15,8 @@ namespace vantor::ui {
 
 // "校准使能" and the live signal monitor. The bench session keeps calibration mode and whether
 // the monitor runs (the window shows both: the button's colour, `Timer_adc`); this frame
-// switches them. Each tick reads the board's converter reading, calibrated value and normalised value;
-// a new converter reading is turned into the input signal in millivolts and a percentage of
+// switches them. Each tick reads the board's converter reading, calibrated value and normalised
+// value; a new converter reading is turned into the input signal in millivolts and a percentage of
 // the converter's input range.
 class CalibrationMode : public QObject {
     Q_OBJECT

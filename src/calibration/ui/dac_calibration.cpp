@@ -228,8 +228,8 @@ void DacCalibration::showOutput(Code code) {
     // The code must be a word: a field that holds none drives nothing.
     QLineEdit* field = code == ADACL ? codeLow_ : codeHigh_;
     const editor::Parameter* parameter = editor::findByField(field->objectName().toStdString());
-    const auto encoded = editor::encodeForWrite(*parameter, field->text().toStdString(),
-                                                context_.session().image());
+    const auto encoded =
+        editor::encodeForWrite(*parameter, field->text().toStdString(), context_.session().image());
     if (!encoded.value) {
         context_.message(QString::fromStdString(encoded.message));
         return;

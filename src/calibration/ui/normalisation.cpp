@@ -52,8 +52,8 @@ void Normalisation::acquire(End end) {
         std::array<std::uint8_t, 4> addresses{};
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string& field = fields[i];
-            const auto encoded = editor::encodeForWrite(
-                *editor::findByField(field), texts[i].toStdString(), regs.image());
+            const auto encoded = editor::encodeForWrite(*editor::findByField(field),
+                                                        texts[i].toStdString(), regs.image());
             if (!encoded.value) {
                 job.message(QString::fromStdString(encoded.message));
                 return;

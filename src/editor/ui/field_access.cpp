@@ -37,7 +37,10 @@ bool isUnusedPoint(WindowContext& context, const Parameter& p) {
 }
 
 PlannedWrite refused(WindowContext& context, const Parameter& p, const std::string& message) {
-    return {&p, PlannedWrite::Kind::Refused, {}, QString::fromStdString(message),
+    return {&p,
+            PlannedWrite::Kind::Refused,
+            {},
+            QString::fromStdString(message),
             focusTarget(context, p)};
 }
 

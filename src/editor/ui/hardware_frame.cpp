@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <vector>
 #include <QTimer>
+#include <vector>
 
 #include "editor/parameter_map.h"
-#include "session/board_steps.h"
 #include "editor/ui/field_access.h"
+#include "session/board_steps.h"
 
 namespace vantor::ui {
 namespace {

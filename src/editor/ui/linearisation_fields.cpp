@@ -63,9 +63,9 @@ void LinearisationFields::rangeChanged() {
 }
 
 void LinearisationFields::distribute(int position) {
-    const auto texts =
-        calibration::spreadStandardValues(rangeLow_->text().toStdString(), rangeHigh_->text().toStdString(),
-                            position, productType_->currentIndex());
+    const auto texts = calibration::spreadStandardValues(rangeLow_->text().toStdString(),
+                                                         rangeHigh_->text().toStdString(), position,
+                                                         productType_->currentIndex());
     if (!texts) return;
     for (std::size_t i = 0; i < texts->size(); ++i) points_[i].standard->setText(qs((*texts)[i]));
 }

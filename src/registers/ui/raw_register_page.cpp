@@ -1,15 +1,14 @@
 #include "registers/ui/raw_register_page.h"
 
-#include "link/debugger_commands.h"
-#include "session/board_steps.h"
-
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <optional>
 
+#include "link/debugger_commands.h"
 #include "registers/ui/register_grid.h"
+#include "session/board_steps.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {

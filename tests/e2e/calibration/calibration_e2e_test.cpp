@@ -263,9 +263,9 @@ class PacedBench : public CalibrationEndToEnd {
 };
 
 TEST_F(PacedBench, ARunningDacCalibrationAnswersAtOnceAndAStopEndsItWithinOneExchange) {
-    auto ready = run({QStringLiteral("click Command1_find_com"),
-                      QStringLiteral("click Command_read_all")},
-                     {QStringLiteral("Command_read_all")});
+    auto ready =
+        run({QStringLiteral("click Command1_find_com"), QStringLiteral("click Command_read_all")},
+            {QStringLiteral("Command_read_all")});
     ASSERT_EQ(ready[QString()].value(QStringLiteral("status")).toString(),
               QStringLiteral("数据读取更新完毕。"));
     const QByteArray before = savedBoard();
@@ -274,7 +274,8 @@ TEST_F(PacedBench, ARunningDacCalibrationAnswersAtOnceAndAStopEndsItWithinOneExc
         timedDump({QStringLiteral("press Command_dac_jz")}, {QStringLiteral("Command_cancel")});
     EXPECT_LT(answeredMs, 100) << "the window answers while the calibration runs";
     EXPECT_TRUE(during.at(QString()).value(QStringLiteral("busy")).toBool());
-    EXPECT_TRUE(during.at(QStringLiteral("Command_cancel")).value(QStringLiteral("enabled")).toBool());
+    EXPECT_TRUE(
+        during.at(QStringLiteral("Command_cancel")).value(QStringLiteral("enabled")).toBool());
 
     // Into the settling wait of the low test code, then the stop.
     run({QStringLiteral("wait 1000")}, {QStringLiteral("Command_dac_jz")});
