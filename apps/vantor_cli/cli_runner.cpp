@@ -16,6 +16,7 @@
 #include "link/qt_serial_port.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
+#include "session/board_steps.h"
 #include "session/link_texts.h"
 #include "text/number_text.h"
 
@@ -23,7 +24,6 @@ namespace vantor::cli {
 
 namespace {
 
-constexpr int kAfterPowerOffMs = 100;
 // The reply scrambling cannot carry long replies; the program itself reads four bytes at a time.
 constexpr int kLongReadCount = 4;
 
@@ -81,7 +81,7 @@ int runOnPort(const CliRequest& request, link::Link& link, std::ostream& out, st
         case Command::Activate: {
             // The board listens for activation only after a power cycle.
             link.send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
-            link.clock().sleepMs(kAfterPowerOffMs);
+            link.clock().sleepMs(session::kSettleAfterPowerOffMs);
             const auto reply = regs.activate();
             return replyStatus(reply, reply.accepted(), out);
         }

@@ -30,8 +30,6 @@ class CalibrationMode : public QObject {
     // Change of `Text_adc`: millivolts, bar and percentage.
     void convertSignal();
 
-    static constexpr int kAttempts = 5;
-
   private:
     bool hardwareListsChosen() const;
     void switchOff();

@@ -29,7 +29,6 @@ class DacCalibration : public QObject {
     void showLowOutput() { showOutput(ADACL); }
     void showHighOutput() { showOutput(ADACH); }
 
-    static constexpr int kAttempts = 5;
     static constexpr int kLowSettleMs = 3000;
     static constexpr int kHighSettleMs = 3500;
     static constexpr int kAfterPowerOffMs = 90;

@@ -78,7 +78,7 @@ void ReadWriteAll::readAll() {
                 return;
             }
             job.showStatus(session::kStatusReadFailed + QString::number(attempt));
-            if (++attempt >= kAttempts) return;
+            if (++attempt >= session::kBoardAttempts) return;
         }
         // The window fills from a copy: the image stays the job's until it ends.
         const registers::RegisterImage image = job.registers().image();

@@ -21,8 +21,6 @@ class ReadWriteAll : public QObject {
     void readAll();
     void writeAll();
 
-    static constexpr int kAttempts = 5;
-
   private:
     // Ends calibration mode and lets the loop-current display run.
     void leaveCalibrationMode();
