@@ -38,6 +38,14 @@ enum Op : unsigned {
     kOpAcquire = 1u << 5,  // C: a calibration acquisition writes or reads it
 };
 
+// What a configuration file keeps of a parameter, and what loading one changes by default.
+enum class ParameterClass {
+    NotKept,        // live values and the words only ever written 0
+    Identity,       // the board ID
+    Calibration,    // the board's own calibration: DAC codes, normalisation and linearisation
+    Configuration,  // everything else
+};
+
 struct ListField {
     std::string_view name;  // objectName of the list, "ComboBox_pga"
     std::string_view twin;  // hidden text box holding the position, empty when none
@@ -54,6 +62,9 @@ struct Parameter {
     std::string_view list;     // list field of a list index ("ComboBox_pga"), else empty
     std::string_view pattern;  // display pattern of a live value ("0", "0.0"), else empty
     int point = -1;            // linearisation point 0..4 of Text_ds(i)/Text_cj(i), else -1
+    std::string_view key;      // stable English key in configuration files; empty when not kept
+    ParameterClass kind = ParameterClass::NotKept;
+    std::string_view unit;  // unit of the value where it has one ("mA"), else empty
 
     bool has(Op op) const { return (ops & op) != 0; }
     // A list whose chosen position is kept in a hidden twin (the field is the twin).
@@ -68,6 +79,9 @@ const Parameter* findByField(std::string_view field);
 // The register of a field the map names (a programming fault when it names none).
 std::uint8_t registerOf(std::string_view field);
 const Parameter* findByAddress(std::uint8_t address);
+const Parameter* findByKey(std::string_view key);
+// The parameters a configuration file keeps, in address order.
+std::span<const Parameter* const> keptParameters();
 
 // The list fields and their items, in the order they are loaded.
 std::span<const ListField> listFields();

@@ -36,14 +36,6 @@ bool isUnusedPoint(WindowContext& context, const Parameter& p) {
     return p.point >= 0 && !context.find<QWidget>(fieldName(p))->isEnabled();
 }
 
-PlannedWrite refused(WindowContext& context, const Parameter& p, const std::string& message) {
-    return {&p,
-            PlannedWrite::Kind::Refused,
-            {},
-            QString::fromStdString(message),
-            focusTarget(context, p)};
-}
-
 }  // namespace
 
 QString fieldName(const Parameter& p) {
@@ -84,51 +76,22 @@ QWidget* focusTarget(WindowContext& context, const Parameter& p) {
 PlannedWrite planWrite(WindowContext& context, const Parameter& p,
                        const std::optional<std::string>& text) {
     if (const QComboBox* box = listBox(context, p); box && holdsTypedText(*box))
-        return refused(context, p,
-                       editor::refuseTypedListText(p, box->currentText().toStdString()).message);
-    const auto encoded = editor::encodeForWrite(p, text ? *text : textForWrite(context, p),
-                                                context.session().image());
-    if (encoded.value) return {&p, PlannedWrite::Kind::Value, *encoded.value, {}, {}};
-    if (isUnusedPoint(context, p)) return {&p, PlannedWrite::Kind::ImageBytes, {}, {}, {}};
-    return refused(context, p, encoded.message);
+        return {&p,
+                PlannedWrite::Kind::Refused,
+                {},
+                QString::fromStdString(
+                    editor::refuseTypedListText(p, box->currentText().toStdString()).message)};
+    auto plan =
+        editor::planWrite(p, text ? *text : textForWrite(context, p), context.session().image());
+    if (plan.kind == PlannedWrite::Kind::Refused && isUnusedPoint(context, p))
+        return {&p, PlannedWrite::Kind::ImageBytes, {}, {}};
+    return plan;
 }
 
-WriteResult performWrite(session::Job& job, const PlannedWrite& plan) {
-    const Parameter& p = *plan.parameter;
-    auto& regs = job.registers();
-    link::Reply reply = link::Reply::failed(link::Failure::Unsendable);
-    switch (plan.kind) {
-        case PlannedWrite::Kind::Refused:
-            job.message(plan.refusal);
-            job.onWindow([focus = plan.focus] {
-                if (focus) focus->setFocus(Qt::OtherFocusReason);
-            });
-            return WriteResult::Refused;
-        case PlannedWrite::Kind::ImageBytes:
-            // The same register and width as its typed write, which would round a float to 7
-            // digits first.
-            reply = regs.writeImageBytes(p.address, editor::encodedSize(p.encoding));
-            break;
-        case PlannedWrite::Kind::Value: {
-            const auto& v = plan.value;
-            switch (v.op) {
-                case editor::WriteOp::Char:
-                    reply = regs.writeByte(static_cast<std::uint8_t>(v.integer), p.address);
-                    break;
-                case editor::WriteOp::Int:
-                    reply = regs.writeWord(v.integer, p.address);
-                    break;
-                case editor::WriteOp::Long:
-                    reply = regs.writeLong(v.integer, p.address);
-                    break;
-                case editor::WriteOp::Float:
-                    reply = regs.writeFloat(v.real, p.address);
-                    break;
-            }
-            break;
-        }
-    }
-    return reply.accepted() ? WriteResult::Written : WriteResult::Failed;
+void focusRefusedField(session::Job& job, WindowContext& context, const Parameter& p) {
+    job.onWindow([&context, &p] {
+        if (QWidget* focus = focusTarget(context, p)) focus->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void enableTimer(QTimer* timer) {

@@ -6,6 +6,7 @@
 
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
+#include "editor/transfer/parameter_transfer.h"
 #include "registers/register_image.h"
 #include "session/job.h"
 #include "uikit/window_context.h"
@@ -37,35 +38,22 @@ void fillFromImage(WindowContext& context, const editor::Parameter& p,
 // The control that takes the focus for a field: the visible list for a twin.
 QWidget* focusTarget(WindowContext& context, const editor::Parameter& p);
 
+using editor::performWrite;
+using editor::PlannedWrite;
+using editor::WriteResult;
+
 // A parameter's write as the window plans it before the job that sends it starts: the value
-// its field holds, the image's own bytes for it, or the refusal that stops the writes there.
-struct PlannedWrite {
-    enum class Kind {
-        Value,       // the field's value, with its typed write
-        ImageBytes,  // a linearisation point beyond the chosen count whose disabled field holds
-                     // no valid value: the image's bytes, the board's own value, go back
-        Refused,     // the field holds no valid value: nothing is sent from here on
-    };
-    const editor::Parameter* parameter;
-    Kind kind;
-    editor::EncodedValue value;  // for Value
-    QString refusal;             // for Refused: the message that names the field
-    QPointer<QWidget> focus;     // for Refused: where the focus goes
-};
-// Checks the field as it stands (only while no job runs). Refused besides an invalid text: a
-// list box holding typed text that is none of its items (its old position must not be written
-// in its place).
+// its field holds, the image's own bytes for a linearisation point beyond the chosen count whose
+// disabled field holds no valid value (the board's own value goes back), or the refusal that
+// stops the writes there. Checks the field as it stands (only while no job runs). Refused
+// besides an invalid text: a list box holding typed text that is none of its items (its old
+// position must not be written in its place).
 // `text` stands in for the field's own text where the operation writes a value of its own.
 PlannedWrite planWrite(WindowContext& context, const editor::Parameter& p,
                        const std::optional<std::string>& text = std::nullopt);
 
-enum class WriteResult {
-    Written,  // the debugger answered "OK"
-    Refused,  // the field holds no valid value: nothing sent, message shown, focus moved
-    Failed,   // the debugger answered something else than "OK"
-};
-// On the worker: sends a planned write, or shows its refusal.
-WriteResult performWrite(session::Job& job, const PlannedWrite& plan);
+// On the worker, after a refused write's message: the focus goes to the field that holds it.
+void focusRefusedField(session::Job& job, WindowContext& context, const editor::Parameter& p);
 
 // A stopped timer's "enable": starts it unless it runs already or has no interval yet (a
 // timer without an interval never ticks).

@@ -64,6 +64,7 @@ void HardwareFrame::applyParameters() {
             const WriteResult result = performWrite(job, write);
             if (result == WriteResult::Written) continue;
             if (result == WriteResult::Failed) job.message(session::kMessageWriteFailed);
+            if (result == WriteResult::Refused) focusRefusedField(job, context_, *write.parameter);
             return;
         }
         if (calibrationMode) {

@@ -21,13 +21,15 @@ class ReadWriteAll : public QObject {
     void readAll();
     void writeAll();
 
+  signals:
+    // A read all filled every field from the board (after the fill, before the status).
+    void fieldsFilledFromBoard();
+    // A write all wrote every field to the board and sent the save.
+    void fieldsWrittenToBoard();
+
   private:
     // Ends calibration mode and lets the loop-current display run.
     void leaveCalibrationMode();
-    void blankCurrentDisplay(session::Job& job);
-    // On the worker: one pass of power-off, activate and the 36 reads; false at the first
-    // failed read, or when the job is asked to stop.
-    static bool readBlock(session::Job& job);
     void fillFields(const registers::RegisterImage& image);
 
     WindowContext& context_;
