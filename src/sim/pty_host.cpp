@@ -217,7 +217,13 @@ void PtyHost::serve() {
             if (request_ != Request::None) {
                 requestError_.clear();
                 if (request_ == Request::Unplug) {
+                    // The device node goes with the adapter: a pseudo-terminal opened later
+                    // may get the same number, and the path must not lead to it.
                     closePty();
+                    if (!link_.empty()) {
+                        std::error_code ec;
+                        std::filesystem::remove(link_, ec);
+                    }
                     debugger_.unplug();
                 } else if (master_ < 0) {
                     if (openPty(requestError_) && pointLink(requestError_))

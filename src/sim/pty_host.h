@@ -12,8 +12,9 @@
 // Serves a simulated debugger on a pseudo-terminal from a background thread, as a USB serial
 // adapter would appear: a device path (the pty's slave side, raw, 38400 baud) and optionally a
 // link `comN` to it in a ports folder. Faults and wire timing of the debugger apply; unplugging
-// closes the master side, which the program sees as a hang-up, and replugging brings a new
-// pseudo-terminal under the same link name. Every public member is safe to call from any
+// closes the master side, which the program sees as a hang-up, and removes the link, as the
+// device node of a pulled adapter goes; replugging brings a new pseudo-terminal under the same
+// link name. Every public member is safe to call from any
 // thread.
 namespace vantor::sim {
 
@@ -56,7 +57,7 @@ class PtyHost {
     std::string linkPath() const;
 
     // Closes the master side: the program's open port hangs up, as when a USB adapter is
-    // pulled. The debugger and its board lose power.
+    // pulled, and the link goes. The debugger and its board lose power.
     void unplug();
     // A new pseudo-terminal, the link moved to it, the debugger powered up again. False with a
     // message when no pseudo-terminal can be had (the host then stays unplugged).
