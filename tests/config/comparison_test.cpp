@@ -1,0 +1,90 @@
+#include "config/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <set>
+#include <string>
+
+namespace vantor::config {
+namespace {
+
+using editor::Parameter;
+
+const Parameter* byField(const char* field) {
+    return editor::findByField(field);
+}
+
+std::set<std::string> keys(const std::vector<Difference>& rows) {
+    std::set<std::string> out;
+    for (const auto& d : rows) out.insert(std::string(d.parameter->key));
+    return out;
+}
+
+struct Sides {
+    registers::RegisterImage image;
+    ParameterTexts left = textsFromImage(image);
+    ParameterTexts right = left;
+};
+
+TEST(Comparison, NamesExactlyTheParametersWhoseStoredValuesDiffer) {
+    Sides s;
+    EXPECT_TRUE(differences(s.left, s.right, s.image).empty());
+
+    s.right[byField("Text_lvbo")] = "7";
+    s.right[byField("Text_ADACH")] = "21000";
+    s.right[byField("Text_id")] = "5";
+    // The same stored value written another way is no difference.
+    s.right[byField("Text_gain")] = "0.0000";
+    s.right[byField("Text_dsh")] = "0.00000001";  // a float that is not zero
+    const auto rows = differences(s.left, s.right, s.image);
+    EXPECT_EQ(keys(rows), (std::set<std::string>{"filter_coefficient", "dac_code_high", "board_id",
+                                                 "calibration_full_scale"}));
+    // Configuration first, then calibration, then identity.
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].parameter->kind, editor::ParameterClass::Configuration);
+    EXPECT_EQ(rows[2].parameter->kind, editor::ParameterClass::Calibration);
+    EXPECT_EQ(rows[3].parameter->kind, editor::ParameterClass::Identity);
+    EXPECT_EQ(rows[3].left, "0");
+    EXPECT_EQ(rows[3].right, "5");
+}
+
+TEST(Comparison, ATextWithoutAValidValueDiffersAndTheSelectionFilters) {
+    Sides s;
+    s.left[byField("Text_xfl")] = "abc";
+    s.right[byField("Text_cj(1)")] = "12";
+    const auto all = differences(s.left, s.right, s.image);
+    EXPECT_EQ(keys(all), (std::set<std::string>{"output_limit_low", "linearisation_acquired_1"}));
+    EXPECT_EQ(all[0].left, "abc");
+    EXPECT_EQ(keys(differences(s.left, s.right, s.image, ClassSelection{})),
+              std::set<std::string>{"output_limit_low"});
+}
+
+TEST(Comparison, MergeTakesOnlyTheSelectedClasses) {
+    Sides s;
+    s.right[byField("Text_lvbo")] = "9";
+    s.right[byField("Text_ADACL")] = "4100";
+    s.right[byField("Text_id")] = "77";
+    const auto configurationOnly = merged(s.left, s.right, ClassSelection{});
+    EXPECT_EQ(configurationOnly.at(byField("Text_lvbo")), "9");
+    EXPECT_EQ(configurationOnly.at(byField("Text_ADACL")), "0");
+    EXPECT_EQ(configurationOnly.at(byField("Text_id")), "0");
+    const auto everything = merged(s.left, s.right, ClassSelection::all());
+    EXPECT_EQ(everything, s.right);
+}
+
+TEST(Comparison, CsvQuotesCellsAndStartsWithAByteOrderMark) {
+    Sides s;
+    s.left[byField("Text_pianyi")] = "1,5";
+    s.right[byField("Text_pianyi")] = "2";
+    const QByteArray csv = differencesCsv(differences(s.left, s.right, s.image),
+                                          QStringLiteral("字段"), QStringLiteral("文件 \"a\""));
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("类别,键,参数,字段,\"文件 \"\"a\"\"\",单位"));
+    EXPECT_EQ(lines[1], QStringLiteral("配置,offset,偏移值,\"1,5\",2,"));
+}
+
+}  // namespace
+}  // namespace vantor::config
