@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli_port.h"
 #include "config/comparison.h"
@@ -96,10 +97,8 @@ class CommandBench {
         return image;
     }
 
-    // The window's write all with these texts per parameter, its save included.
-    editor::WriteAllOutcome writeAll(const ParameterTexts& texts, const RegisterImage& image) {
-        const auto writes =
-            editor::planWriteAll([&](const editor::Parameter& p) { return texts.at(&p); }, image);
+    // The window's write all of planned writes, its save included.
+    editor::WriteAllOutcome writeAll(const std::vector<editor::PlannedWrite>& writes) {
         auto outcome = editor::WriteAllOutcome::NotOpened;
         run([&](Job& job) { outcome = editor::writeParameterSet(job, writes); });
         return outcome;
@@ -196,7 +195,17 @@ int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err)
     const ParameterTexts fromFile = config::merged(board, file->texts, taken);
     noteUnwritten(fromFile, board, *before, err);
 
-    if (bench->writeAll(fromFile, *before) != editor::WriteAllOutcome::Saved) {
+    // A value the board's image cannot take (a list code beyond its list that only the file's
+    // board kept) is refused before anything is written, not halfway through write all.
+    const auto writes =
+        editor::planWriteAll([&](const editor::Parameter& p) { return fromFile.at(&p); }, *before);
+    for (const auto& w : writes) {
+        if (w.kind != editor::PlannedWrite::Kind::Refused) continue;
+        err << "vantor-cli: " << request.file << ": " << w.parameter->key << ": "
+            << w.refusal.toStdString() << '\n';
+        return kExitBoardOrFile;
+    }
+    if (bench->writeAll(writes) != editor::WriteAllOutcome::Saved) {
         err << "vantor-cli: the board could not be written\n";
         return kExitBoardOrFile;
     }

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
+#include <QStringList>
 #include <bit>
 #include <cstdint>
 #include <set>
@@ -248,6 +250,37 @@ TEST_F(ConfigOnBench, ARefusedFileExitsFourNamingTheKeyAndNothingIsSent) {
             EXPECT_EQ(received(), std::vector<std::string>{});
         }
     }
+}
+
+TEST_F(ConfigOnBench, AListCodeOnlyTheFilesBoardKeptIsRefusedBeforeAnythingIsWritten) {
+    ASSERT_TRUE(started);
+    readInto(file("board.json"));
+    // Another board kept gain code 12, beyond the list's nine items; this one keeps its own.
+    QJsonObject kept = withValue(readJsonFile(file("board.json")), "amplifier_gain_code", 12);
+    QJsonArray block = kept[QStringLiteral("block")].toArray();
+    QStringList row = block[0].toString().split(QLatin1Char(' '));
+    row[0x09] = QStringLiteral("0C");
+    block[0] = row.join(QLatin1Char(' '));
+    kept[QStringLiteral("block")] = block;
+    writeJsonFile(file("kept.json"), kept);
+    const auto savedBefore = savedBytes(0, config::kBlockSize);
+    clearLog();
+
+    const CliRun write = onBench({"config", "write", file("kept.json")});
+    EXPECT_EQ(write.exitCode, 4) << describe(write);
+    EXPECT_NE(write.err.find("amplifier_gain_code: “放大倍数”的值“12”不是列表中的选项"),
+              std::string::npos)
+        << write.err;
+    for (const auto& command : received()) {
+        if (command.starts_with("OWIWA=")) {
+            EXPECT_TRUE(command.starts_with("OWIWA=255N=3")) << command;
+        }
+    }
+    EXPECT_EQ(savedBytes(0, config::kBlockSize), savedBefore);
+
+    const CliRun diff = onBench({"config", "diff", file("kept.json")});
+    EXPECT_EQ(diff.exitCode, 1) << describe(diff);
+    EXPECT_EQ(tableKeys(diff.out), Keys{"amplifier_gain_code"}) << diff.out;
 }
 
 TEST_F(ConfigOnBench, AReadThatFailsLeavesTheOutputFileAsItWas) {
