@@ -35,15 +35,18 @@ inline void ensureApplication() {
     static QCoreApplication app(argc, argv);
 }
 
-// Runs vantor-cli with `args`; VANTOR_PORTS_DIR is set to `portsEnv` or removed.
+// Runs vantor-cli with `args` in `workingDir` (or this one); VANTOR_PORTS_DIR is set to
+// `portsEnv` or removed.
 inline CliRun runCli(const std::vector<std::string>& args,
-                     const std::optional<std::string>& portsEnv = std::nullopt) {
+                     const std::optional<std::string>& portsEnv = std::nullopt,
+                     const std::optional<std::string>& workingDir = std::nullopt) {
     ensureApplication();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("VANTOR_PORTS_DIR");
     if (portsEnv) env.insert("VANTOR_PORTS_DIR", QString::fromStdString(*portsEnv));
     process.setProcessEnvironment(env);
+    if (workingDir) process.setWorkingDirectory(QString::fromStdString(*workingDir));
     QStringList list;
     for (const auto& a : args) list << QString::fromStdString(a);
     process.start(QStringLiteral(VANTOR_CLI_PATH), list);

@@ -77,6 +77,7 @@ TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
         const char* name;
         std::vector<std::string> args;
         std::optional<std::string> portsEnv;
+        std::optional<std::string> workingDir = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"port through --ports", {"--ports", portsDir, "--port", "7", "send", "VER"}, {}},
@@ -86,10 +87,14 @@ TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
          defaultDir},
         {"device", {"--device", host.devicePath(), "send", "VER"}, {}},
         {"port 1 by default", {"--ports", defaultDir, "send", "VER"}, {}},
+        {"a relative ports folder",
+         {"--ports", "ports", "--port", "7", "send", "VER"},
+         {},
+         root.string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = runCli(c.args, c.portsEnv);
+        const CliRun run = runCli(c.args, c.portsEnv, c.workingDir);
         EXPECT_EQ(run.exitCode, 0) << describe(run);
         EXPECT_EQ(run.out, "PX27V1.04\n");
         EXPECT_EQ(run.err, "");
