@@ -283,6 +283,40 @@ TEST_F(ConfigOnBench, AListCodeOnlyTheFilesBoardKeptIsRefusedBeforeAnythingIsWri
     EXPECT_EQ(tableKeys(diff.out), Keys{"amplifier_gain_code"}) << diff.out;
 }
 
+TEST_F(ConfigOnBench, AWriteTheBoardDoesNotCompleteExitsFourWithTheWindowsMessage) {
+    ASSERT_TRUE(started);
+    readInto(file("board.json"));
+    writeJsonFile(file("edited.json"),
+                  withValue(readJsonFile(file("board.json")), "filter_coefficient", 9));
+    const auto filterBefore = savedBytes(0x18, 1);
+    struct Case {
+        const char* name;
+        std::string silentOn;  // the board does not answer the command that starts so
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a write not answered", "OWIWA=24N=", "vantor-cli: 写入数据出错了\n"},
+        {"the save not confirmed", "OWIWA=255N=3D=5E=8F=170G=9",
+         "vantor-cli: 板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.withDebugger([&](sim::Debugger& d) {
+            d.planFaults([prefix = c.silentOn](std::string_view command, int) {
+                return command.starts_with(prefix)
+                           ? std::vector<sim::Fault>{sim::Fault::BoardSilent}
+                           : std::vector<sim::Fault>{};
+            });
+        });
+        const CliRun run = onBench({"config", "write", file("edited.json")});
+        EXPECT_EQ(run.exitCode, 4) << describe(run);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the board could not be written"), std::string::npos) << run.err;
+        EXPECT_EQ(savedBytes(0x18, 1), filterBefore);
+    }
+}
+
 TEST_F(ConfigOnBench, AReadThatFailsLeavesTheOutputFileAsItWas) {
     ASSERT_TRUE(started);
     const std::string out = file("board.json");
