@@ -317,6 +317,33 @@ TEST_F(ConfigOnBench, AWriteTheBoardDoesNotCompleteExitsFourWithTheWindowsMessag
     }
 }
 
+TEST_F(ConfigOnBench, ABoardThatDoesNotHoldTheWriteExitsOneWithTheDifferences) {
+    ASSERT_TRUE(started);
+    readInto(file("board.json"));
+    writeJsonFile(file("edited.json"),
+                  withValue(readJsonFile(file("board.json")), "filter_coefficient", 9));
+    // Between the save and the read back, something else stores another filter coefficient.
+    host.withDebugger([](sim::Debugger& d) {
+        d.planFaults([&d, saved = false, changed = false](std::string_view command, int) mutable {
+            if (command == "OWIWA=255N=3D=5E=8F=170G=9") saved = true;
+            if (saved && !changed && command == "POWER_OFF!") {
+                changed = true;
+                d.board().write(0x18, {20});
+                d.board().write(sim::reg::Command, {sim::kSave.begin(), sim::kSave.end()});
+            }
+            return std::vector<sim::Fault>{};
+        });
+    });
+    const CliRun write = onBench({"config", "write", file("edited.json")});
+    EXPECT_EQ(write.exitCode, 1) << describe(write);
+    EXPECT_EQ(write.out.substr(0, write.out.find('\n')),
+              "class\tkey               \texpected\tboard");
+    EXPECT_EQ(tableKeys(write.out), Keys{"filter_coefficient"}) << write.out;
+    EXPECT_NE(write.out.find("filter_coefficient\t9\t20\n"), std::string::npos) << write.out;
+    EXPECT_NE(write.err.find("the board does not hold the values written"), std::string::npos)
+        << write.err;
+}
+
 TEST_F(ConfigOnBench, AReadThatFailsLeavesTheOutputFileAsItWas) {
     ASSERT_TRUE(started);
     const std::string out = file("board.json");
