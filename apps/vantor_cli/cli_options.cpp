@@ -88,6 +88,27 @@ ParseResult fillCommand(CliRequest request, const std::vector<std::string>& word
     const std::string& name = words.front();
     const std::vector<std::string> args(words.begin() + 1, words.end());
 
+    if (name == "config") {
+        const std::string sub = args.empty() ? std::string() : args[0];
+        const std::size_t files = args.empty() ? 0 : args.size() - 1;
+        if (sub == "read" && files == 0) {
+            request.command = Command::ConfigRead;
+        } else if (sub == "read") {
+            return fail("config read takes no file argument: name the file with --out FILE");
+        } else if ((sub == "write" || sub == "diff") && files == 1) {
+            request.command = sub == "write" ? Command::ConfigWrite : Command::ConfigDiff;
+            request.file = args[1];
+            if (request.file.empty()) return fail("config " + sub + " needs a file name");
+        } else if (sub == "write" || sub == "diff") {
+            return fail("config " + sub + " takes 1 argument: config " + sub + " FILE");
+        } else {
+            return fail(
+                "config takes read, write or diff: config read --out FILE, config write FILE, "
+                "config diff FILE");
+        }
+        return {request, {}};
+    }
+
     if (name == "pt100") {
         if (args.size() != 2 || (args[0] != "t2r" && args[0] != "r2t"))
             return fail("pt100 takes a direction and a value: pt100 t2r VALUE or pt100 r2t VALUE");
@@ -140,6 +161,9 @@ bool CliRequest::needsPort() const {
         case Command::Read:
         case Command::Activate:
         case Command::Release:
+        case Command::ConfigRead:
+        case Command::ConfigWrite:
+        case Command::ConfigDiff:
             return true;
         default:
             return false;
@@ -168,7 +192,11 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     const QCommandLineOption ports(QStringLiteral("ports"), {}, QStringLiteral("DIR"));
     const QCommandLineOption device(QStringLiteral("device"), {}, QStringLiteral("PATH"));
     const QCommandLineOption timeout(QStringLiteral("timeout"), {}, QStringLiteral("MS"));
-    const QList<QCommandLineOption> options = {help, port, ports, device, timeout};
+    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("FILE"));
+    const QCommandLineOption withCalibration(QStringLiteral("with-calibration"));
+    const QCommandLineOption withId(QStringLiteral("with-id"));
+    const QList<QCommandLineOption> options = {help,    port, ports,           device,
+                                               timeout, out,  withCalibration, withId};
     QCommandLineParser parser;
     parser.addOptions(options);
 
@@ -206,7 +234,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                     " (try --help)");
     if (!parsed) return fail(toBytes(parser.errorText()));
 
-    for (const auto& option : {port, ports, device, timeout})
+    for (const auto& option : {port, ports, device, timeout, out})
         if (parser.values(option).size() > 1)
             return fail("--" + toBytes(option.names().front()) + " given twice");
     const auto valueOf = [&](const QCommandLineOption& option) -> std::optional<std::string> {
@@ -232,16 +260,32 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             return fail("--timeout '" + *value + "' must be a whole number of milliseconds");
     }
 
+    if (const auto value = valueOf(out)) {
+        if (value->empty()) return fail("--out needs a file name");
+        request.file = *value;
+    }
+    request.withCalibration = parser.isSet(withCalibration);
+    request.withId = parser.isSet(withId);
+
     if (request.portNumber && request.device)
         return fail("use either --port or --device, not both");
     std::vector<std::string> positional;
     for (const QString& word : parser.positionalArguments()) positional.push_back(toBytes(word));
     if (positional.empty()) return fail("no command given (try --help)");
     ParseResult result = fillCommand(request, positional);
-    if (result.request && result.request->timeoutMs && result.request->command != Command::Send)
+    if (!result.request) return result;
+    const Command command = result.request->command;
+    if (result.request->timeoutMs && command != Command::Send)
         return fail(
             "--timeout applies to send only; the other commands use the program's own "
             "time-outs");
+    if (parser.isSet(out) && command != Command::ConfigRead)
+        return fail("--out applies to config read only");
+    if (command == Command::ConfigRead && !parser.isSet(out))
+        return fail("config read needs --out FILE");
+    for (const auto& option : {withCalibration, withId})
+        if (parser.isSet(option) && command != Command::ConfigWrite)
+            return fail("--" + toBytes(option.names().front()) + " applies to config write only");
     return result;
 }
 
@@ -265,6 +309,18 @@ Commands:
   pt100 t2r VALUE    PT100 resistance in ohms for VALUE degrees C (0 outside -200..850)
   pt100 r2t VALUE    PT100 temperature in degrees C for VALUE ohms (a marker below 18.52)
   ports              lists the port catalogue, one "COMn = device" line per port
+  config read --out FILE
+                     reads the board's whole parameter block, as the window's read all does,
+                     into the configuration file FILE (JSON; written whole or not at all)
+  config write FILE [--with-calibration] [--with-id]
+                     writes the configuration file FILE to the board as the window's write all
+                     does, saves it and reads it back. Only the configuration class is taken
+                     from the file; the calibration class with --with-calibration, the board ID
+                     with --with-id; the rest keeps the board's values. Write all never writes
+                     the reference voltage code and writes the zero-clear value as 0. Exits 1
+                     with the differences when the board does not hold the values written
+  config diff FILE   reads the board and prints the parameters whose values differ from FILE
+                     (every class); nothing when they are equal
 
 Options:
   --port N           use port N (1..255) of the catalogue; port 1 when neither --port nor
@@ -272,12 +328,18 @@ Options:
   --ports DIR        folder of comN links that pin port numbers (default: $VANTOR_PORTS_DIR)
   --device PATH      use the serial device PATH directly
   --timeout MS       reply time-out of send (default 500 ms)
+  --out FILE         config read: the file to write
+  --with-calibration config write: also take the calibration class from the file
+  --with-id          config write: also take the board ID from the file
   -h, --help         this text
   --                 ends the options (for a TEXT that starts with "--")
 
 Status messages of the link go to standard error, replies to standard output.
-Exit status: 0 success, 1 the debugger answered "Err" or refused, 2 bad command line,
-3 the port is not in the catalogue or cannot be opened.
+Exit status: 0 success (config diff: the board equals the file), 1 the debugger answered
+"Err" or refused (config write: the board does not hold what was written; config diff: they
+differ), 2 bad command line, 3 the port is not in the catalogue or cannot be opened, 4 the
+board could not be read or written, or a configuration file could not be read, written or
+was refused (nothing is sent to the debugger for a refused file).
 )";
 }
 

@@ -8,14 +8,17 @@ namespace vantor::cli {
 
 enum class Command {
     Help,
-    Send,      // send TEXT
-    Compose,   // compose TEXT
-    Read,      // read ADDR COUNT
-    Activate,  // activate
-    Release,   // release
-    PtToR,     // pt100 t2r VALUE
-    PtToT,     // pt100 r2t VALUE
-    Ports,     // ports
+    Send,         // send TEXT
+    Compose,      // compose TEXT
+    Read,         // read ADDR COUNT
+    Activate,     // activate
+    Release,      // release
+    PtToR,        // pt100 t2r VALUE
+    PtToT,        // pt100 r2t VALUE
+    Ports,        // ports
+    ConfigRead,   // config read --out FILE
+    ConfigWrite,  // config write FILE [--with-calibration] [--with-id]
+    ConfigDiff,   // config diff FILE
 };
 
 // Exit statuses of the program.
@@ -23,15 +26,21 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // the debugger answered "Err" or refused
 inline constexpr int kExitUsage = 2;   // the command line is wrong
 inline constexpr int kExitNoPort = 3;  // the port is not in the catalogue or does not open
+// The board could not be read or written, or a configuration file could not be read, written
+// or was refused.
+inline constexpr int kExitBoardOrFile = 4;
 
 inline constexpr int kDefaultPortNumber = 1;
 inline constexpr int kDefaultSendTimeoutMs = 500;
 
 struct CliRequest {
     Command command = Command::Help;
-    std::string text;  // send and compose: the command text; pt100: the value text
-    int address = 0;   // read: 0..255
-    int count = 0;     // read: 1..256 bytes
+    std::string text;              // send and compose: the command text; pt100: the value text
+    int address = 0;               // read: 0..255
+    int count = 0;                 // read: 1..256 bytes
+    std::string file;              // config: the configuration file (config read: the --out file)
+    bool withCalibration = false;  // config write: the calibration class is taken too
+    bool withId = false;           // config write: the board ID is taken too
     std::optional<int> portNumber;
     std::optional<std::string> portsDir;
     std::optional<std::string> device;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "calibration/pt100.h"
+#include "cli_port.h"
+#include "config_commands.h"
 #include "core/clock.h"
 #include "core/random_source.h"
 #include "link/debugger_commands.h"
@@ -26,30 +28,6 @@ namespace {
 
 // The reply scrambling cannot carry long replies; the program itself reads four bytes at a time.
 constexpr int kLongReadCount = 4;
-
-link::CatalogueOptions catalogueOptions(const CliRequest& request) {
-    link::CatalogueOptions options;
-    if (request.portsDir) options.portsDir = *request.portsDir;
-    return options;
-}
-
-// The device to open: --device as given, otherwise the catalogue's device for the port.
-std::optional<std::string> resolveDevice(const CliRequest& request, std::ostream& err) {
-    if (request.device) return *request.device;
-    const int number = request.portNumber.value_or(kDefaultPortNumber);
-    const auto catalogue = link::scanPortCatalogue(catalogueOptions(request));
-    if (auto device = link::catalogueDevice(catalogue, number)) return device;
-    err << "vantor-cli: no port " << number << " in the port catalogue";
-    if (catalogue.empty()) {
-        err << " (it is empty; give --ports DIR, VANTOR_PORTS_DIR or --device PATH)";
-    } else {
-        err << " (it has";
-        for (const auto& entry : catalogue) err << ' ' << entry.number;
-        err << "; see vantor-cli ports)";
-    }
-    err << '\n';
-    return std::nullopt;
-}
 
 int replyStatus(const link::Reply& reply, bool success, std::ostream& out) {
     out << reply.shown() << '\n';
@@ -154,6 +132,10 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
                 out << link::describeCatalogue(catalogue) << '\n';
             return kExitOk;
         }
+        case Command::ConfigRead:
+        case Command::ConfigWrite:
+        case Command::ConfigDiff:
+            return runConfigCommand(request, out, err);
         default:
             return runWithPort(request, out, err);
     }

@@ -23,6 +23,9 @@ struct AcceptedCase {
     std::optional<std::string> portsDir = {};
     std::optional<std::string> device = {};
     std::optional<int> timeoutMs = {};
+    std::string file = {};
+    bool withCalibration = false;
+    bool withId = false;
 };
 
 TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
@@ -54,6 +57,30 @@ TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
         {{"--device=/dev/pts/4", "read", "1", "2"}, Command::Read, "", 1, 2, {}, {}, "/dev/pts/4"},
         {{"--timeout", "0", "send", "VER"}, Command::Send, "VER", 0, 0, {}, {}, {}, 0},
         {{"send", "VER", "--timeout=1200"}, Command::Send, "VER", 0, 0, {}, {}, {}, 1200},
+        {.args = {"config", "read", "--out", "board.json"},
+         .command = Command::ConfigRead,
+         .file = "board.json"},
+        {.args = {"--out=/tmp/a b.json", "--port", "2", "config", "read"},
+         .command = Command::ConfigRead,
+         .port = 2,
+         .file = "/tmp/a b.json"},
+        {.args = {"config", "write", "board.json"},
+         .command = Command::ConfigWrite,
+         .file = "board.json"},
+        {.args = {"config", "write", "-", "--with-calibration"},
+         .command = Command::ConfigWrite,
+         .file = "-",
+         .withCalibration = true},
+        {.args = {"--with-id", "config", "write", "\xe6\x9d\xbf.json", "--with-calibration"},
+         .command = Command::ConfigWrite,
+         .file = "\xe6\x9d\xbf.json",
+         .withCalibration = true,
+         .withId = true},
+        {.args = {"--device", "/dev/pts/3", "config", "diff", "--", "--odd.json"},
+         .command = Command::ConfigDiff,
+         .device = "/dev/pts/3",
+         .file = "--odd.json"},
+        {.args = {"config", "diff", "--help"}, .command = Command::Help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -69,6 +96,9 @@ TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
         EXPECT_EQ(r.portsDir, c.portsDir);
         EXPECT_EQ(r.device, c.device);
         EXPECT_EQ(r.timeoutMs, c.timeoutMs);
+        EXPECT_EQ(r.file, c.file);
+        EXPECT_EQ(r.withCalibration, c.withCalibration);
+        EXPECT_EQ(r.withId, c.withId);
     }
 }
 
@@ -115,6 +145,24 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         {{"--timeout", "99999999999", "send", "VER"}, "--timeout '99999999999'"},
         {{"--timeout", "100", "read", "1", "4"}, "--timeout applies to send only"},
         {{"--verbose", "send", "VER"}, "unknown option --verbose"},
+        {{"config"}, "config takes read, write or diff"},
+        {{"config", "copy", "a.json"}, "config takes read, write or diff"},
+        {{"config", "read"}, "config read needs --out FILE"},
+        {{"config", "read", "a.json"}, "config read takes no file argument"},
+        {{"config", "read", "--out"}, "--out needs a value"},
+        {{"config", "read", "--out="}, "--out needs a file name"},
+        {{"config", "read", "--out", "a", "--out", "b"}, "--out given twice"},
+        {{"config", "write"}, "config write takes 1 argument: config write FILE"},
+        {{"config", "write", "a.json", "b.json"}, "config write takes 1 argument"},
+        {{"config", "write", ""}, "config write needs a file name"},
+        {{"config", "diff"}, "config diff takes 1 argument: config diff FILE"},
+        {{"config", "write", "a.json", "--out", "b.json"}, "--out applies to config read only"},
+        {{"send", "VER", "--out", "b.json"}, "--out applies to config read only"},
+        {{"config", "diff", "a.json", "--with-calibration"},
+         "--with-calibration applies to config write only"},
+        {{"config", "read", "--out", "a.json", "--with-id"}, "--with-id applies to config write"},
+        {{"--timeout", "100", "config", "diff", "a.json"}, "--timeout applies to send only"},
+        {{"config", "write", "a.json", "--with-ID"}, "unknown option --with-ID"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -126,9 +174,17 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
 
 TEST(CliArguments, OnlyTheDebuggerCommandsNeedAPort) {
     const std::vector<std::pair<Args, bool>> cases = {
-        {{"send", "VER"}, true}, {{"read", "1", "1"}, true},  {{"activate"}, true},
-        {{"release"}, true},     {{"compose", "VER"}, false}, {{"pt100", "t2r", "1"}, false},
-        {{"ports"}, false},      {{"--help"}, false},
+        {{"send", "VER"}, true},
+        {{"read", "1", "1"}, true},
+        {{"activate"}, true},
+        {{"release"}, true},
+        {{"compose", "VER"}, false},
+        {{"pt100", "t2r", "1"}, false},
+        {{"ports"}, false},
+        {{"--help"}, false},
+        {{"config", "read", "--out", "a"}, true},
+        {{"config", "write", "a"}, true},
+        {{"config", "diff", "a"}, true},
     };
     for (const auto& [args, needed] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -1,67 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sim/pty_host.h"
+#include "cli_bench.h"
 
 // vantor-cli run as a program, against the simulated debugger served on a pseudo-terminal.
 namespace vantor::cli {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kBenchPort = 7;
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-void ensureApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "cli_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-}
-
-// Runs vantor-cli with `args`; VANTOR_PORTS_DIR is set to `portsEnv` or removed.
-CliRun runCli(const std::vector<std::string>& args,
-              const std::optional<std::string>& portsEnv = std::nullopt) {
-    ensureApplication();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("VANTOR_PORTS_DIR");
-    if (portsEnv) env.insert("VANTOR_PORTS_DIR", QString::fromStdString(*portsEnv));
-    process.setProcessEnvironment(env);
-    QStringList list;
-    for (const auto& a : args) list << QString::fromStdString(a);
-    process.start(QStringLiteral(VANTOR_CLI_PATH), list);
-    CliRun run;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-std::string describe(const CliRun& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout: " + run.out + "\nstderr: " + run.err;
-}
 
 // Commands that need no debugger.
 struct OfflineCase {
@@ -92,6 +40,7 @@ TEST(CliWithoutPort, ComposesConvertsAndRefusesBadInput) {
         {{"send"}, 2, "", "send takes 1 argument"},
         {{"--timeout", "100", "activate"}, 2, "", "--timeout applies to send only"},
         {{}, 2, "", "no command given"},
+        {{"config", "read"}, 2, "", "config read needs --out FILE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -111,47 +60,11 @@ TEST(CliWithoutPort, HelpPrintsTheUsage) {
     EXPECT_TRUE(run.out.starts_with("usage: vantor-cli")) << run.out;
     for (const char* command :
          {"send TEXT", "compose TEXT", "read ADDR COUNT", "activate", "release", "pt100 t2r VALUE",
-          "pt100 r2t VALUE", "ports", "--port N", "--ports DIR", "--device PATH", "--timeout MS"})
+          "pt100 r2t VALUE", "ports", "--port N", "--ports DIR", "--device PATH", "--timeout MS",
+          "config read --out FILE", "config write FILE [--with-calibration] [--with-id]",
+          "config diff FILE", "--out FILE", "--with-calibration", "--with-id", "4 the\nboard"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
 }
-
-// A simulated debugger on a pseudo-terminal, reachable as port 7 through a ports folder.
-class CliOnBenchTest : public ::testing::Test {
-  protected:
-    CliOnBenchTest() {
-        std::string pattern = (fs::temp_directory_path() / "vantor-cli-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        portsDir = (root / "ports").string();
-        std::string error;
-        started = host.start({portsDir, kBenchPort}, error);
-        EXPECT_TRUE(started) << error;
-    }
-    ~CliOnBenchTest() override {
-        host.stop();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-    // vantor-cli on port 7 of the bench's folder.
-    CliRun onBench(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--ports", portsDir, "--port", std::to_string(kBenchPort)});
-        return runCli(args);
-    }
-    std::vector<std::uint8_t> boardBytes(int address, int count) {
-        std::vector<std::uint8_t> out;
-        host.withDebugger([&](sim::Debugger& d) {
-            const auto& regs = d.board().registers();
-            for (int i = 0; i < count; ++i) out.push_back(regs[std::size_t(address + i)]);
-        });
-        return out;
-    }
-    sim::BoardMode boardMode() { return host.status().mode; }
-
-    fs::path root;
-    std::string portsDir;
-    sim::PtyHost host;
-    bool started = false;
-};
 
 TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
     ASSERT_TRUE(started);
@@ -164,6 +77,7 @@ TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
         const char* name;
         std::vector<std::string> args;
         std::optional<std::string> portsEnv;
+        std::optional<std::string> workingDir = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"port through --ports", {"--ports", portsDir, "--port", "7", "send", "VER"}, {}},
@@ -173,10 +87,14 @@ TEST_F(CliOnBenchTest, SendReachesTheDebuggerByEveryWayOfNamingThePort) {
          defaultDir},
         {"device", {"--device", host.devicePath(), "send", "VER"}, {}},
         {"port 1 by default", {"--ports", defaultDir, "send", "VER"}, {}},
+        {"a relative ports folder",
+         {"--ports", "ports", "--port", "7", "send", "VER"},
+         {},
+         root.string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = runCli(c.args, c.portsEnv);
+        const CliRun run = runCli(c.args, c.portsEnv, c.workingDir);
         EXPECT_EQ(run.exitCode, 0) << describe(run);
         EXPECT_EQ(run.out, "PX27V1.04\n");
         EXPECT_EQ(run.err, "");

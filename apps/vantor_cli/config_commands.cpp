@@ -1,0 +1,250 @@
+#include "config_commands.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_port.h"
+#include "config/comparison.h"
+#include "config/config_file.h"
+#include "config/parameter_texts.h"
+#include "core/clock.h"
+#include "core/random_source.h"
+#include "core/stream_sinks.h"
+#include "editor/parameter_map.h"
+#include "editor/transfer/parameter_transfer.h"
+#include "link/catalogue_port_provider.h"
+#include "link/qt_serial_port.h"
+#include "session/bench_session.h"
+
+namespace vantor::cli {
+namespace {
+
+using config::ParameterTexts;
+using registers::RegisterImage;
+using session::Job;
+
+// A configuration file is a few kilobytes; anything much larger is not one.
+constexpr qint64 kMostFileBytes = 1 << 20;
+
+QString pathOf(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The file's configuration, or nothing with the reason on `err`.
+std::optional<config::BoardConfiguration> loadConfiguration(const std::string& path,
+                                                            std::ostream& err) {
+    QFile file(pathOf(path));
+    const QFileInfo info(file);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        err << "vantor-cli: cannot read " << path << '\n';
+        return std::nullopt;
+    }
+    if (info.size() > kMostFileBytes) {
+        err << "vantor-cli: " << path << " is not a configuration file (larger than "
+            << kMostFileBytes << " bytes)\n";
+        return std::nullopt;
+    }
+    const auto parsed = config::parseConfiguration(file.read(kMostFileBytes));
+    if (!parsed.configuration) {
+        err << "vantor-cli: " << path << ": " << parsed.error.toStdString() << '\n';
+        return std::nullopt;
+    }
+    return parsed.configuration;
+}
+
+// One command's bench: the session the window runs its operations on, with the status texts
+// as lines and the message boxes as "vantor-cli: <text>" on `err`. Its jobs run one at a
+// time, each to its end before the next is asked for.
+class CommandBench {
+  public:
+    CommandBench(const CliRequest& request, std::ostream& err)
+        : ports_(catalogueOptions(request)),
+          status_(err),
+          prompter_(err, "vantor-cli: "),
+          session_(clock_, random_, ports_, status_, progress_, prompter_) {}
+
+    // Runs `work` as a job and waits for its end.
+    void run(session::BenchSession::Work work) {
+        session_.start(std::move(work));
+        session_.waitUntilIdle();
+    }
+
+    // Puts the device in use and opens it.
+    bool open(const std::string& device) {
+        bool opened = false;
+        run([&](Job& job) {
+            job.usePort(std::make_unique<link::QtSerialPort>(QString::fromStdString(device)));
+            opened = job.port()->open();
+        });
+        return opened;
+    }
+
+    // The window's read all: the whole parameter block; nothing when the board cannot be read.
+    std::optional<RegisterImage> readAll() {
+        status_.setStatus(editor::kStatusReadingAll.toStdString());
+        std::optional<RegisterImage> image;
+        run([&](Job& job) {
+            if (editor::readParameterBlock(job) != editor::ReadOutcome::Read) return;
+            image = job.registers().image();
+            editor::finishReadAll(job);
+        });
+        return image;
+    }
+
+    // The window's write all of planned writes, its save included.
+    editor::WriteAllOutcome writeAll(const std::vector<editor::PlannedWrite>& writes) {
+        auto outcome = editor::WriteAllOutcome::NotOpened;
+        run([&](Job& job) { outcome = editor::writeParameterSet(job, writes); });
+        return outcome;
+    }
+
+  private:
+    SteadyClock clock_;
+    StdRandomSource random_;
+    link::CataloguePortProvider ports_;
+    StreamStatusSink status_;
+    SilentProgressSink progress_;
+    StreamPrompter prompter_;
+    session::BenchSession session_;
+};
+
+// The bench with the command line's port open, or nothing with the reason on `err`.
+std::unique_ptr<CommandBench> openBench(const CliRequest& request, std::ostream& err) {
+    const auto device = resolveDevice(request, err);
+    if (!device) return nullptr;
+    auto bench = std::make_unique<CommandBench>(request, err);
+    if (bench->open(*device)) return bench;
+    err << "vantor-cli: cannot open " << *device << '\n';
+    return nullptr;
+}
+
+std::optional<RegisterImage> readBoard(CommandBench& bench, std::ostream& err) {
+    auto image = bench.readAll();
+    if (!image) err << "vantor-cli: the board could not be read\n";
+    return image;
+}
+
+int configRead(const CliRequest& request, std::ostream& err) {
+    // Opened first, so that a file that cannot be written costs no read of the board. The
+    // file takes its new text whole on commit, or keeps the old one.
+    QSaveFile file(pathOf(request.file));
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << "vantor-cli: cannot write " << request.file << '\n';
+        return kExitBoardOrFile;
+    }
+    const auto bench = openBench(request, err);
+    if (!bench) return kExitNoPort;
+    const auto image = readBoard(*bench, err);
+    if (!image) return kExitBoardOrFile;
+    const auto made =
+        config::makeConfiguration(config::textsFromImage(*image), *image,
+                                  config::programVersionText(), QDateTime::currentDateTimeUtc());
+    if (!made.configuration) {
+        err << "vantor-cli: " << made.error.toStdString() << '\n';
+        return kExitBoardOrFile;
+    }
+    const QByteArray json = config::toJson(*made.configuration);
+    if (file.write(json) != json.size() || !file.commit()) {
+        err << "vantor-cli: cannot write " << request.file << '\n';
+        return kExitBoardOrFile;
+    }
+    return kExitOk;
+}
+
+// What write all leaves on the board for `written`: its own value where it writes one, and
+// the board's value before where it writes nothing.
+ParameterTexts expectedAfterWrite(const ParameterTexts& written, const ParameterTexts& before) {
+    ParameterTexts expected = written;
+    for (const editor::Parameter* p : editor::keptParameters()) {
+        if (const char* own = editor::writeAllOwnText(*p))
+            expected[p] = own;
+        else if (!p->has(editor::kOpWrite))
+            expected[p] = before.at(p);
+    }
+    return expected;
+}
+
+// Tells of the file's values that write all does not write.
+void noteUnwritten(const ParameterTexts& fromFile, const ParameterTexts& before,
+                   const RegisterImage& image, std::ostream& err) {
+    for (const auto& d : config::differences(before, fromFile, image)) {
+        if (d.parameter->has(editor::kOpWrite)) continue;
+        err << "vantor-cli: note: " << d.parameter->key << " is not written (write all never "
+            << "writes it): the board keeps " << d.left << ", the file has " << d.right << '\n';
+    }
+}
+
+int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    const auto file = loadConfiguration(request.file, err);
+    if (!file) return kExitBoardOrFile;
+    const auto bench = openBench(request, err);
+    if (!bench) return kExitNoPort;
+    const auto before = readBoard(*bench, err);
+    if (!before) return kExitBoardOrFile;
+
+    config::ClassSelection taken;
+    taken.calibration = request.withCalibration;
+    taken.identity = request.withId;
+    const ParameterTexts board = config::textsFromImage(*before);
+    const ParameterTexts fromFile = config::merged(board, file->texts, taken);
+    noteUnwritten(fromFile, board, *before, err);
+
+    // A value the board's image cannot take (a list code beyond its list that only the file's
+    // board kept) is refused before anything is written, not halfway through write all.
+    const auto writes =
+        editor::planWriteAll([&](const editor::Parameter& p) { return fromFile.at(&p); }, *before);
+    for (const auto& w : writes) {
+        if (w.kind != editor::PlannedWrite::Kind::Refused) continue;
+        err << "vantor-cli: " << request.file << ": " << w.parameter->key << ": "
+            << w.refusal.toStdString() << '\n';
+        return kExitBoardOrFile;
+    }
+    if (bench->writeAll(writes) != editor::WriteAllOutcome::Saved) {
+        err << "vantor-cli: the board could not be written\n";
+        return kExitBoardOrFile;
+    }
+    const auto after = readBoard(*bench, err);
+    if (!after) return kExitBoardOrFile;
+    const auto rows = config::differences(expectedAfterWrite(fromFile, board),
+                                          config::textsFromImage(*after), *after);
+    if (rows.empty()) return kExitOk;
+    out << config::differencesTable(rows, "expected", "board");
+    err << "vantor-cli: the board does not hold the values written\n";
+    return kExitFailed;
+}
+
+int configDiff(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    const auto file = loadConfiguration(request.file, err);
+    if (!file) return kExitBoardOrFile;
+    const auto bench = openBench(request, err);
+    if (!bench) return kExitNoPort;
+    const auto image = readBoard(*bench, err);
+    if (!image) return kExitBoardOrFile;
+    const auto rows = config::differences(config::textsFromImage(*image), file->texts, *image);
+    if (rows.empty()) return kExitOk;
+    out << config::differencesTable(rows, "board", "file");
+    return kExitFailed;
+}
+
+}  // namespace
+
+int runConfigCommand(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    switch (request.command) {
+        case Command::ConfigRead:
+            return configRead(request, err);
+        case Command::ConfigWrite:
+            return configWrite(request, out, err);
+        case Command::ConfigDiff:
+            return configDiff(request, out, err);
+        default:
+            return kExitUsage;
+    }
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,64 @@
+#pragma once
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <set>
+#include <sstream>
+#include <string>
+
+// Configuration files as the tests edit them, and the keys a differences table names.
+namespace vantor::cli {
+
+inline QJsonObject readJsonFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+inline void writeBytes(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+inline void writeJsonFile(const std::string& path, const QJsonObject& root) {
+    writeBytes(path, QJsonDocument(root).toJson());
+}
+
+// The file with one parameter's value changed (the copies at the top follow theirs).
+inline QJsonObject withValue(QJsonObject root, const char* key, double value) {
+    QJsonObject parameters = root.value(QStringLiteral("parameters")).toObject();
+    QJsonObject entry = parameters.value(QLatin1String(key)).toObject();
+    entry[QStringLiteral("value")] = value;
+    parameters[QLatin1String(key)] = entry;
+    root[QStringLiteral("parameters")] = parameters;
+    if (std::string(key) == "board_id") root[QStringLiteral("board_id")] = value;
+    if (std::string(key) == "product_type") root[QStringLiteral("product_type")] = value;
+    return root;
+}
+
+inline QJsonObject withoutParameter(QJsonObject root, const char* key) {
+    QJsonObject parameters = root.value(QStringLiteral("parameters")).toObject();
+    parameters.remove(QLatin1String(key));
+    root[QStringLiteral("parameters")] = parameters;
+    return root;
+}
+
+// The keys in the second column of a differences table (its title line left out).
+inline std::set<std::string> tableKeys(const std::string& table) {
+    std::set<std::string> keys;
+    std::istringstream lines(table);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        const auto first = line.find('\t');
+        const auto second = line.find('\t', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        std::string key = line.substr(first + 1, second - first - 1);
+        key.erase(key.find_last_not_of(' ') + 1);
+        keys.insert(key);
+    }
+    return keys;
+}
+
+}  // namespace vantor::cli
