@@ -3,9 +3,24 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <exception>
+#include <string>
 
 namespace vantor::ui {
 namespace {
+
+// A list code as the list shows it ("32" for the amplifier gain code 5); other texts as they
+// are.
+std::string shownValue(const editor::Parameter& p, const std::string& text) {
+    const editor::ListField* list = p.list.empty() ? nullptr : editor::findList(p.list);
+    if (!list) return text;
+    try {
+        const std::size_t code = std::stoul(text);
+        if (code < list->items.size()) return std::string(list->items[code]);
+    } catch (const std::exception&) {
+    }
+    return text;
+}
 
 QTableWidgetItem* cell(const std::string& text) {
     auto* item = new QTableWidgetItem(QString::fromStdString(text));
@@ -27,11 +42,9 @@ void showDifferences(QTableWidget& table, QLabel& result,
         if (!p.unit.empty()) name += " (" + std::string(p.unit) + ")";
         table.setItem(r, 0, cell(config::classTitle(p.kind)));
         table.setItem(r, 1, cell(name));
-        table.setItem(r, 2, cell(d.left));
-        table.setItem(r, 3, cell(d.right));
+        table.setItem(r, 2, cell(shownValue(p, d.left)));
+        table.setItem(r, 3, cell(shownValue(p, d.right)));
     }
-    table.resizeColumnsToContents();
-    table.horizontalHeader()->setStretchLastSection(true);
     result.setText(rows.empty() ? QStringLiteral("一致")
                                 : QStringLiteral("%1 项不同").arg(rows.size()));
 }

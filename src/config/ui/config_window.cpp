@@ -74,7 +74,11 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
     table_ = named<QTableWidget>("Table_config_diff", 0, 4);
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("类别"), QStringLiteral("参数"), QStringLiteral("板卡/字段"), kFileSide});
-    table_->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setMinimumHeight(180);
