@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTimer>
 
 #include "editor/ui/field_access.h"
 #include "editor/ui/read_write_all.h"
@@ -25,13 +24,15 @@ ChangedFields::ChangedFields(WindowContext& context, ReadWriteAll& readWrite, QO
     for (const editor::Parameter* p : editor::keptParameters()) {
         if (p->isConstantZero()) continue;
         Entry entry{p, context.find<QWidget>(fieldName(*p)), focusTarget(context, *p)};
+        const std::size_t index = entries_.size();
+        const auto changed = [this, index] { fieldChanged(index); };
         for (QWidget* w : {entry.field, entry.shown}) {
             w->setProperty(kProperty, false);
             if (auto* edit = qobject_cast<QLineEdit*>(w))
-                connect(edit, &QLineEdit::textChanged, this, &ChangedFields::fieldChanged);
+                connect(edit, &QLineEdit::textChanged, this, changed);
             if (auto* box = qobject_cast<QComboBox*>(w)) {
-                connect(box, &QComboBox::currentIndexChanged, this, &ChangedFields::fieldChanged);
-                connect(box, &QComboBox::editTextChanged, this, &ChangedFields::fieldChanged);
+                connect(box, &QComboBox::currentIndexChanged, this, changed);
+                connect(box, &QComboBox::editTextChanged, this, changed);
             }
         }
         entry.shown->setStyleSheet(entry.shown->styleSheet() + kMarkStyle);
@@ -58,44 +59,44 @@ bool ChangedFields::anyMarked() const {
     return false;
 }
 
-void ChangedFields::fieldChanged() {
+void ChangedFields::fieldChanged(std::size_t index) {
     savedToFile_ = false;
-    // A load or a fill changes many fields at once: one comparison after all of them.
-    if (refreshQueued_) return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
+    if (!context_.session().idle()) {
+        refreshAfterJob_ = true;
+        return;
+    }
+    // Only the field that changed: its change handlers announce the fields they rewrite.
+    if (compare(entries_[index])) emit marksChanged();
 }
 
 void ChangedFields::refresh() {
-    auto& session = context_.session();
     // The image and the fields' list positions are the window's only while no job runs.
-    refreshAfterJob_ = !session.idle();
+    refreshAfterJob_ = !context_.session().idle();
     if (refreshAfterJob_) return;
-    const registers::RegisterImage& image = session.image();
     bool changes = false;
-    for (Entry& e : entries_) {
-        bool marked = false;
-        if (session.boardRead()) {
-            // The same check as write all's: a text it refuses counts as changed, an unused
-            // point it writes back from the image does not.
-            const PlannedWrite plan = planWrite(context_, *e.parameter);
-            if (plan.kind == PlannedWrite::Kind::Refused) {
-                marked = true;
-            } else if (plan.kind == PlannedWrite::Kind::Value) {
-                const auto& bytes = plan.value.bytes;
-                for (std::size_t k = 0; !marked && k < bytes.size(); ++k)
-                    marked = bytes[k] != image[e.parameter->address + static_cast<int>(k)];
-            }
-        }
-        if (marked != e.marked) {
-            setMarked(e, marked);
-            changes = true;
+    for (Entry& e : entries_) changes = compare(e) || changes;
+    if (changes) emit marksChanged();
+}
+
+bool ChangedFields::compare(Entry& e) {
+    auto& session = context_.session();
+    const registers::RegisterImage& image = session.image();
+    bool marked = false;
+    if (session.boardRead()) {
+        // The same check as write all's: a text it refuses counts as changed, an unused
+        // point it writes back from the image does not.
+        const PlannedWrite plan = planWrite(context_, *e.parameter);
+        if (plan.kind == PlannedWrite::Kind::Refused) {
+            marked = true;
+        } else if (plan.kind == PlannedWrite::Kind::Value) {
+            const auto& bytes = plan.value.bytes;
+            for (std::size_t k = 0; !marked && k < bytes.size(); ++k)
+                marked = bytes[k] != image[e.parameter->address + static_cast<int>(k)];
         }
     }
-    if (changes) emit marksChanged();
+    if (marked == e.marked) return false;
+    setMarked(e, marked);
+    return true;
 }
 
 void ChangedFields::setMarked(Entry& entry, bool marked) {

@@ -39,12 +39,13 @@ class ChangedFields : public QObject {
         QWidget* shown;  // the control the engineer sees
         bool marked = false;
     };
-    void fieldChanged();
+    void fieldChanged(std::size_t index);
+    // Compares one field with the image; true when its mark changed.
+    bool compare(Entry& entry);
     void setMarked(Entry& entry, bool marked);
 
     WindowContext& context_;
     std::vector<Entry> entries_;
-    bool refreshQueued_ = false;
     bool refreshAfterJob_ = false;
     bool savedToFile_ = false;
 };
