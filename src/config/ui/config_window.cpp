@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "config/ui/batch_run.h"
@@ -81,7 +82,7 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
     header->setSectionResizeMode(3, QHeaderView::Stretch);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setMinimumHeight(180);
+    table_->setMinimumHeight(120);
     csvPath_ = named<QLineEdit>("Text_config_csv");
     csvPath_->setPlaceholderText(QStringLiteral("CSV 文件路径（*.csv）"));
     auto* exportButton = named<QPushButton>("Command_config_export", QStringLiteral("导出CSV"));
@@ -108,7 +109,8 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
     layout->addLayout(csvRow);
     layout->addWidget(batchBox);
     showBatchCounts();
-    resize(620, 520);
+    // Small enough to lie within the calibration frame on the smallest screen (1024 × 768).
+    resize(600, 440);
 
     connect(browse, &QPushButton::clicked, this, [this] {
         QFileDialog dialog(this, QStringLiteral("配置文件"), path_->text(), kJsonFilter);
@@ -134,9 +136,14 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
 
 void ConfigWindow::open() {
     if (!placed_) {
+        // Over the calibration frame, at its top right: the step fields on the left, the
+        // parameters a file holds, stay in view.
         placed_ = true;
-        const QRect frame = owner_.frameGeometry();
-        move(frame.center() - rect().center());
+        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QPoint topRight = calibration->mapToGlobal(QPoint(calibration->width(), 0));
+        const QSize frame = frameGeometry().size() - geometry().size() + size();
+        const int ownerLeft = owner_.mapToGlobal(QPoint(0, 0)).x();
+        move(std::max(ownerLeft, topRight.x() - frame.width()), topRight.y());
     }
     show();
     raise();

@@ -30,7 +30,7 @@ class ConfigWindow : public QWidget {
     ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, ChangedFields& changed,
                  QWidget& owner);
 
-    // Shows the window above its owner, centred on it the first time.
+    // Shows the window above its owner; the first time over the calibration frame's top right.
     void open();
 
     void saveFields();
