@@ -89,7 +89,6 @@ class Closing : public ConfigBench, public ::testing::WithParamInterface<CloseCa
 
 TEST_P(Closing, AsksOnlyWhileChangedFieldsAreNeitherOnTheBoardNorInAFile) {
     const CloseCase& c = GetParam();
-    window->show();
     prepare(c.before);
     const std::vector<std::string> question{ui::CloseQuestion::kQuestion.toStdString()};
 
@@ -103,7 +102,7 @@ TEST_P(Closing, AsksOnlyWhileChangedFieldsAreNeitherOnTheBoardNorInAFile) {
     prompter.clear();
     EXPECT_FALSE(window->close());
     EXPECT_EQ(prompter.questions(), question);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->ended());
     EXPECT_EQ(endActions, 0);
     click("Command_read_all");  // the bench still works
     EXPECT_EQ(status.status(), "数据读取更新完毕。");

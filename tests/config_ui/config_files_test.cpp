@@ -48,6 +48,46 @@ TEST_F(ConfigFiles, SavedFieldsComeBackToTheBoardAfterAPowerCycle) {
     }
 }
 
+TEST_F(ConfigFiles, SaveTakesTheFieldsAndRefusesOneWithoutAValidValue) {
+    readAll();
+    pick("ComboBox_num", "3");  // points 3 and 4 unused, their fields disabled
+    ASSERT_FALSE(find<QLineEdit>("Text_ds(4)")->isEnabled());
+    const std::string boardsFourth = fieldSnapshot().at("Text_ds(4)");
+    const struct {
+        const char* what;
+        const char* field;
+        const char* text;
+        const char* refusal;  // what the message names; nullptr when the save goes through
+        const char* key;      // the parameter the file then holds `saved` for
+        const char* saved;
+    } cases[] = {
+        {"a value", "Text_lvbo", "12", nullptr, "filter_coefficient", "12"},
+        {"an unused point without a number takes the board's value", "Text_ds(4)", "", nullptr,
+         "linearisation_standard_4", nullptr},
+        {"a used point without a number", "Text_ds(1)", "", "标准值2", nullptr, nullptr},
+        {"a gain coefficient that is no number", "Text_gain", "x1", "增益系数", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        readAll();
+        pick("ComboBox_num", "3");
+        find<QLineEdit>(c.field)->setText(QString::fromUtf8(c.text));
+        const QString file = path("saved.json");
+        QFile::remove(file);
+        prompter.clear();
+        saveTo(file);
+        if (c.refusal) {
+            ASSERT_EQ(prompter.messages().size(), 1u) << c.what;
+            EXPECT_NE(prompter.messages()[0].find(c.refusal), std::string::npos)
+                << c.what << ": " << prompter.messages()[0];
+            EXPECT_FALSE(QFile::exists(file)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{}) << c.what;
+        const double expected = c.saved ? std::stod(c.saved) : std::stod(boardsFourth);
+        EXPECT_DOUBLE_EQ(fileValue(file, c.key), expected) << c.what;
+    }
+}
+
 TEST_F(ConfigFiles, RefusedFilesNameWhyAndChangeNoField) {
     readAll();
     const QString good = path("good.json");
