@@ -211,7 +211,9 @@ void ConfigWindow::loadFields() {
 
 void ConfigWindow::compareFields() {
     if (context_.session().busy()) return;
-    const auto configuration = readConfiguration(filePath(false));
+    const QString path = filePath(false);
+    if (path.isEmpty()) return;
+    const auto configuration = readConfiguration(path);
     if (!configuration) return;
     showComparison(config::differences(currentFieldTexts(context_), configuration->texts,
                                        context_.session().image()),
@@ -220,7 +222,9 @@ void ConfigWindow::compareFields() {
 
 void ConfigWindow::compareBoard() {
     if (context_.session().busy()) return;
-    const auto configuration = readConfiguration(filePath(false));
+    const QString path = filePath(false);
+    if (path.isEmpty()) return;
+    const auto configuration = readConfiguration(path);
     if (!configuration) return;
     auto board = std::make_shared<std::optional<registers::RegisterImage>>();
     context_.session().start(
