@@ -5,6 +5,7 @@
 #include "config/ui/config_frames.h"
 #include "config_bench.h"
 #include "shell/script_runner.h"
+#include "shell/skins.h"
 
 namespace vantor::testing {
 namespace {
@@ -60,6 +61,29 @@ TEST_F(ChangedMarks, FollowEditsLoadsWritesAndReads) {
     EXPECT_EQ(markedFields(), Names{"Text_lvbo"});
     readAll();
     EXPECT_EQ(markedFields(), Names{});
+}
+
+TEST_F(ChangedMarks, ShowInEverySkin) {
+    readAll();
+    auto* filter = find<QLineEdit>("Text_lvbo");
+    const QString board = filter->text();
+    const QString other = board == QLatin1String("9") ? QStringLiteral("8") : QStringLiteral("9");
+    // The colour at the box's edge, where the mark draws its border.
+    const auto edge = [filter] { return filter->grab().toImage().pixelColor(1, 1); };
+    const QColor markBorder(0xff, 0x99, 0x00);
+    QStringList skins = shell::skinNames();
+    skins.prepend(QString());  // no skin
+    for (const QString& skin : skins) {
+        qApp->setStyleSheet(skin.isEmpty() ? QString() : *shell::skinStyleSheet(skin));
+        settle();
+        type("Text_lvbo", board);
+        const QColor plain = edge();
+        type("Text_lvbo", other);
+        ASSERT_TRUE(changed->isMarked(*editor::findByField("Text_lvbo")));
+        EXPECT_EQ(edge(), markBorder) << "skin " << skin.toStdString();
+        EXPECT_NE(plain, markBorder) << "skin " << skin.toStdString();
+    }
+    qApp->setStyleSheet(QString());
 }
 
 // What happened before closing.

@@ -168,6 +168,16 @@ class ConfigBench : public ::testing::Test {
             board.write(0xFF, {sim::kRelease.begin(), sim::kRelease.end()});
         });
     }
+    // The board's working registers (after a power cycle: what it saved).
+    std::vector<std::uint8_t> onBoard(int address, int count) {
+        std::vector<std::uint8_t> out;
+        host.withDebugger([&](sim::Debugger& debugger) {
+            const auto& regs = debugger.board().registers();
+            for (int k = 0; k < count; ++k)
+                out.push_back(regs[static_cast<std::size_t>(address + k)]);
+        });
+        return out;
+    }
     std::vector<std::uint8_t> savedOnBoard(int address, int count) {
         std::vector<std::uint8_t> out;
         host.withDebugger([&](sim::Debugger& debugger) {

@@ -44,7 +44,7 @@ TEST_F(ConfigFiles, SavedFieldsComeBackToTheBoardAfterAPowerCycle) {
         const std::vector<std::uint8_t> inFile(
             parsed.configuration->block.begin() + p->address,
             parsed.configuration->block.begin() + p->address + size);
-        EXPECT_EQ(savedOnBoard(p->address, size), inFile) << p->key;
+        EXPECT_EQ(onBoard(p->address, size), inFile) << p->key;
     }
 }
 
