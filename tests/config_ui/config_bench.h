@@ -90,7 +90,12 @@ class ConfigBench : public ::testing::Test {
         box->setCurrentIndex(box->findText(item));
         settle();
     }
-    static void settle() { QCoreApplication::processEvents(); }
+    // What a change leaves to do is done: a live reading that ran meanwhile has ended (the
+    // marks wait for it), and the window's events have run.
+    void settle() {
+        ASSERT_TRUE(session->waitUntilIdle(60000));
+        QCoreApplication::processEvents();
+    }
     void readAll() {
         click("Command_read_all");
         ASSERT_EQ(status.status(), "数据读取更新完毕。");

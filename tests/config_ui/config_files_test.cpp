@@ -174,7 +174,15 @@ TEST_F(ConfigFiles, LoadTakesTheChosenClassesAndGivesTheOthersTheirOwnTexts) {
         ASSERT_NE(edited.at("Text_ds(0)"), inFile.at("Text_ds(0)"))
             << "no standard value rewritten";
 
+        host.withDebugger([](sim::Debugger& d) { d.clearLog(); });
         loadFrom(file, c.calibration, c.identity);
+        // The meters' live readings may go on; nothing reaches the board.
+        int boardCommands = 0;
+        host.withDebugger([&boardCommands](sim::Debugger& d) {
+            for (const auto& r : d.log())
+                boardCommands += r.command.starts_with("OWI") || r.command == "POWER_OFF!";
+        });
+        EXPECT_EQ(boardCommands, 0) << what << ": a load never talks to the board";
         const auto loaded = fieldSnapshot();
         for (const editor::Parameter* p : editor::keptParameters()) {
             const bool selected = p->kind == ParameterClass::Configuration ||
