@@ -7,6 +7,7 @@
 // the largest gap between two of its ticks.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -170,6 +171,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A configuration file of the board as read: the file the comparison with the board reads
+    // and the template of the batch.
+    QTemporaryDir files;
+    context->find<QLineEdit>(QStringLiteral("Text_config_file"))
+        ->setText(files.filePath(QStringLiteral("board.json")));
+    click("Command_config_save");
+    click("Command_batch_template");
+
     const double byteMs = wire.byteMs();
     // Times one click of `button`; the floor comes from the debugger's own command log.
     const auto measure = [&](const char* button) {
@@ -214,6 +223,8 @@ int main(int argc, char** argv) {
     const Operation operations[] = {{"scan", "Command1_find_com", runs},
                                     {"read all", "Command_read_all", runs},
                                     {"write all", "Command_write_all", runs},
+                                    {"board vs file", "Command_config_compare_board", runs},
+                                    {"batch: a board", "Command_batch_next", runs},
                                     {"DAC calibration", "Command_dac_jz", dacRuns}};
     for (const Operation& op : operations) {
         std::vector<double> ratios, times, floors, stallMs;

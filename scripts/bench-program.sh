@@ -96,6 +96,8 @@ scan_line=$(grep '^scan' "$work/program_bench.txt")
 read_line=$(grep '^read all' "$work/program_bench.txt")
 write_line=$(grep '^write all' "$work/program_bench.txt")
 dac_line=$(grep '^DAC calibration' "$work/program_bench.txt")
+compare_line=$(grep '^board vs file' "$work/program_bench.txt")
+batch_line=$(grep '^batch: a board' "$work/program_bench.txt")
 set -- $startup_ms
 startup_median=$1
 set -- $idle_cpu
@@ -110,6 +112,10 @@ set -- $read_line
 echo "| Read all ($3 exchanges), median time / wire floor | $4 / $5, ratio $6 |"
 set -- $write_line
 echo "| Write all ($3 exchanges), median time / wire floor | $4 / $5, ratio $6 |"
+set -- $compare_line
+echo "| Board compared with a file (${@:4:1} exchanges), median time / wire floor | ${@:5:1} / ${@:6:1}, ratio ${@:7:1}, longest stall ${@: -1} |"
+set -- $batch_line
+echo "| Batch, one board: read all, write all, read back (${@:4:1} exchanges), median time / wire floor | ${@:5:1} / ${@:6:1}, ratio ${@:7:1}, longest stall ${@: -1} |"
 stalls=$(for l in "$scan_line" "$read_line" "$write_line"; do set -- $l; echo -n "${@: -1} "; done)
 set -- $dac_line
 echo "| Longest stall of the window's thread: scan, read all, write all, DAC calibration | ${stalls}${@: -1} |"

@@ -37,6 +37,15 @@ tab 2
 wait 200
 shot $out/raw.png
 shot $out/bench.png BenchWindow
+# The configuration file window with a comparison, and a changed field marked on the main page.
+tab 1
+click Command_config
+type Text_config_file $out/board.json
+click Command_config_save
+type Text_lvbo 9
+click Command_config_compare_fields
+wait 200
+shot $out/config.png ConfigWindow
 SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do

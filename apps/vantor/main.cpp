@@ -118,10 +118,14 @@ int main(int argc, char** argv) {
     shell::StatusBarSink status(*window->statusBar());
     shell::ProgressBarSink progress(*window->progress());
     std::unique_ptr<Prompter> prompter;
-    if (options.script.isEmpty())
+    shell::JsonPrompter* scriptPrompter = nullptr;
+    if (options.script.isEmpty()) {
         prompter = std::make_unique<shell::MessageBoxPrompter>(*window);
-    else
-        prompter = std::make_unique<shell::JsonPrompter>(json);
+    } else {
+        auto owned = std::make_unique<shell::JsonPrompter>(json);
+        scriptPrompter = owned.get();
+        prompter = std::move(owned);
+    }
     session::BenchSession bench(clock, random, ports, status, progress, *prompter);
 
     shell::startUp(*window, {shell::SkinChoiceFile::forThisProgram()});
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<shell::ScriptRunner> runner;
     if (!options.script.isEmpty()) {
-        runner = std::make_unique<shell::ScriptRunner>(*window, json, &bench);
+        runner = std::make_unique<shell::ScriptRunner>(*window, json, &bench, scriptPrompter);
         QTimer::singleShot(0, [&] { QCoreApplication::exit(runner->runFile(options.script)); });
     }
     const int status_code = app.exec();

@@ -1,6 +1,7 @@
 #include "shell/frames.h"
 
 #include "calibration/ui/calibration_frames.h"
+#include "config/ui/config_frames.h"
 #include "editor/ui/editor_frames.h"
 #include "link/ui/port_frame.h"
 #include "registers/ui/raw_register_page.h"
@@ -8,6 +9,7 @@
 #include "service/console_frame.h"
 #include "service/meters_frame.h"
 #include "shell/bench_indicators.h"
+#include "shell/main_window.h"
 
 namespace vantor::shell {
 
@@ -21,8 +23,11 @@ void installFrames(ui::WindowContext& context) {
     ui::installAccessCode(context);
     ui::installConsoleFrame(context);
     ui::installRawRegisterPage(context);
-    ui::installEditorFrames(context);
+    const ui::EditorFrames editor = ui::installEditorFrames(context);
     ui::installCalibrationFrames(context);
+    const ui::ConfigFrames config = ui::installConfigFrames(context, *editor.readWrite);
+    if (auto* window = qobject_cast<FrmTest*>(&context.window()))
+        window->setCloseGuard([question = config.closeQuestion] { return question->confirm(); });
 }
 
 }  // namespace vantor::shell

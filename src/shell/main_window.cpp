@@ -78,6 +78,7 @@ void FrmTest::dockStatusBar() {
 
 void FrmTest::endProgram() {
     if (ended_) return;
+    if (closeGuard_ && !closeGuard_()) return;
     ended_ = true;
     if (endAction_)
         endAction_();
@@ -91,8 +92,8 @@ void FrmTest::resizeEvent(QResizeEvent* event) {
 }
 
 void FrmTest::closeEvent(QCloseEvent* event) {
-    event->accept();
     endProgram();
+    event->setAccepted(ended_);
 }
 
 void FrmTest::paintEvent(QPaintEvent*) {

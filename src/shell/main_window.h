@@ -36,6 +36,8 @@ class FrmTest : public QWidget {
 
     // What ending the program does; by default it leaves the application's event loop.
     void setEndAction(std::function<void()> action) { endAction_ = std::move(action); }
+    // Asked before the program ends by "关闭软件"; false keeps it running.
+    void setCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
     bool ended() const { return ended_; }
 
     // Page switching for the tab now current: its page box at left 0, the others far left and
@@ -43,7 +45,8 @@ class FrmTest : public QWidget {
     void showPage(int tab);
     // Rescale, page fix, grid sizing; nothing before start-up has recorded the layout.
     void rescale();
-    // "关闭软件" and closing the window: the program ends at once.
+    // "关闭软件" and closing the window: the program ends at once, unless the close guard
+    // keeps it.
     void endProgram();
 
     // Marks start-up as done: resizes rescale from now on.
@@ -70,6 +73,7 @@ class FrmTest : public QWidget {
     QWidget* pages_[3] = {nullptr, nullptr, nullptr};
     std::vector<QPointer<QWidget>> restyled_;  // controls waiting for their font
     std::function<void()> endAction_;
+    std::function<bool()> closeGuard_;
     bool started_ = false;
     bool ended_ = false;
 };

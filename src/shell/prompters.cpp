@@ -17,6 +17,12 @@ void MessageBoxPrompter::message(const std::string& text) {
     box.exec();
 }
 
+bool MessageBoxPrompter::ask(const std::string& question) {
+    return QMessageBox::question(&window_, window_.windowTitle(), QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void MessageBoxPrompter::beep(int, int) {
     // The platform offers no tone of a chosen pitch; the system's own beep stands in.
     QApplication::beep();
@@ -25,6 +31,14 @@ void MessageBoxPrompter::beep(int, int) {
 void JsonPrompter::message(const std::string& text) {
     out_.write({{QStringLiteral("event"), QStringLiteral("message")},
                 {QStringLiteral("text"), QString::fromStdString(text)}});
+}
+
+bool JsonPrompter::ask(const std::string& question) {
+    out_.write(
+        {{QStringLiteral("event"), QStringLiteral("question")},
+         {QStringLiteral("text"), QString::fromStdString(question)},
+         {QStringLiteral("answer"), answer_ ? QStringLiteral("yes") : QStringLiteral("no")}});
+    return answer_;
 }
 
 void JsonPrompter::beep(int hz, int ms) {

@@ -244,9 +244,11 @@ ScriptRunner::Outcome ScriptRunner::execute(const ScriptLine& line) {
     if (c == QLatin1String("dump")) return dump(w);
     if (c == QLatin1String("shot") && needs(1, 2))
         return shot(w[0], w.size() > 1 ? w[1] : QString());
+    if (c == QLatin1String("answer") && needs(1, 1)) return answer(w[0]);
     if (c == QLatin1String("quit") && needs(0, 0)) return Outcome::Stop;
-    static const QStringList known = {"click", "press", "wait-idle", "type", "pick", "tab", "tick",
-                                      "hover", "wait",  "resize",    "dump", "shot", "quit"};
+    static const QStringList known = {"click", "press", "wait-idle", "type", "pick",
+                                      "tab",   "tick",  "hover",     "wait", "resize",
+                                      "dump",  "shot",  "answer",    "quit"};
     if (known.contains(c)) return fail(QStringLiteral("wrong arguments for %1").arg(c));
     return fail(QStringLiteral("unknown command: %1").arg(c));
 }
@@ -431,6 +433,14 @@ ScriptRunner::Outcome ScriptRunner::shot(const QString& file, const QString& win
     return Outcome::Next;
 }
 
+ScriptRunner::Outcome ScriptRunner::answer(const QString& word) {
+    if (word != QLatin1String("yes") && word != QLatin1String("no"))
+        return fail(QStringLiteral("answer needs yes or no, not %1").arg(word));
+    if (!prompter_) return fail(QStringLiteral("no questions are asked here"));
+    prompter_->setAnswer(word == QLatin1String("yes"));
+    return Outcome::Next;
+}
+
 QJsonObject ScriptRunner::describeControl(const QString& name) const {
     QObject* o = control(name);
     QJsonObject d{{QStringLiteral("event"), QStringLiteral("control")},
@@ -469,6 +479,11 @@ QJsonObject ScriptRunner::describeControl(const QString& name) const {
     d[QStringLiteral("tooltip")] = w->toolTip();
     if (const std::optional<bool> clipped = textClipped(*w))
         d[QStringLiteral("clipped")] = *clipped;
+    // A parameter field that does not hold what the board holds.
+    if (const QVariant changed = w->property("changed"); changed.isValid())
+        d[QStringLiteral("changed")] = changed.toBool();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+        d[QStringLiteral("checked")] = b->isChecked();
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         d[QStringLiteral("index")] = c->currentIndex();
         QJsonArray items;

@@ -32,12 +32,15 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
 //   click NAME        press NAME         wait-idle [MS]     type NAME TEXT
 //   pick NAME ITEM    tab N              tick NAME          hover NAME
 //   wait MS           resize W H         dump [NAME ...]    shot FILE [WINDOW]
-//   quit
+//   answer yes|no     quit
 //
 // `click`, `pick` and `tick` return once the window is idle again (the job they started has
 // ended); `press` clicks and returns at once, and `wait-idle` waits until no job runs (the
 // script fails after MS, 60000 unless given). `shot` saves a picture of the window, or of
-// another open window of the program by its name.
+// another open window of the program by its name. `answer` sets how the questions the
+// program asks from then on are answered (yes unless told); each is printed with its answer.
+// The controls of the program's tool windows (the configuration file window) are reached by
+// their names like those of the window.
 //
 // A click (or typing, picking, a tab) that a user could not do, on a disabled or hidden
 // control, is reported as refused and does nothing. An unknown command or name ends the
@@ -45,8 +48,10 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
 class ScriptRunner {
   public:
     // Without a session the window runs no jobs, and nothing waits for one.
-    ScriptRunner(FrmTest& window, JsonLines& out, session::BenchSession* session = nullptr)
-        : window_(window), out_(out), session_(session) {}
+    // Without a prompter of the automation mode there is nobody to tell an answer to.
+    ScriptRunner(FrmTest& window, JsonLines& out, session::BenchSession* session = nullptr,
+                 JsonPrompter* prompter = nullptr)
+        : window_(window), out_(out), session_(session), prompter_(prompter) {}
 
     // The exit status: 0 when the script ran to its end, `quit` or the end of the program,
     // 1 after an error.
@@ -76,6 +81,7 @@ class ScriptRunner {
     Outcome resize(const QString& width, const QString& height);
     Outcome dump(const QStringList& names);
     Outcome shot(const QString& file, const QString& windowName);
+    Outcome answer(const QString& word);
 
     Outcome fail(const QString& message);
     // A reason a user could not act on the widget ("disabled", "hidden"), or empty.
@@ -86,6 +92,7 @@ class ScriptRunner {
     FrmTest& window_;
     JsonLines& out_;
     session::BenchSession* session_;
+    JsonPrompter* prompter_;
     int lineNumber_ = 0;
 };
 

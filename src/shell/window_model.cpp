@@ -238,6 +238,8 @@ std::vector<ControlDef> makeModel() {
     add(button("Command_read_all", p1, "全部读取更新", 6120, 6240, 1455, 1335, true));
     add(button("Command_write_all", p1, "校准全写并保存", 9360, 6240, 1455, 1335, true, L::Plain,
                {}, true));
+    // Opens the configuration file window; in the gap between write all and the program's end.
+    add(button("Command_config", p1, "配置文件", 11040, 6240, 1335, 1335));
     add(button("Command_end", p1, "关闭软件", 12600, 6240, 1575, 1335));
     // Stops the operation that runs; enabled only while one does. In the free place below the
     // advanced parameters, beside the big buttons.

@@ -38,6 +38,10 @@ class WindowLog final : public StatusSink, public ProgressSink, public Prompter 
     void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
     void setValue(int value) override { log.push_back("progress " + std::to_string(value)); }
     void message(const std::string& text) override { log.push_back("message " + text); }
+    bool ask(const std::string& question) override {
+        log.push_back("ask " + question);
+        return true;
+    }
     void beep(int hz, int ms) override {
         log.push_back("beep " + std::to_string(hz) + "/" + std::to_string(ms));
     }

@@ -156,8 +156,11 @@ TEST_F(Layout, TallerOnlyScalesTopsAndHeightsButNotFonts) {
         int left, top, width, height;  // twips at 1.5 x height
     } cases[] = {
         {"Frame_0(0)", 120, 180, 3375, 1463},  // 975 x 1.5 = 1462.5
-        {"Label8", 120, 405, 1095, 518},          {"ComboBox_pifu", 10800, 900, 1455, 563},
-        {"Command_end", 12600, 9360, 1575, 2003}, {"Text_AMP", 4920, 405, 3615, 1755},
+        {"Label8", 120, 405, 1095, 518},
+        {"ComboBox_pifu", 10800, 900, 1455, 563},
+        {"Command_end", 12600, 9360, 1575, 2003},
+        {"Text_AMP", 4920, 405, 3615, 1755},
+        {"Command_config", 11040, 9360, 1335, 2003},
     };
     for (const auto& c : cases) {
         QWidget* w = find<QWidget>(c.name);

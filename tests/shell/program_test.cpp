@@ -138,6 +138,42 @@ TEST_F(Program, EndButtonEndsTheProgram) {
     EXPECT_TRUE(r.events.empty());
 }
 
+TEST_F(Program, ConfigurationWindowAndTheCloseQuestionOnTheDemoBench) {
+    const QString file = dir.filePath("board.json");
+    const Outcome r = run(QStringLiteral("click Command1_find_com\n"
+                                         "click Command_read_all\n"
+                                         "click Command_config\n"
+                                         "type Text_config_file %1\n"
+                                         "click Command_config_save\n"
+                                         "type Text_lvbo 19\n"
+                                         "click Command_config_compare_fields\n"
+                                         "dump Text_lvbo Label_config_result Check_config_id\n"
+                                         "answer no\n"
+                                         "click Command_end\n"
+                                         "dump Text_lvbo\n"
+                                         "answer yes\n"
+                                         "click Command_end\n"
+                                         "dump Text_lvbo\n")
+                              .arg(file),
+                          {"--demo"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(r.control("Text_lvbo").value("changed"), QJsonValue(true));
+    EXPECT_EQ(r.control("Label_config_result").value("text").toString(), "1 项不同");
+    EXPECT_EQ(r.control("Check_config_id").value("checked"), QJsonValue(false));
+    std::vector<QString> answers, dumpsAfter;
+    for (const QJsonObject& e : r.events) {
+        if (e.value("event").toString() == QLatin1String("question"))
+            answers.push_back(e.value("answer").toString());
+    }
+    EXPECT_EQ(answers, (std::vector<QString>{"no", "yes"}));
+    // "No" kept the program: the dump after it ran; "yes" ended it before the last dump.
+    int lvboDumps = 0;
+    for (const QJsonObject& e : r.events)
+        lvboDumps += e.value("name").toString() == QLatin1String("Text_lvbo");
+    EXPECT_EQ(lvboDumps, 2);
+}
+
 TEST_F(Program, DemoBenchConnectsAndReads) {
     const Outcome r =
         run("click Command1_find_com\n"

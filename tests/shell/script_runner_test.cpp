@@ -405,6 +405,27 @@ TEST_F(Script, MessagesAndBeepsPrintedAndAcknowledged) {
     EXPECT_EQ(all[1], (QJsonObject{{"event", "beep"}, {"hz", 2000}, {"ms", 300}}));
 }
 
+TEST_F(Script, QuestionsAnsweredAsTheScriptSaysAndPrinted) {
+    JsonPrompter prompter(lines);
+    ScriptRunner runner(*window, lines, nullptr, &prompter);
+    out.str({});
+    EXPECT_TRUE(prompter.ask("一")) << "yes unless told";
+    EXPECT_EQ(runner.run("answer no\n"), 0);
+    EXPECT_FALSE(prompter.ask("二"));
+    EXPECT_FALSE(prompter.ask("三")) << "the answer holds until the next";
+    EXPECT_EQ(runner.run("answer yes\n"), 0);
+    EXPECT_TRUE(prompter.ask("四"));
+    const auto asked = events("question");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[1], (QJsonObject{{"event", "question"}, {"text", "二"}, {"answer", "no"}}));
+    EXPECT_EQ(asked[3], (QJsonObject{{"event", "question"}, {"text", "四"}, {"answer", "yes"}}));
+
+    EXPECT_EQ(runner.run("answer maybe\n"), 1);
+    EXPECT_EQ(runner.run("answer\n"), 1);
+    ScriptRunner withoutPrompter(*window, lines);
+    EXPECT_EQ(withoutPrompter.run("answer yes\n"), 1);
+}
+
 TEST_F(Script, ScriptFileThatCannotBeReadIsAnError) {
     ScriptRunner runner(*window, lines);
     EXPECT_NE(runner.runFile(programDir.filePath("missing.txt")), 0);

@@ -46,6 +46,7 @@ TEST_F(StartUp, CaptionsAndInitialTexts) {
         {"Command_LJ_EVM", "连接PX27"},
         {"Command_read_all", "全部读取更新"},
         {"Command_write_all", "校准全写并保存"},
+        {"Command_config", "配置文件"},
         {"Command_end", "关闭软件"},
         {"Command_cj(0)", "采集1"},
         {"Command_cj(4)", "采集5"},
@@ -77,6 +78,18 @@ TEST_F(StartUp, CaptionsAndInitialTexts) {
         QObject* o = window->findChild<QObject*>(QString::fromUtf8(c.name));
         ASSERT_NE(o, nullptr) << c.name;
         EXPECT_EQ(shownText(o), QString::fromUtf8(c.text)) << c.name;
+    }
+}
+
+TEST_F(StartUp, TheBigButtonsTakeTheFocusLeftToRight) {
+    // The Tab key walks the row below the frames from left to right, the configuration file
+    // button between write all and the program's end.
+    const char* const row[] = {"Command_read_all", "Command_write_all", "Command_config",
+                               "Command_end", "Command_cancel"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        QWidget* next = find<QWidget>(row[i])->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        EXPECT_EQ(next->objectName().toStdString(), row[i + 1]) << "after " << row[i];
     }
 }
 

@@ -51,6 +51,24 @@ std::string textForWrite(WindowContext& context, const Parameter& p) {
     return stored >= box->count() ? std::to_string(stored) : "-1";
 }
 
+namespace {
+
+// Chooses a position of a list without twin; its selection handlers run even when the
+// position does not change (a fill is a selection all the same).
+void choosePosition(QComboBox& box, int position) {
+    if (box.currentIndex() == position)
+        emit box.currentIndexChanged(position);
+    else
+        box.setCurrentIndex(position);
+}
+
+// A twin that keeps its text changes nothing, so typed text would stay in the box.
+void showChosenItem(QComboBox* box) {
+    if (box && holdsTypedText(*box)) box->setEditText(box->itemText(box->currentIndex()));
+}
+
+}  // namespace
+
 void fillFromImage(WindowContext& context, const Parameter& p,
                    const registers::RegisterImage& image) {
     QComboBox* box = listBox(context, p);
@@ -58,14 +76,22 @@ void fillFromImage(WindowContext& context, const Parameter& p,
         context.find<QLineEdit>(fieldName(p))->setText(qs(editor::fieldText(p, image)));
     } else {
         const int stored = image[p.address];
-        const int position = stored < box->count() ? stored : -1;
-        if (box->currentIndex() == position)
-            emit box->currentIndexChanged(position);  // the fill is a selection all the same
-        else
-            box->setCurrentIndex(position);
+        choosePosition(*box, stored < box->count() ? stored : -1);
     }
-    // A twin that keeps its text changes nothing, so typed text would stay in the box.
-    if (box && holdsTypedText(*box)) box->setEditText(box->itemText(box->currentIndex()));
+    showChosenItem(box);
+}
+
+void setFieldText(WindowContext& context, const Parameter& p, const std::string& text) {
+    if (p.isConstantZero()) return;
+    QComboBox* box = listBox(context, p);
+    if (!isListWithoutTwin(p)) {
+        context.find<QLineEdit>(fieldName(p))->setText(QString::fromStdString(text));
+    } else {
+        bool ok = false;
+        const int position = QString::fromStdString(text).toInt(&ok);
+        choosePosition(*box, ok && position >= 0 && position < box->count() ? position : -1);
+    }
+    showChosenItem(box);
 }
 
 QWidget* focusTarget(WindowContext& context, const Parameter& p) {

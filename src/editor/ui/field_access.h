@@ -35,6 +35,11 @@ std::string textForWrite(WindowContext& context, const editor::Parameter& p);
 void fillFromImage(WindowContext& context, const editor::Parameter& p,
                    const registers::RegisterImage& image);
 
+// Puts a text as textForWrite gives it into the field, which runs the field's change handlers
+// as fillFromImage does: a list without twin gets the position the text names (no item for
+// anything else).
+void setFieldText(WindowContext& context, const editor::Parameter& p, const std::string& text);
+
 // The control that takes the focus for a field: the visible list for a twin.
 QWidget* focusTarget(WindowContext& context, const editor::Parameter& p);
 

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "config/comparison.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace vantor::ui {
+
+// Column titles of the differences table; the third names the side compared with the file.
+inline const QString kBoardSide = QStringLiteral("板卡");
+inline const QString kFieldsSide = QStringLiteral("字段");
+inline const QString kFileSide = QStringLiteral("文件");
+
+// Shows differences in a table of four columns (class, parameter, `leftTitle`, file), grouped
+// by class in the order `rows` has them, and the count in `result`: "一致" or "N 项不同".
+void showDifferences(QTableWidget& table, QLabel& result,
+                     const std::vector<config::Difference>& rows, const QString& leftTitle);
+
+}  // namespace vantor::ui

@@ -1,0 +1,78 @@
+// A batch of boards from a template: read all, the template's configuration, write all, the
+// board read back and checked, one click a board.
+#include <QLabel>
+
+#include "config_bench.h"
+#include "sim/faults.h"
+
+namespace vantor::testing {
+namespace {
+
+class Batch : public ConfigBench {
+  protected:
+    // A template made from the fields: other values than the board's, among them a zero-clear
+    // value (write all writes 0) and a reference voltage (write all leaves the board's own).
+    void makeTemplate() {
+        readAll();
+        type("Text_lvbo", "7");
+        type("Text_gain", "1.5");
+        type("Text_clear", "0.25");
+        pick("ComboBox_pga", "8");
+        pick("ComboBox_vref",
+             find<QComboBox>("ComboBox_vref")->currentText() == "2.4" ? "2.0" : "2.4");
+        const QString file = path("template.json");
+        saveTo(file);
+        useFile(file);
+        click("Command_batch_template");
+        ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
+        vrefOnBoard = savedOnBoard(0x0C, 1);
+    }
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
+
+    std::vector<std::uint8_t> vrefOnBoard;
+};
+
+TEST_F(Batch, TwoBoardsInARowTakeTheTemplate) {
+    makeTemplate();
+    for (int board = 1; board <= 2; ++board) {
+        // Another board on the bench.
+        storeOnBoard(0x18, {static_cast<std::uint8_t>(board)});
+        storeOnBoard(0x09, {0});
+        storeOnBoard(0x6D, {0x03, 0xE8});
+        click("Command_batch_next");
+        EXPECT_EQ(prompter.messages(), std::vector<std::string>{}) << "board " << board;
+        EXPECT_EQ(label("Label_batch_done"), QStringLiteral("完成：%1").arg(board));
+        EXPECT_EQ(label("Label_batch_failed"), "失败：0");
+        EXPECT_EQ(savedOnBoard(0x18, 1), std::vector<std::uint8_t>{7}) << "board " << board;
+        EXPECT_EQ(savedOnBoard(0x09, 1), std::vector<std::uint8_t>{3}) << "board " << board;
+        EXPECT_EQ(savedOnBoard(0x6D, 2), (std::vector<std::uint8_t>{0x05, 0xDC}));
+        EXPECT_EQ(savedOnBoard(0x0C, 1), vrefOnBoard);
+    }
+}
+
+TEST_F(Batch, ABoardThatRefusesAWriteCountsAsFailed) {
+    makeTemplate();
+    sim::FaultSettings faults;
+    faults.planned = [](std::string_view command, int) {
+        return command.starts_with("OWIWA=24N") ? std::vector<sim::Fault>{sim::Fault::BoardSilent}
+                                                : std::vector<sim::Fault>{};
+    };
+    host.setFaultSettings(faults);
+    prompter.clear();
+    click("Command_batch_next");
+    EXPECT_EQ(label("Label_batch_done"), "完成：0");
+    EXPECT_EQ(label("Label_batch_failed"), "失败：1");
+    const auto messages = prompter.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("写入板卡没有完成"), std::string::npos) << messages.back();
+}
+
+TEST_F(Batch, NextBoardWithoutATemplateAsksForOne) {
+    click("Command_batch_next");
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先载入模板。"});
+    EXPECT_EQ(label("Label_batch_done"), "完成：0");
+    EXPECT_EQ(label("Label_batch_failed"), "失败：0");
+}
+
+}  // namespace
+}  // namespace vantor::testing
