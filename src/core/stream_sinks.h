@@ -25,11 +25,16 @@ class StreamStatusSink final : public StatusSink {
     std::string last_;
 };
 
-// Each message box as a line after `prefix`; beeps are not heard.
+// Each message box as a line after `prefix`; beeps are not heard. Nobody is there to answer a
+// question: it is told, and answered No, which leaves things as they are.
 class StreamPrompter final : public Prompter {
   public:
     StreamPrompter(std::ostream& out, std::string prefix) : out_(out), prefix_(std::move(prefix)) {}
     void message(const std::string& text) override { out_ << prefix_ << text << std::endl; }
+    bool ask(const std::string& question) override {
+        out_ << prefix_ << question << " (no)" << std::endl;
+        return false;
+    }
     void beep(int, int) override {}
 
   private:
