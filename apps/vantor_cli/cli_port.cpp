@@ -1,19 +1,10 @@
 #include "cli_port.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace vantor::cli {
 
 link::CatalogueOptions catalogueOptions(const CliRequest& request) {
     link::CatalogueOptions options;
-    // The serial port takes a name that does not start with "/", "./" or "../" for one under
-    // /dev: the links of a relative folder are named by their absolute paths.
-    if (request.portsDir) {
-        std::error_code ec;
-        const auto absolute = std::filesystem::absolute(*request.portsDir, ec);
-        options.portsDir = ec ? *request.portsDir : absolute.string();
-    }
+    if (request.portsDir) options.portsDir = *request.portsDir;
     return options;
 }
 

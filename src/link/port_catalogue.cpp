@@ -28,14 +28,22 @@ std::optional<int> pinnedNumber(std::string_view name) {
     return value;
 }
 
+// The serial port takes a name that does not start with "/", "./" or "../" for one under
+// /dev: the links of a relative folder are named by their absolute paths.
+fs::path absoluteFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    return ec ? folder : absolute;
+}
+
 std::optional<fs::path> portsFolder(const CatalogueOptions& options) {
     if (options.portsDir) {
         if (options.portsDir->empty()) return std::nullopt;
-        return *options.portsDir;
+        return absoluteFolder(*options.portsDir);
     }
     const char* env = std::getenv("VANTOR_PORTS_DIR");
     if (env == nullptr || *env == '\0') return std::nullopt;
-    return fs::path(env);
+    return absoluteFolder(env);
 }
 
 // Links are kept even when nothing is behind them now: the number stays reserved for the

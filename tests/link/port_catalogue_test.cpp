@@ -77,6 +77,19 @@ TEST_F(PortCatalogueTest, PortsFolderComesFromTheCallerElseTheEnvironment) {
     EXPECT_EQ(scanPortCatalogue({std::nullopt, dev()}), unpinned);
 }
 
+TEST_F(PortCatalogueTest, ARelativeFolderGivesAbsoluteLinks) {
+    // The serial port would read a bare relative name as a device under /dev.
+    devices({"ttyUSB0"});
+    fs::create_symlink(dev() / "ttyUSB0", ports() / "com4");
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const std::vector<CatalogueEntry> pinned = {{4, p("com4")}};
+    EXPECT_EQ(scanPortCatalogue({fs::path("ports"), dev()}), pinned);
+    setenv("VANTOR_PORTS_DIR", "ports", 1);
+    EXPECT_EQ(scanPortCatalogue({std::nullopt, dev()}), pinned);
+    fs::current_path(before);
+}
+
 TEST_F(PortCatalogueTest, NumbersStopAt255) {
     for (int i = 0; i < 300; ++i) devices({"ttyUSB" + std::to_string(i)});
     fs::create_symlink(dev() / "nothing", ports() / "com1");
