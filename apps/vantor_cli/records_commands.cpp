@@ -89,6 +89,9 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
         err << "vantor-cli: " << toBytes(list.error) << '\n';
         return kExitRecords;
     }
+    if (const int waiting = store.pending(); waiting > 0)
+        err << "vantor-cli: " << waiting << (waiting == 1 ? " record waits" : " records wait")
+            << " in the local outbox for the server (not listed; records sync sends them)\n";
     if (request.command == Command::RecordsExport)
         return exportCsv(list.records, request.file, err);
     switch (request.format) {

@@ -114,7 +114,9 @@ WriteResult RecordStore::write(const CalibrationRecord& given) {
     QString reason;
     if (const ServerState server = connectServer(); !server.error.isEmpty()) {
         reason = server.error;
-    } else if (const SyncResult earlier = sync(); !earlier.error.isEmpty()) {
+    } else if (const SyncResult earlier = sync(); !serverConnected()) {
+        // The server went away while taking them. (An outbox entry that cannot be read stays
+        // where it is and holds nothing else up.)
         reason = earlier.error;
     } else {
         const auto result = commit(server_->database(), *serverWriter_, record);

@@ -266,10 +266,26 @@ TEST_F(PostgresOffline, AServerStoppedDuringTheWriteGetsTheRecordOnceAfterALostA
     CalibrationRecord expected = record;
     expected.parameterSetSha256 = parameterSetHash(record.parameterSet);
     EXPECT_EQ(stored[0], expected);
-    // Later writes go straight to the server again.
+    // Later writes go straight to the server again, even past an outbox entry that cannot be
+    // read: that one stays, named, and holds nothing up.
+    {
+        QSqlQuery broken(store.localDatabase());
+        broken.prepare(
+            "INSERT INTO outbox (record_id, record_json, queued_ms, last_error) VALUES (?, ?, ?, "
+            "?)");
+        for (const QVariant& value :
+             QVariantList{"0f0f0f0f-0000-4000-8000-000000000000", "{\"id\": 1}", 0, "test"})
+            broken.addBindValue(value);
+        ASSERT_TRUE(broken.exec()) << broken.lastError().text().toStdString();
+    }
     EXPECT_EQ(store.write(sampleRecord("DROP", utcAt("2026-08-02T08:00:00.000Z"))).outcome,
               WriteOutcome::Stored);
     EXPECT_EQ(onServer().size(), 2u);
+    const SyncResult stuck = store.sync();
+    EXPECT_EQ(stuck.pending, 1);
+    EXPECT_EQ(stuck.error.toStdString(),
+              "the outbox entry 0f0f0f0f-0000-4000-8000-000000000000 cannot be read: \"id\" must "
+              "be a text");
 }
 
 }  // namespace
