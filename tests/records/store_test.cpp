@@ -19,6 +19,10 @@ using testing::utcAt;
 
 enum class Backend { Sqlite, Postgres };
 
+void PrintTo(Backend backend, std::ostream* os) {
+    *os << (backend == Backend::Sqlite ? "SQLite file" : "PostgreSQL server");
+}
+
 class StoreTest : public ::testing::TestWithParam<Backend> {
   protected:
     void SetUp() override {
