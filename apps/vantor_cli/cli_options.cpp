@@ -2,6 +2,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDate>
+#include <QDateTime>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -109,6 +111,22 @@ ParseResult fillCommand(CliRequest request, const std::vector<std::string>& word
         return {request, {}};
     }
 
+    if (name == "records") {
+        const std::string sub = args.size() == 1 ? args[0] : std::string();
+        if (sub == "list") {
+            request.command = Command::RecordsList;
+        } else if (sub == "export") {
+            request.command = Command::RecordsExport;
+        } else if (sub == "sync") {
+            request.command = Command::RecordsSync;
+        } else {
+            return fail(
+                "records takes list, export or sync: records list [--board ID] [--since DATE] "
+                "[--format csv|json], records export --out FILE, records sync");
+        }
+        return {request, {}};
+    }
+
     if (name == "pt100") {
         if (args.size() != 2 || (args[0] != "t2r" && args[0] != "r2t"))
             return fail("pt100 takes a direction and a value: pt100 t2r VALUE or pt100 r2t VALUE");
@@ -170,6 +188,16 @@ bool CliRequest::needsPort() const {
     }
 }
 
+std::optional<long long> parseSince(const std::string& text) {
+    const QString value = fromBytes(text);
+    const QDate date = QDate::fromString(value, Qt::ISODate);
+    if (date.isValid() && value.size() == 10) return date.startOfDay(Qt::UTC).toMSecsSinceEpoch();
+    // A time must say its offset: a bare local time would mean another instant on each station.
+    const QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+    if (!time.isValid() || time.timeSpec() == Qt::LocalTime) return std::nullopt;
+    return time.toMSecsSinceEpoch();
+}
+
 std::optional<long> parseInteger(const std::string& text) {
     std::string_view digits = text;
     int base = 10;
@@ -195,8 +223,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("FILE"));
     const QCommandLineOption withCalibration(QStringLiteral("with-calibration"));
     const QCommandLineOption withId(QStringLiteral("with-id"));
-    const QList<QCommandLineOption> options = {help,    port, ports,           device,
-                                               timeout, out,  withCalibration, withId};
+    const QCommandLineOption records(QStringLiteral("records"), {}, QStringLiteral("URL"));
+    const QCommandLineOption board(QStringLiteral("board"), {}, QStringLiteral("ID"));
+    const QCommandLineOption since(QStringLiteral("since"), {}, QStringLiteral("DATE"));
+    const QCommandLineOption resultOption(QStringLiteral("result"), {}, QStringLiteral("RESULT"));
+    const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
+    const QList<QCommandLineOption> options = {
+        help,   port,    ports, device, timeout,      out,   withCalibration,
+        withId, records, board, since,  resultOption, format};
     QCommandLineParser parser;
     parser.addOptions(options);
 
@@ -234,7 +268,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                     " (try --help)");
     if (!parsed) return fail(toBytes(parser.errorText()));
 
-    for (const auto& option : {port, ports, device, timeout, out})
+    for (const auto& option :
+         {port, ports, device, timeout, out, records, board, since, resultOption, format})
         if (parser.values(option).size() > 1)
             return fail("--" + toBytes(option.names().front()) + " given twice");
     const auto valueOf = [&](const QCommandLineOption& option) -> std::optional<std::string> {
@@ -264,6 +299,33 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         if (value->empty()) return fail("--out needs a file name");
         request.file = *value;
     }
+    if (const auto value = valueOf(records)) {
+        if (value->empty()) return fail("--records needs a URL or a file");
+        request.records = *value;
+    }
+    if (const auto value = valueOf(board)) {
+        if (value->empty()) return fail("--board needs a board ID");
+        request.board = *value;
+    }
+    if (const auto value = valueOf(since)) {
+        request.sinceMs = parseSince(*value);
+        if (!request.sinceMs)
+            return fail("--since '" + *value +
+                        "' must be a date (2026-05-04) or a time with its offset "
+                        "(2026-05-04T08:00:00Z)");
+    }
+    if (const auto value = valueOf(resultOption)) {
+        if (*value != "pass" && *value != "fail") return fail("--result must be pass or fail");
+        request.passed = *value == "pass";
+    }
+    if (const auto value = valueOf(format)) {
+        if (*value == "csv")
+            request.format = RecordsFormat::Csv;
+        else if (*value == "json")
+            request.format = RecordsFormat::Json;
+        else
+            return fail("--format must be csv or json");
+    }
     request.withCalibration = parser.isSet(withCalibration);
     request.withId = parser.isSet(withId);
 
@@ -279,10 +341,24 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return fail(
             "--timeout applies to send only; the other commands use the program's own "
             "time-outs");
-    if (parser.isSet(out) && command != Command::ConfigRead)
-        return fail("--out applies to config read only");
+    if (parser.isSet(out) && command != Command::ConfigRead && command != Command::RecordsExport)
+        return fail("--out applies to config read and records export only");
     if (command == Command::ConfigRead && !parser.isSet(out))
         return fail("config read needs --out FILE");
+    if (command == Command::RecordsExport && !parser.isSet(out))
+        return fail("records export needs --out FILE");
+    const bool recordsCommand = command == Command::RecordsList ||
+                                command == Command::RecordsExport ||
+                                command == Command::RecordsSync;
+    if (parser.isSet(records) && !recordsCommand)
+        return fail("--records applies to the records commands only");
+    for (const auto& option : {board, since, resultOption})
+        if (parser.isSet(option) && command != Command::RecordsList &&
+            command != Command::RecordsExport)
+            return fail("--" + toBytes(option.names().front()) +
+                        " applies to records list and records export only");
+    if (parser.isSet(format) && command != Command::RecordsList)
+        return fail("--format applies to records list only");
     for (const auto& option : {withCalibration, withId})
         if (parser.isSet(option) && command != Command::ConfigWrite)
             return fail("--" + toBytes(option.names().front()) + " applies to config write only");
@@ -321,6 +397,13 @@ Commands:
                      with the differences when the board does not hold the values written
   config diff FILE   reads the board and prints the parameters whose values differ from FILE
                      (every class); nothing when they are equal
+  records list [--board ID] [--since DATE] [--result pass|fail] [--format csv|json]
+                     lists the calibration records, newest first: one line per record, or
+                     CSV (one line per point) or JSON (every field); needs no port
+  records export --out FILE [--board ID] [--since DATE] [--result pass|fail]
+                     writes the records as CSV (one line per point) to FILE
+  records sync       sends the records waiting in the local outbox to the PostgreSQL server
+                     of --records
 
 Options:
   --port N           use port N (1..255) of the catalogue; port 1 when neither --port nor
@@ -328,9 +411,19 @@ Options:
   --ports DIR        folder of comN links that pin port numbers (default: $VANTOR_PORTS_DIR)
   --device PATH      use the serial device PATH directly
   --timeout MS       reply time-out of send (default 500 ms)
-  --out FILE         config read: the file to write
+  --out FILE         config read, records export: the file to write
   --with-calibration config write: also take the calibration class from the file
   --with-id          config write: also take the board ID from the file
+  --records URL      records: postgresql://user@host:port/database (password from
+                     PGPASSWORD or ~/.pgpass, or the URL), sqlite://PATH or a file path;
+                     default the local file records.sqlite in the user's data folder
+                     (~/.local/share/Vantor/vantor). Records the server cannot take wait in
+                     the local file and are sent by the next command that reaches it
+  --board ID         records: only this board's records
+  --since DATE       records: recorded on or after DATE (2026-05-04, the day's start in UTC)
+                     or a time with its offset (2026-05-04T08:00:00+08:00)
+  --result RESULT    records: only passed (pass) or failed (fail) records
+  --format FORMAT    records list: csv or json instead of the table
   -h, --help         this text
   --                 ends the options (for a TEXT that starts with "--")
 
@@ -339,7 +432,9 @@ Exit status: 0 success (config diff: the board equals the file), 1 the debugger 
 "Err" or refused (config write: the board does not hold what was written; config diff: they
 differ), 2 bad command line, 3 the port is not in the catalogue or cannot be opened, 4 the
 board could not be read or written, or a configuration file could not be read, written or
-was refused (nothing is sent to the debugger for a refused file).
+was refused (nothing is sent to the debugger for a refused file), 5 the records store could
+not be opened, read or written (a server out of reach; records sync: records still waiting)
+or the export file could not be written.
 )";
 }
 

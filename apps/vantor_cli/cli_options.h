@@ -8,18 +8,23 @@ namespace vantor::cli {
 
 enum class Command {
     Help,
-    Send,         // send TEXT
-    Compose,      // compose TEXT
-    Read,         // read ADDR COUNT
-    Activate,     // activate
-    Release,      // release
-    PtToR,        // pt100 t2r VALUE
-    PtToT,        // pt100 r2t VALUE
-    Ports,        // ports
-    ConfigRead,   // config read --out FILE
-    ConfigWrite,  // config write FILE [--with-calibration] [--with-id]
-    ConfigDiff,   // config diff FILE
+    Send,           // send TEXT
+    Compose,        // compose TEXT
+    Read,           // read ADDR COUNT
+    Activate,       // activate
+    Release,        // release
+    PtToR,          // pt100 t2r VALUE
+    PtToT,          // pt100 r2t VALUE
+    Ports,          // ports
+    ConfigRead,     // config read --out FILE
+    ConfigWrite,    // config write FILE [--with-calibration] [--with-id]
+    ConfigDiff,     // config diff FILE
+    RecordsList,    // records list [--board ID] [--since DATE] [--result R] [--format F]
+    RecordsExport,  // records export --out FILE [--board ID] [--since DATE] [--result R]
+    RecordsSync,    // records sync
 };
+
+enum class RecordsFormat { Table, Csv, Json };
 
 // Exit statuses of the program.
 inline constexpr int kExitOk = 0;
@@ -29,6 +34,9 @@ inline constexpr int kExitNoPort = 3;  // the port is not in the catalogue or do
 // The board could not be read or written, or a configuration file could not be read, written
 // or was refused.
 inline constexpr int kExitBoardOrFile = 4;
+// The records store could not be opened, read or written (a server out of reach included), or
+// the export file could not be written.
+inline constexpr int kExitRecords = 5;
 
 inline constexpr int kDefaultPortNumber = 1;
 inline constexpr int kDefaultSendTimeoutMs = 500;
@@ -41,6 +49,11 @@ struct CliRequest {
     std::string file;              // config: the configuration file (config read: the --out file)
     bool withCalibration = false;  // config write: the calibration class is taken too
     bool withId = false;           // config write: the board ID is taken too
+    std::optional<std::string> records;  // --records: a postgresql:// URL, sqlite:// or a path
+    std::optional<std::string> board;    // records: the board ID filter
+    std::optional<long long> sinceMs;    // records: recorded at or after (ms since the epoch)
+    std::optional<bool> passed;          // records: the result filter
+    RecordsFormat format = RecordsFormat::Table;
     std::optional<int> portNumber;
     std::optional<std::string> portsDir;
     std::optional<std::string> device;
@@ -58,6 +71,9 @@ struct ParseResult {
 // Parses the arguments after the program name. Only "--" options and "-h" are options, so a
 // negative value ("pt100 t2r -40") stays an argument; "--" ends the options.
 ParseResult parseArguments(const std::vector<std::string>& args);
+
+// A --since text: a date (its start in UTC) or an ISO 8601 time with its offset or "Z".
+std::optional<long long> parseSince(const std::string& text);
 
 // An address or count: decimal, or hexadecimal after "0x". Nothing else is accepted.
 std::optional<long> parseInteger(const std::string& text);

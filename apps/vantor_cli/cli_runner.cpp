@@ -16,6 +16,7 @@
 #include "link/link.h"
 #include "link/port_catalogue.h"
 #include "link/qt_serial_port.h"
+#include "records_commands.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
 #include "session/board_steps.h"
@@ -136,6 +137,10 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
         case Command::ConfigWrite:
         case Command::ConfigDiff:
             return runConfigCommand(request, out, err);
+        case Command::RecordsList:
+        case Command::RecordsExport:
+        case Command::RecordsSync:
+            return runRecordsCommand(request, out, err);
         default:
             return runWithPort(request, out, err);
     }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "config/csv_cell.h"
+
 namespace vantor::config {
 namespace {
 
@@ -20,16 +22,6 @@ QString qs(std::string_view s) {
 std::string textOf(const ParameterTexts& texts, const Parameter* p) {
     const auto found = texts.find(p);
     return found == texts.end() ? std::string() : found->second;
-}
-
-// A CSV cell: quoted when it holds a separator, a quote or a line break.
-QString cell(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 }  // namespace
@@ -58,16 +50,16 @@ QByteArray differencesCsv(const std::vector<Difference>& rows, const QString& le
                           const QString& rightTitle) {
     QStringList lines;
     lines << QStringList{QStringLiteral("类别"), QStringLiteral("键"), QStringLiteral("参数"),
-                         cell(leftTitle),        cell(rightTitle),     QStringLiteral("单位")}
+                         csvCell(leftTitle),     csvCell(rightTitle),  QStringLiteral("单位")}
                  .join(QLatin1Char(','));
     for (const auto& d : rows) {
         const Parameter& p = *d.parameter;
-        lines << QStringList{cell(qs(classTitle(p.kind))),
-                             cell(qs(p.key)),
-                             cell(qs(editor::displayName(p))),
-                             cell(qs(d.left)),
-                             cell(qs(d.right)),
-                             cell(qs(p.unit))}
+        lines << QStringList{csvCell(qs(classTitle(p.kind))),
+                             csvCell(qs(p.key)),
+                             csvCell(qs(editor::displayName(p))),
+                             csvCell(qs(d.left)),
+                             csvCell(qs(d.right)),
+                             csvCell(qs(p.unit))}
                      .join(QLatin1Char(','));
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";

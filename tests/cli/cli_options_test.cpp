@@ -156,8 +156,10 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         {{"config", "write", "a.json", "b.json"}, "config write takes 1 argument"},
         {{"config", "write", ""}, "config write needs a file name"},
         {{"config", "diff"}, "config diff takes 1 argument: config diff FILE"},
-        {{"config", "write", "a.json", "--out", "b.json"}, "--out applies to config read only"},
-        {{"send", "VER", "--out", "b.json"}, "--out applies to config read only"},
+        {{"config", "write", "a.json", "--out", "b.json"},
+         "--out applies to config read and records export only"},
+        {{"send", "VER", "--out", "b.json"},
+         "--out applies to config read and records export only"},
         {{"config", "diff", "a.json", "--with-calibration"},
          "--with-calibration applies to config write only"},
         {{"config", "read", "--out", "a.json", "--with-id"}, "--with-id applies to config write"},
@@ -169,6 +171,78 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         const ParseResult result = parseArguments(c.args);
         EXPECT_FALSE(result.request);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+    }
+}
+
+TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
+    struct Case {
+        Args args;
+        Command command;
+        std::optional<std::string> records = {};
+        std::optional<std::string> board = {};
+        std::optional<long long> sinceMs = {};
+        std::optional<bool> passed = {};
+        RecordsFormat format = RecordsFormat::Table;
+        std::string file = {};
+    };
+    constexpr long long kMay4 = 1777852800000;  // 2026-05-04T00:00:00Z
+    const std::vector<Case> cases = {
+        {.args = {"records", "list"}, .command = Command::RecordsList},
+        {.args = {"records", "list", "--board", "B-7", "--format", "json"},
+         .command = Command::RecordsList,
+         .board = "B-7",
+         .format = RecordsFormat::Json},
+        {.args = {"--records", "postgresql://cal@db/records", "records", "list", "--since",
+                  "2026-05-04", "--result", "fail", "--format=csv"},
+         .command = Command::RecordsList,
+         .records = "postgresql://cal@db/records",
+         .sinceMs = kMay4,
+         .passed = false,
+         .format = RecordsFormat::Csv},
+        {.args = {"records", "list", "--since", "2026-05-04T08:00:00.5+08:00", "--result", "pass"},
+         .command = Command::RecordsList,
+         .sinceMs = kMay4 + 500,
+         .passed = true},
+        {.args = {"records", "export", "--out", "all.csv", "--records", "r.sqlite"},
+         .command = Command::RecordsExport,
+         .records = "r.sqlite",
+         .file = "all.csv"},
+        {.args = {"records", "sync", "--records", "postgresql://db/r"},
+         .command = Command::RecordsSync,
+         .records = "postgresql://db/r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseResult result = parseArguments(c.args);
+        ASSERT_TRUE(result.request) << result.error;
+        const CliRequest& r = *result.request;
+        EXPECT_EQ(r.command, c.command);
+        EXPECT_EQ(r.records, c.records);
+        EXPECT_EQ(r.board, c.board);
+        EXPECT_EQ(r.sinceMs, c.sinceMs);
+        EXPECT_EQ(r.passed, c.passed);
+        EXPECT_EQ(r.format, c.format);
+        EXPECT_EQ(r.file, c.file);
+        EXPECT_FALSE(r.needsPort());
+    }
+    for (const auto& [args, message] : std::vector<std::pair<Args, std::string>>{
+             {{"records"}, "records takes list, export or sync"},
+             {{"records", "list", "extra"}, "records takes list, export or sync"},
+             {{"records", "list", "--format", "xml"}, "--format must be csv or json"},
+             {{"records", "export", "--out", "a.csv", "--format", "csv"},
+              "--format applies to records list only"},
+             {{"records", "list", "--result", "ok"}, "--result must be pass or fail"},
+             {{"records", "list", "--since", "2026-13-01"}, "--since '2026-13-01'"},
+             {{"records", "list", "--board="}, "--board needs a board ID"},
+             {{"records", "list", "--records", "a", "--records", "b"}, "--records given twice"},
+             {{"ports", "--board", "B-7"}, "--board applies to records list and records export"},
+             {{"records", "list", "--out", "a.csv"},
+              "--out applies to config read and records export only"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const ParseResult result = parseArguments(args);
+        EXPECT_FALSE(result.request);
+        EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
     }
 }
 

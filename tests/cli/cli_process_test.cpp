@@ -58,11 +58,30 @@ TEST(CliWithoutPort, HelpPrintsTheUsage) {
     const CliRun run = runCli({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.starts_with("usage: vantor-cli")) << run.out;
-    for (const char* command :
-         {"send TEXT", "compose TEXT", "read ADDR COUNT", "activate", "release", "pt100 t2r VALUE",
-          "pt100 r2t VALUE", "ports", "--port N", "--ports DIR", "--device PATH", "--timeout MS",
-          "config read --out FILE", "config write FILE [--with-calibration] [--with-id]",
-          "config diff FILE", "--out FILE", "--with-calibration", "--with-id", "4 the\nboard"})
+    for (const char* command : {"send TEXT",
+                                "compose TEXT",
+                                "read ADDR COUNT",
+                                "activate",
+                                "release",
+                                "pt100 t2r VALUE",
+                                "pt100 r2t VALUE",
+                                "ports",
+                                "--port N",
+                                "--ports DIR",
+                                "--device PATH",
+                                "--timeout MS",
+                                "config read --out FILE",
+                                "config write FILE [--with-calibration] [--with-id]",
+                                "config diff FILE",
+                                "--out FILE",
+                                "--with-calibration",
+                                "--with-id",
+                                "4 the\nboard",
+                                "records list [--board ID] [--since DATE]",
+                                "records export --out FILE",
+                                "records sync",
+                                "--records URL",
+                                "5 the records store"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
 }
 

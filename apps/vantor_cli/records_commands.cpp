@@ -1,0 +1,111 @@
+#include "records_commands.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <iomanip>
+
+#include "records/record_csv.h"
+#include "records/record_json.h"
+#include "records/record_store.h"
+#include "records/store_location.h"
+
+namespace vantor::cli {
+namespace {
+
+using records::RecordStore;
+
+QString fromBytes(const std::string& bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string toBytes(const QString& text) {
+    return text.toStdString();
+}
+
+records::RecordFilter filterOf(const CliRequest& request) {
+    records::RecordFilter filter;
+    if (request.board) filter.boardId = fromBytes(*request.board);
+    if (request.sinceMs) filter.since = QDateTime::fromMSecsSinceEpoch(*request.sinceMs, Qt::UTC);
+    filter.passed = request.passed;
+    return filter;
+}
+
+// One line per record for a terminal: when (UTC), board, result, product, operator, id.
+void printTable(const std::vector<records::CalibrationRecord>& list, std::ostream& out) {
+    for (const auto& r : list)
+        out << toBytes(records::timeText(r.recorded)) << "  " << std::left << std::setw(12)
+            << toBytes(r.boardId) << "  " << toBytes(records::resultName(r.passed())) << "  "
+            << toBytes(r.productType) << "  " << toBytes(r.operatorName) << "  "
+            << toBytes(r.id.toString(QUuid::WithoutBraces)) << '\n';
+}
+
+int exportCsv(const std::vector<records::CalibrationRecord>& list, const std::string& path,
+              std::ostream& err) {
+    // Whole or not at all: a temporary file beside it, renamed.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(records::recordsCsv(list)) < 0 ||
+        !file.commit()) {
+        err << "vantor-cli: cannot write " << path << ": " << toBytes(file.errorString()) << '\n';
+        return kExitRecords;
+    }
+    err << "vantor-cli: " << list.size() << (list.size() == 1 ? " record" : " records")
+        << " written to " << path << '\n';
+    return kExitOk;
+}
+
+}  // namespace
+
+int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream& err) {
+    // The window's names, so that the default file is the one the window keeps.
+    QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
+    QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+
+    const auto parsed = records::parseStoreLocation(fromBytes(request.records.value_or("")));
+    if (!parsed.location) {
+        err << "vantor-cli: " << toBytes(parsed.error) << '\n';
+        return kExitUsage;
+    }
+    auto opened = RecordStore::open(*parsed.location);
+    if (!opened.store) {
+        err << "vantor-cli: " << toBytes(opened.error) << '\n';
+        return kExitRecords;
+    }
+    RecordStore& store = *opened.store;
+    // An unreachable server is told once, by what follows.
+    if (!opened.note.isEmpty() && store.serverConnected())
+        err << "vantor-cli: " << toBytes(opened.note) << '\n';
+
+    if (request.command == Command::RecordsSync) {
+        const records::SyncResult result = store.sync();
+        err << "vantor-cli: sent " << result.sent + result.alreadyStored << ", waiting "
+            << result.pending << '\n';
+        if (!result.error.isEmpty()) err << "vantor-cli: " << toBytes(result.error) << '\n';
+        return result.pending == 0 && result.error.isEmpty() ? kExitOk : kExitRecords;
+    }
+
+    const records::RecordList list = store.list(filterOf(request));
+    if (!list.error.isEmpty()) {
+        err << "vantor-cli: " << toBytes(list.error) << '\n';
+        return kExitRecords;
+    }
+    if (const int waiting = store.pending(); waiting > 0)
+        err << "vantor-cli: " << waiting << (waiting == 1 ? " record waits" : " records wait")
+            << " in the local outbox for the server (not listed; records sync sends them)\n";
+    if (request.command == Command::RecordsExport)
+        return exportCsv(list.records, request.file, err);
+    switch (request.format) {
+        case RecordsFormat::Json:
+            out << records::toJson(list.records).toStdString();
+            break;
+        case RecordsFormat::Csv:
+            out << records::recordsCsv(list.records).toStdString();
+            break;
+        case RecordsFormat::Table:
+            printTable(list.records, out);
+            break;
+    }
+    return kExitOk;
+}
+
+}  // namespace vantor::cli

@@ -1,0 +1,41 @@
+#include "records/record.h"
+
+#include <QCryptographicHash>
+
+namespace vantor::records {
+
+bool CalibrationRecord::passed() const {
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        if (run->kind == RunKind::AsLeft) return run->passed;
+    return false;
+}
+
+CalibrationRecord newRecord() {
+    CalibrationRecord record;
+    record.id = QUuid::createUuid();
+    const QDateTime now = QDateTime::currentDateTime();
+    record.recorded = QDateTime::fromMSecsSinceEpoch(now.toMSecsSinceEpoch(), Qt::UTC);
+    record.utcOffsetSeconds = now.offsetFromUtc();
+    return record;
+}
+
+QString parameterSetHash(const QString& parameterSet) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parameterSet.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString runKindName(RunKind kind) {
+    return kind == RunKind::AsLeft ? QStringLiteral("as_left") : QStringLiteral("as_found");
+}
+
+std::optional<RunKind> runKindFromName(const QString& name) {
+    if (name == QLatin1String("as_found")) return RunKind::AsFound;
+    if (name == QLatin1String("as_left")) return RunKind::AsLeft;
+    return std::nullopt;
+}
+
+QString resultName(bool passed) {
+    return passed ? QStringLiteral("pass") : QStringLiteral("fail");
+}
+
+}  // namespace vantor::records

@@ -1,0 +1,100 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+#include <optional>
+#include <vector>
+
+// One calibration event of one board: who, where, when and with what it was calibrated, the
+// verification runs with their points, the DAC codes found, the parameter set written and every
+// write to the board. The id is made with the record, so a record is the same in every store.
+namespace vantor::records {
+
+enum class RunKind { AsFound, AsLeft };
+
+// One point of a run; currents in mA, errors also in % of the 16 mA span.
+struct RunPoint {
+    double input = 0;      // in the board's unit
+    double reference = 0;  // applied by the reference standard, in the board's unit
+    double expectedMa = 0;
+    double measuredMa = 0;  // the average of the readings
+    double errorMa = 0;
+    double errorPercent = 0;
+    bool passed = false;
+    bool operator==(const RunPoint&) const = default;
+};
+
+struct VerificationRun {
+    RunKind kind = RunKind::AsFound;
+    QDateTime started;            // UTC
+    double tolerancePercent = 0;  // of the 16 mA span
+    std::vector<RunPoint> points;
+    bool passed = false;
+    bool operator==(const VerificationRun&) const = default;
+};
+
+struct ReferenceStandard {
+    QString description;
+    QString serial;
+    QDate certificateDue;
+    bool operator==(const ReferenceStandard&) const = default;
+};
+
+struct OutputRange {
+    double zero = 0;       // the input at 4 mA
+    double fullScale = 0;  // the input at 20 mA
+    QString unit;          // the board's unit ("kPa", "°C")
+    bool operator==(const OutputRange&) const = default;
+};
+
+struct DacCodes {
+    int low = 0;
+    int high = 0;
+    bool operator==(const DacCodes&) const = default;
+};
+
+// One write to the board: the parameter's key (or the field's name), the values before and
+// after as text, and when.
+struct AuditEntry {
+    QString key;
+    QString oldValue;
+    QString newValue;
+    QDateTime at;  // UTC
+    bool operator==(const AuditEntry&) const = default;
+};
+
+struct CalibrationRecord {
+    QUuid id;
+    QString boardId;
+    QString productType;
+    OutputRange range;
+    QString operatorName;
+    QString station;
+    QDateTime recorded;        // UTC, to the millisecond
+    int utcOffsetSeconds = 0;  // the station's local offset at that time
+    QString programVersion;
+    QString debuggerVersion;
+    ReferenceStandard reference;
+    std::vector<VerificationRun> runs;
+    std::optional<DacCodes> dacCodes;
+    QString parameterSet;        // the configuration file's JSON text as written to the board
+    QString parameterSetSha256;  // hex; set by the store from parameterSet
+    std::vector<AuditEntry> audit;
+
+    // Pass when the last as-left run passes; a record without one fails.
+    bool passed() const;
+    bool operator==(const CalibrationRecord&) const = default;
+};
+
+// A record with a new id, stamped now (UTC, whole milliseconds, with the local offset).
+CalibrationRecord newRecord();
+
+// SHA-256 of the parameter set's UTF-8 text, lower-case hex.
+QString parameterSetHash(const QString& parameterSet);
+
+QString runKindName(RunKind kind);  // "as_found", "as_left"
+std::optional<RunKind> runKindFromName(const QString& name);
+QString resultName(bool passed);  // "pass", "fail"
+
+}  // namespace vantor::records

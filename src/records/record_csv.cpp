@@ -1,0 +1,111 @@
+#include "records/record_csv.h"
+
+#include <QStringList>
+
+#include "config/csv_cell.h"
+#include "records/record_json.h"
+
+namespace vantor::records {
+
+namespace {
+
+const QStringList kHeader = {"record_id",
+                             "board_id",
+                             "product_type",
+                             "range_zero",
+                             "range_full_scale",
+                             "unit",
+                             "operator",
+                             "station",
+                             "recorded_utc",
+                             "utc_offset_s",
+                             "program_version",
+                             "debugger_version",
+                             "reference",
+                             "reference_serial",
+                             "reference_due",
+                             "dac_low",
+                             "dac_high",
+                             "parameter_set_sha256",
+                             "record_result",
+                             "run",
+                             "run_kind",
+                             "run_started_utc",
+                             "tolerance_pct",
+                             "run_result",
+                             "point",
+                             "input",
+                             "reference_value",
+                             "expected_ma",
+                             "measured_ma",
+                             "error_ma",
+                             "error_pct",
+                             "point_result"};
+
+QString number(double value) {
+    return QString::number(value, 'g', 17);
+}
+
+QStringList recordCells(const CalibrationRecord& r) {
+    const auto dac = [&](bool low) {
+        return r.dacCodes ? QString::number(low ? r.dacCodes->low : r.dacCodes->high) : QString();
+    };
+    return {r.id.toString(QUuid::WithoutBraces),
+            r.boardId,
+            r.productType,
+            number(r.range.zero),
+            number(r.range.fullScale),
+            r.range.unit,
+            r.operatorName,
+            r.station,
+            timeText(r.recorded),
+            QString::number(r.utcOffsetSeconds),
+            r.programVersion,
+            r.debuggerVersion,
+            r.reference.description,
+            r.reference.serial,
+            r.reference.certificateDue.toString(Qt::ISODate),
+            dac(true),
+            dac(false),
+            r.parameterSetSha256,
+            resultName(r.passed())};
+}
+
+QStringList runCells(std::size_t index, const VerificationRun& run) {
+    return {QString::number(index + 1), runKindName(run.kind), timeText(run.started),
+            number(run.tolerancePercent), resultName(run.passed)};
+}
+
+QStringList pointCells(std::size_t index, const RunPoint& p) {
+    return {QString::number(index + 1), number(p.input),      number(p.reference),
+            number(p.expectedMa),       number(p.measuredMa), number(p.errorMa),
+            number(p.errorPercent),     resultName(p.passed)};
+}
+
+QString line(const QStringList& cells) {
+    QStringList quoted;
+    for (const auto& c : cells) quoted << config::csvCell(c);
+    return quoted.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
+    QStringList lines{kHeader.join(QLatin1Char(','))};
+    const QStringList noRun(5), noPoint(8);
+    for (const auto& record : records) {
+        const QStringList head = recordCells(record);
+        bool any = false;
+        for (std::size_t r = 0; r < record.runs.size(); ++r) {
+            const auto& run = record.runs[r];
+            for (std::size_t p = 0; p < run.points.size(); ++p) {
+                lines << line(head + runCells(r, run) + pointCells(p, run.points[p]));
+                any = true;
+            }
+        }
+        if (!any) lines << line(head + noRun + noPoint);
+    }
+    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+}  // namespace vantor::records

@@ -1,0 +1,198 @@
+#include "records/record_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace vantor::records {
+
+namespace {
+
+QJsonObject pointObject(const RunPoint& point) {
+    return {{"input", point.input},           {"reference", point.reference},
+            {"expectedMa", point.expectedMa}, {"measuredMa", point.measuredMa},
+            {"errorMa", point.errorMa},       {"errorPercent", point.errorPercent},
+            {"passed", point.passed}};
+}
+
+QJsonObject runObject(const VerificationRun& run) {
+    QJsonArray points;
+    for (const auto& point : run.points) points.append(pointObject(point));
+    return {{"kind", runKindName(run.kind)},
+            {"started", timeText(run.started)},
+            {"tolerancePercent", run.tolerancePercent},
+            {"passed", run.passed},
+            {"points", points}};
+}
+
+// Reading: each getter notes the first missing or mistyped member.
+class Reader {
+  public:
+    QString error;
+
+    QString text(const QJsonObject& object, const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (!value.isString()) miss(key, "a text");
+        return value.toString();
+    }
+    double number(const QJsonObject& object, const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (!value.isDouble()) miss(key, "a number");
+        return value.toDouble();
+    }
+    int integer(const QJsonObject& object, const char* key) {
+        const double value = number(object, key);
+        if (value != static_cast<int>(value)) miss(key, "a whole number");
+        return static_cast<int>(value);
+    }
+    bool flag(const QJsonObject& object, const char* key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (!value.isBool()) miss(key, "true or false");
+        return value.toBool();
+    }
+    QDateTime time(const QJsonObject& object, const char* key) {
+        const QDateTime value = timeFromText(text(object, key));
+        if (!value.isValid()) miss(key, "a UTC time");
+        return value;
+    }
+    QJsonObject object(const QJsonObject& parent, const char* key) {
+        const QJsonValue value = parent.value(QLatin1String(key));
+        if (!value.isObject()) miss(key, "an object");
+        return value.toObject();
+    }
+    QJsonArray array(const QJsonObject& parent, const char* key) {
+        const QJsonValue value = parent.value(QLatin1String(key));
+        if (!value.isArray()) miss(key, "a list");
+        return value.toArray();
+    }
+    void miss(const char* key, const char* what) {
+        if (error.isEmpty())
+            error =
+                QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(what));
+    }
+};
+
+VerificationRun readRun(Reader& in, const QJsonObject& object) {
+    VerificationRun run;
+    const auto kind = runKindFromName(in.text(object, "kind"));
+    if (!kind) in.miss("kind", "as_found or as_left");
+    run.kind = kind.value_or(RunKind::AsFound);
+    run.started = in.time(object, "started");
+    run.tolerancePercent = in.number(object, "tolerancePercent");
+    run.passed = in.flag(object, "passed");
+    for (const auto& value : in.array(object, "points")) {
+        const QJsonObject p = value.toObject();
+        run.points.push_back({in.number(p, "input"), in.number(p, "reference"),
+                              in.number(p, "expectedMa"), in.number(p, "measuredMa"),
+                              in.number(p, "errorMa"), in.number(p, "errorPercent"),
+                              in.flag(p, "passed")});
+    }
+    return run;
+}
+
+}  // namespace
+
+QString timeText(const QDateTime& utc) {
+    return utc.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeFromText(const QString& text) {
+    if (!text.endsWith(QLatin1Char('Z'))) return {};
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
+}
+
+QJsonObject toJsonObject(const CalibrationRecord& record) {
+    QJsonArray runs;
+    for (const auto& run : record.runs) runs.append(runObject(run));
+    QJsonArray audit;
+    for (const auto& entry : record.audit)
+        audit.append(QJsonObject{{"key", entry.key},
+                                 {"old", entry.oldValue},
+                                 {"new", entry.newValue},
+                                 {"at", timeText(entry.at)}});
+    QJsonValue dac = QJsonValue::Null;
+    if (record.dacCodes)
+        dac = QJsonObject{{"low", record.dacCodes->low}, {"high", record.dacCodes->high}};
+    return {
+        {"id", record.id.toString(QUuid::WithoutBraces)},
+        {"boardId", record.boardId},
+        {"productType", record.productType},
+        {"range", QJsonObject{{"zero", record.range.zero},
+                              {"fullScale", record.range.fullScale},
+                              {"unit", record.range.unit}}},
+        {"operator", record.operatorName},
+        {"station", record.station},
+        {"recorded", timeText(record.recorded)},
+        {"utcOffsetSeconds", record.utcOffsetSeconds},
+        {"programVersion", record.programVersion},
+        {"debuggerVersion", record.debuggerVersion},
+        {"reference",
+         QJsonObject{{"description", record.reference.description},
+                     {"serial", record.reference.serial},
+                     {"certificateDue", record.reference.certificateDue.toString(Qt::ISODate)}}},
+        {"runs", runs},
+        {"dacCodes", dac},
+        {"parameterSet", record.parameterSet},
+        {"parameterSetSha256", record.parameterSetSha256},
+        {"audit", audit},
+        {"result", resultName(record.passed())},
+    };
+}
+
+QByteArray toJson(const CalibrationRecord& record) {
+    return QJsonDocument(toJsonObject(record)).toJson(QJsonDocument::Indented);
+}
+
+QByteArray toJson(const std::vector<CalibrationRecord>& records) {
+    QJsonArray array;
+    for (const auto& record : records) array.append(toJsonObject(record));
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+ParsedRecord recordFromJson(const QByteArray& json) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject())
+        return {std::nullopt, QStringLiteral("not a record: %1").arg(parseError.errorString())};
+    const QJsonObject o = document.object();
+    Reader in;
+    CalibrationRecord record;
+    record.id = QUuid::fromString(in.text(o, "id"));
+    if (record.id.isNull()) in.miss("id", "a UUID");
+    record.boardId = in.text(o, "boardId");
+    record.productType = in.text(o, "productType");
+    const QJsonObject range = in.object(o, "range");
+    record.range = {in.number(range, "zero"), in.number(range, "fullScale"),
+                    in.text(range, "unit")};
+    record.operatorName = in.text(o, "operator");
+    record.station = in.text(o, "station");
+    record.recorded = in.time(o, "recorded");
+    record.utcOffsetSeconds = in.integer(o, "utcOffsetSeconds");
+    record.programVersion = in.text(o, "programVersion");
+    record.debuggerVersion = in.text(o, "debuggerVersion");
+    const QJsonObject reference = in.object(o, "reference");
+    record.reference.description = in.text(reference, "description");
+    record.reference.serial = in.text(reference, "serial");
+    const QString due = in.text(reference, "certificateDue");
+    record.reference.certificateDue = QDate::fromString(due, Qt::ISODate);
+    if (!due.isEmpty() && !record.reference.certificateDue.isValid())
+        in.miss("certificateDue", "a date");
+    for (const auto& run : in.array(o, "runs")) record.runs.push_back(readRun(in, run.toObject()));
+    const QJsonValue dac = o.value(QLatin1String("dacCodes"));
+    if (dac.isObject())
+        record.dacCodes =
+            DacCodes{in.integer(dac.toObject(), "low"), in.integer(dac.toObject(), "high")};
+    else if (!dac.isNull())
+        in.miss("dacCodes", "an object or null");
+    record.parameterSet = in.text(o, "parameterSet");
+    record.parameterSetSha256 = in.text(o, "parameterSetSha256");
+    for (const auto& value : in.array(o, "audit")) {
+        const QJsonObject entry = value.toObject();
+        record.audit.push_back({in.text(entry, "key"), in.text(entry, "old"), in.text(entry, "new"),
+                                in.time(entry, "at")});
+    }
+    if (!in.error.isEmpty()) return {std::nullopt, in.error};
+    return {record, {}};
+}
+
+}  // namespace vantor::records

@@ -1,0 +1,47 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "records/record.h"
+
+// The rows of records in the tables of schema.h: writing one record with its runs, points and
+// audit entries, and reading lists back. Values always go in as bound parameters.
+namespace vantor::records {
+
+struct RecordFilter {
+    QString boardId;                 // empty: every board
+    std::optional<QDateTime> since;  // recorded at or after
+    std::optional<QDateTime> until;  // recorded before
+    std::optional<bool> passed;      // the record's result
+};
+
+// Inserts records on one connection with statements prepared once. The caller holds the
+// transaction; a record whose id the table already has is left as it is.
+class RecordWriter {
+  public:
+    explicit RecordWriter(QSqlDatabase db);
+
+    enum class Outcome { Inserted, AlreadyStored, Failed };
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        QString error;
+    };
+    Result insert(const CalibrationRecord& record);
+
+  private:
+    bool prepared_ = false;
+    QString prepareError_;
+    QSqlQuery record_, run_, point_, audit_;
+};
+
+struct RecordList {
+    std::vector<CalibrationRecord> records;  // newest first
+    QString error;
+};
+RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter);
+
+}  // namespace vantor::records

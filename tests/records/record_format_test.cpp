@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include "records/record_csv.h"
+#include "records/record_json.h"
+#include "records_fixture.h"
+
+// The record's result, its JSON and CSV, and the store's URLs.
+namespace vantor::records {
+namespace {
+
+using testing::sampleRecord;
+using testing::utcAt;
+
+TEST(RecordResult, IsTheLastAsLeftRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RunKind, bool>> runs;
+        bool passed;
+    };
+    const std::vector<Case> cases = {
+        {"no runs", {}, false},
+        {"as-found only, passing", {{RunKind::AsFound, true}}, false},
+        {"as-left passes", {{RunKind::AsFound, false}, {RunKind::AsLeft, true}}, true},
+        {"as-left fails", {{RunKind::AsFound, true}, {RunKind::AsLeft, false}}, false},
+        {"a later as-left passes", {{RunKind::AsLeft, false}, {RunKind::AsLeft, true}}, true},
+        {"a later as-left fails", {{RunKind::AsLeft, true}, {RunKind::AsLeft, false}}, false},
+        {"as-found after the as-left", {{RunKind::AsLeft, true}, {RunKind::AsFound, false}}, true},
+    };
+    for (const auto& c : cases) {
+        CalibrationRecord record;
+        for (const auto& [kind, passed] : c.runs) {
+            VerificationRun run;
+            run.kind = kind;
+            run.passed = passed;
+            record.runs.push_back(run);
+        }
+        EXPECT_EQ(record.passed(), c.passed) << c.name;
+    }
+}
+
+TEST(RecordJson, ReadsBackEqual) {
+    testing::ensureApplication();
+    const CalibrationRecord full = sampleRecord("B-1", utcAt("2026-05-04T10:11:12.345Z"));
+    CalibrationRecord bare = newRecord();
+    bare.recorded = utcAt("2026-05-04T10:11:12.000Z");
+    for (const CalibrationRecord& record : {full, bare}) {
+        const ParsedRecord parsed = recordFromJson(toJson(record));
+        ASSERT_TRUE(parsed.record) << parsed.error.toStdString();
+        EXPECT_EQ(*parsed.record, record);
+    }
+    const QJsonObject o = QJsonDocument::fromJson(toJson(full)).object();
+    EXPECT_EQ(o["recorded"].toString(), "2026-05-04T10:11:12.345Z");
+    EXPECT_EQ(o["result"].toString(), "pass");
+    EXPECT_EQ(o["reference"].toObject()["certificateDue"].toString(), "2027-03-31");
+    EXPECT_EQ(o["runs"].toArray()[1].toObject()["kind"].toString(), "as_left");
+    EXPECT_TRUE(QJsonDocument::fromJson(toJson(bare)).object()["dacCodes"].isNull());
+
+    const QJsonDocument list = QJsonDocument::fromJson(toJson(std::vector{full, bare}));
+    ASSERT_TRUE(list.isArray());
+    EXPECT_EQ(list.array().size(), 2);
+}
+
+TEST(RecordJson, RefusesABrokenRecordNamingTheMember) {
+    const QJsonObject good = toJsonObject(sampleRecord("B-1", utcAt("2026-05-04T10:11:12.345Z")));
+    struct Case {
+        const char* member;
+        QJsonValue value;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"id", QStringLiteral("not-a-uuid"), "\"id\" must be a UUID"},
+        {"boardId", 12, "\"boardId\" must be a text"},
+        {"recorded", QStringLiteral("2026-05-04 10:11"), "\"recorded\" must be a UTC time"},
+        {"recorded", QStringLiteral("2026-05-04T10:11:12.345"), "\"recorded\" must be a UTC time"},
+        {"utcOffsetSeconds", 1.5, "\"utcOffsetSeconds\" must be a whole number"},
+        {"runs", QJsonObject{}, "\"runs\" must be a list"},
+        {"dacCodes", QStringLiteral("812"), "\"dacCodes\" must be an object or null"},
+        {"range", QJsonArray{}, "\"range\" must be an object"},
+    };
+    for (const auto& c : cases) {
+        QJsonObject broken = good;
+        broken[QLatin1String(c.member)] = c.value;
+        const ParsedRecord parsed = recordFromJson(QJsonDocument(broken).toJson());
+        EXPECT_FALSE(parsed.record) << c.member;
+        EXPECT_EQ(parsed.error.toStdString(), c.named);
+    }
+    QJsonObject badKind = good;
+    QJsonArray runs = badKind["runs"].toArray();
+    QJsonObject run = runs[0].toObject();
+    run["kind"] = QStringLiteral("as_was");
+    runs[0] = run;
+    badKind["runs"] = runs;
+    EXPECT_EQ(recordFromJson(QJsonDocument(badKind).toJson()).error.toStdString(),
+              "\"kind\" must be as_found or as_left");
+    EXPECT_FALSE(recordFromJson("[1, 2]").record);
+}
+
+// A CSV line split into cells (quoted cells may hold separators and line breaks).
+std::vector<QStringList> parseCsv(const QByteArray& bytes) {
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    std::vector<QStringList> rows(1);
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back() << cell;
+            cell.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back() << cell;
+            cell.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    rows.pop_back();  // after the last line break
+    return rows;
+}
+
+TEST(RecordCsv, OneLinePerPointWithTheRecordsFields) {
+    const CalibrationRecord full = sampleRecord("B-1", utcAt("2026-05-04T10:11:12.345Z"), false);
+    CalibrationRecord bare = newRecord();
+    bare.boardId = QStringLiteral("B-2");
+    bare.recorded = utcAt("2026-05-05T00:00:00.000Z");
+    const auto rows = parseCsv(recordsCsv({full, bare}));
+    ASSERT_EQ(rows.size(), 1u + 10u + 1u);
+    const QStringList& header = rows[0];
+    for (const auto& row : rows) ASSERT_EQ(row.size(), header.size());
+    const auto at = [&](std::size_t row, const char* column) {
+        const auto index = header.indexOf(QLatin1String(column));
+        EXPECT_GE(index, 0) << column;
+        return rows[row].value(index);
+    };
+    EXPECT_EQ(at(1, "record_id"), full.id.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(at(1, "operator"), full.operatorName);  // a comma and quotes
+    EXPECT_EQ(at(1, "station"), full.station);        // a line break
+    EXPECT_EQ(at(1, "product_type"), full.productType);
+    EXPECT_EQ(at(1, "recorded_utc"), "2026-05-04T10:11:12.345Z");
+    EXPECT_EQ(at(1, "record_result"), "fail");
+    EXPECT_EQ(at(1, "run_kind"), "as_found");
+    EXPECT_EQ(at(6, "run_kind"), "as_left");
+    EXPECT_EQ(at(6, "run"), "2");
+    EXPECT_EQ(at(7, "point"), "2");
+    EXPECT_EQ(at(9, "point_result"), "fail");
+    EXPECT_EQ(at(7, "measured_ma").toDouble(), full.runs[1].points[1].measuredMa);
+    EXPECT_EQ(at(7, "input").toDouble(), full.runs[1].points[1].input);
+    EXPECT_EQ(at(1, "dac_low"), "812");
+    EXPECT_EQ(at(11, "board_id"), "B-2");
+    EXPECT_EQ(at(11, "dac_low"), "");
+    EXPECT_EQ(at(11, "run_kind"), "");
+    EXPECT_EQ(at(11, "point"), "");
+}
+
+TEST(StoreLocationText, ParsesUrlsAndPathsAndNeverShowsThePassword) {
+    struct Case {
+        const char* text;
+        bool postgres;
+        const char* host;
+        int port;
+        const char* user;
+        const char* password;
+        const char* database;
+        const char* path;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"postgresql://cal@db.lab:6543/records", true, "db.lab", 6543, "cal", "", "records", "",
+         "postgresql://cal@db.lab:6543/records"},
+        {"postgres://cal:s%40cret@127.0.0.1/records", true, "127.0.0.1", 5432, "cal", "s@cret",
+         "records", "", "postgresql://cal@127.0.0.1:5432/records"},
+        {"postgresql://db.lab/records", true, "db.lab", 5432, "", "", "records", "",
+         "postgresql://db.lab:5432/records"},
+        {"sqlite:///var/lib/vantor/r.sqlite", false, "", 5432, "", "", "",
+         "/var/lib/vantor/r.sqlite", "/var/lib/vantor/r.sqlite"},
+        {"records/here.sqlite", false, "", 5432, "", "", "", "records/here.sqlite",
+         "records/here.sqlite"},
+    };
+    for (const auto& c : cases) {
+        const ParsedLocation parsed = parseStoreLocation(QString::fromLatin1(c.text));
+        ASSERT_TRUE(parsed.location) << c.text << ": " << parsed.error.toStdString();
+        const StoreLocation& l = *parsed.location;
+        EXPECT_EQ(l.kind == StoreLocation::Kind::Postgres, c.postgres) << c.text;
+        EXPECT_EQ(l.host, c.host) << c.text;
+        EXPECT_EQ(l.port, c.port) << c.text;
+        EXPECT_EQ(l.user, c.user) << c.text;
+        EXPECT_EQ(l.password, c.password) << c.text;
+        EXPECT_EQ(l.database, c.database) << c.text;
+        EXPECT_EQ(l.path, c.path) << c.text;
+        EXPECT_EQ(l.displayText(), c.shown) << c.text;
+    }
+
+    for (const char* bad : {"postgresql://cal:topsecret@/records", "postgresql://cal:topsecret@h",
+                            "postgresql://cal:topsecret@h/a/b", "mysql://h/db", "sqlite://"}) {
+        const ParsedLocation parsed = parseStoreLocation(QString::fromLatin1(bad));
+        EXPECT_FALSE(parsed.location) << bad;
+        EXPECT_FALSE(parsed.error.isEmpty()) << bad;
+        EXPECT_FALSE(parsed.error.contains("topsecret")) << parsed.error.toStdString();
+    }
+    const ParsedLocation byDefault = parseStoreLocation({});
+    ASSERT_TRUE(byDefault.location);
+    EXPECT_EQ(byDefault.location->path, defaultRecordsFile());
+    EXPECT_TRUE(byDefault.location->path.endsWith("/records.sqlite"));
+}
+
+}  // namespace
+}  // namespace vantor::records

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "records/record_csv.h"
+#include "records/record_json.h"
+#include "records_fixture.h"
+
+// vantor-cli's records commands run as a program, on SQLite files and the PostgreSQL server.
+namespace vantor::records {
+namespace {
+
+using testing::sampleRecord;
+using testing::utcAt;
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+class RecordsCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::ensureApplication();
+        ASSERT_TRUE(home.isValid());
+    }
+
+    // The default records file goes to the temporary data folder, not the user's.
+    CliRun run(const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VANTOR_CLI_PATH), args);
+        CliRun result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // Writes the records to the store at `where`, as the store keeps them.
+    std::vector<CalibrationRecord> fill(const StoreLocation& where,
+                                        const std::vector<CalibrationRecord>& records) {
+        StoreOptions options;
+        options.localFile = home.filePath("outbox.sqlite");
+        auto opened = RecordStore::open(where, options);
+        EXPECT_TRUE(opened.store) << opened.error.toStdString();
+        if (!opened.store) return {};
+        for (const auto& record : records)
+            EXPECT_EQ(opened.store->write(record).outcome, WriteOutcome::Stored);
+        return opened.store->list().records;
+    }
+
+    QString file(const char* name) const { return home.filePath(QLatin1String(name)); }
+
+    QTemporaryDir home;
+};
+
+const std::vector<CalibrationRecord>& twoBoards() {
+    static const std::vector<CalibrationRecord> records = {
+        sampleRecord("B-7", utcAt("2026-03-01T08:00:00.000Z"), true),
+        sampleRecord("B-8", utcAt("2026-03-02T08:00:00.000Z"), false),
+        sampleRecord("B-7", utcAt("2026-03-03T08:00:00.000Z"), false),
+    };
+    return records;
+}
+
+TEST_F(RecordsCli, ListsAndExportsTheRecordsOfAFile) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    const auto stored = fill(where, twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+    const std::vector<CalibrationRecord> boardSeven = {stored[0], stored[2]};
+
+    struct Case {
+        QStringList args;
+        QByteArray out;
+    };
+    const QString url = "sqlite://" + where.path;
+    const std::vector<Case> cases = {
+        {{"records", "list", "--records", where.path, "--format", "json"}, toJson(stored)},
+        {{"--records", url, "records", "list", "--board", "B-7", "--format", "json"},
+         toJson(boardSeven)},
+        {{"records", "list", "--records", url, "--since", "2026-03-02", "--format", "csv"},
+         recordsCsv({stored[0], stored[1]})},
+        {{"records", "list", "--records", url, "--since", "2026-03-02T09:00:00+01:00", "--result",
+          "fail", "--format", "json"},
+         toJson(std::vector{stored[0], stored[1]})},
+        {{"records", "list", "--records", url, "--board", "B-9", "--format", "json"}, "[\n]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun result = run(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+    }
+
+    const CliRun table = run({"records", "list", "--records", url, "--board", "B-8"});
+    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_EQ(table.out.count('\n'), 1);
+    EXPECT_TRUE(table.out.startsWith("2026-03-02T08:00:00.000Z  B-8 ")) << table.out.data();
+    EXPECT_TRUE(table.out.contains(stored[1].id.toString(QUuid::WithoutBraces).toUtf8()));
+
+    const CliRun exported = run({"records", "export", "--records", url, "--out", file("all.csv")});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(exported.err, "vantor-cli: 3 records written to " + file("all.csv") + "\n");
+    QFile csv(file("all.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(), recordsCsv(stored));
+}
+
+TEST_F(RecordsCli, RefusesWhatItCannotUseWithItsStatus) {
+    QFile plain(file("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    fill(where, {twoBoards()[0]});
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString err;  // a part of standard error
+    };
+    const std::vector<Case> cases = {
+        {{"records", "list", "--records", file("plain/sub.db")},
+         5,
+         "cannot create the folder " + file("plain")},
+        {{"records", "list", "--records", "mysql://h/db"}, 2, "use postgresql://, sqlite://"},
+        {{"records", "list", "--format", "xml"}, 2, "--format must be csv or json"},
+        {{"records", "list", "--since", "yesterday"}, 2, "--since 'yesterday' must be a date"},
+        {{"records", "list", "--since", "2026-05-04T08:00:00"}, 2, "a time with its offset"},
+        {{"records", "export"}, 2, "records export needs --out FILE"},
+        {{"records", "sync", "--board", "B-7"}, 2, "--board applies to records list and"},
+        {{"records", "certify"}, 2, "records takes list, export or sync"},
+        {{"config", "diff", "a.json", "--records", "x"}, 2, "--records applies to the records"},
+        {{"records", "export", "--records", where.path, "--out", file("plain/x.csv")},
+         5,
+         "cannot write " + file("plain/x.csv")},
+        {{"records", "sync", "--records", where.path}, 0, "sent 0, waiting 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.contains(c.err)) << result.err.toStdString();
+    }
+}
+
+// Needs the server that CTest starts.
+using PostgresRecordsCli = RecordsCli;
+
+TEST_F(PostgresRecordsCli, ListsTheSameRecordsAsTheFileAndNeverShowsThePassword) {
+    const auto server = testing::postgresUrl();
+    ASSERT_TRUE(server) << "run it under ctest: the server's URL is missing";
+    testing::ScratchDatabase database(*server);
+    StoreLocation file;
+    file.path = this->file("records.sqlite");
+    fill(file, twoBoards());
+    fill(database.location(), twoBoards());
+
+    // The server takes no password here (trust); the one in the URL must still stay hidden.
+    QString withPassword = database.url();
+    withPassword.replace("postgresql://vantor@", "postgresql://vantor:Zebra-42-secret@");
+    for (const QStringList& filter : {QStringList{}, QStringList{"--board", "B-8"}}) {
+        const CliRun fromFile = run(
+            QStringList{"records", "list", "--format", "json", "--records", file.path} + filter);
+        const CliRun fromServer = run(
+            QStringList{"records", "list", "--format", "json", "--records", withPassword} + filter);
+        EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+        EXPECT_EQ(fromServer.exitCode, 0) << fromServer.err.toStdString();
+        EXPECT_FALSE(fromServer.out.isEmpty());
+        EXPECT_EQ(fromServer.out, fromFile.out);
+        EXPECT_FALSE(fromServer.out.contains("Zebra-42-secret"));
+        EXPECT_FALSE(fromServer.err.contains("Zebra-42-secret"));
+    }
+
+    // A server out of reach: status 5, the URL shown without its password.
+    StoreLocation away = database.location();
+    away.port = 1;
+    away.password = QStringLiteral("Zebra-42-secret");
+    QString awayUrl = away.displayText();
+    awayUrl.replace("postgresql://vantor@", "postgresql://vantor:Zebra-42-secret@");
+    for (const char* command : {"list", "sync"}) {
+        const CliRun result = run({"records", command, "--records", awayUrl});
+        EXPECT_EQ(result.exitCode, 5) << command;
+        EXPECT_TRUE(result.err.contains(away.displayText())) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("Zebra-42-secret")) << result.err.toStdString();
+    }
+    // The default local file (the outbox) is made in the user's data folder.
+    EXPECT_TRUE(QFile::exists(home.filePath("Vantor/vantor/records.sqlite")));
+}
+
+}  // namespace
+}  // namespace vantor::records

@@ -1,0 +1,132 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <memory>
+#include <optional>
+
+#include "records/connection.h"
+#include "records/record.h"
+#include "records/record_store.h"
+#include "records/store_location.h"
+
+// What the records tests share: sample records, and the throw-away PostgreSQL server that CTest
+// starts (scripts/postgres-for-tests.sh) with a database of its own for each test.
+namespace vantor::records::testing {
+
+inline void ensureApplication() {
+    if (QCoreApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "records_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+inline QDateTime utcAt(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toUTC();
+}
+
+// A full record: two runs of five points, DAC codes, audit entries, texts with separators,
+// quotes and Chinese, so that every column and every escape is exercised.
+inline CalibrationRecord sampleRecord(const QString& boardId, const QDateTime& recorded,
+                                      bool asLeftPasses = true) {
+    CalibrationRecord r = newRecord();
+    r.boardId = boardId;
+    r.productType = QStringLiteral("压力变送器");
+    r.range = {-100.5, 2500.25, QStringLiteral("kPa")};
+    r.operatorName = QStringLiteral("Li, \"Wei\"");
+    r.station = QStringLiteral("bench-3\nhall B");
+    r.recorded = recorded;
+    r.utcOffsetSeconds = 8 * 3600;
+    r.programVersion = QStringLiteral("vantor 1.0");
+    r.debuggerVersion = QStringLiteral("PX27V1.04");
+    r.reference = {QStringLiteral("Druck DPI 620"), QStringLiteral("SN-0042"), QDate(2027, 3, 31)};
+    for (const RunKind kind : {RunKind::AsFound, RunKind::AsLeft}) {
+        VerificationRun run;
+        run.kind = kind;
+        run.started = recorded.addSecs(kind == RunKind::AsFound ? -600 : -120);
+        run.tolerancePercent = 0.1;
+        run.passed = kind == RunKind::AsFound ? false : asLeftPasses;
+        for (int i = 0; i < 5; ++i) {
+            const double input = r.range.zero + (r.range.fullScale - r.range.zero) * i / 4.0;
+            const double expected = 4.0 + 4.0 * i;
+            const double measured = expected + 0.001 * (i + 1) / 3.0;
+            run.points.push_back({input, input + 0.0123, expected, measured, measured - expected,
+                                  (measured - expected) / 16.0 * 100.0, i != 3 || run.passed});
+        }
+        r.runs.push_back(run);
+    }
+    r.dacCodes = DacCodes{812, 4017};
+    r.parameterSet = QStringLiteral("{\n    \"format\": \"vantor-board-configuration\"\n}\n");
+    r.parameterSetSha256 = parameterSetHash(r.parameterSet);
+    r.audit = {{QStringLiteral("range.zero"), QStringLiteral("0"), QStringLiteral("-100.5"),
+                recorded.addSecs(-300)},
+               {QStringLiteral("dac.low"), QStringLiteral("800"), QStringLiteral("812"),
+                recorded.addSecs(-200)}};
+    return r;
+}
+
+// The server's URL from the state folder the CTest fixture names, when the test runs under it.
+inline std::optional<QString> postgresUrl() {
+    const QByteArray state = qgetenv("VANTOR_TEST_POSTGRES");
+    if (state.isEmpty()) return std::nullopt;
+    QFile file(QString::fromLocal8Bit(state) + QStringLiteral("/url"));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+inline StoreLocation locationOf(const QString& url) {
+    const ParsedLocation parsed = parseStoreLocation(url);
+    EXPECT_TRUE(parsed.location.has_value()) << parsed.error.toStdString();
+    return parsed.location.value_or(StoreLocation{});
+}
+
+// A database of its own on the server, dropped at the end.
+class ScratchDatabase {
+  public:
+    explicit ScratchDatabase(const QString& serverUrl) : server_(locationOf(serverUrl)) {
+        // The name is made here from hex digits; identifiers cannot be bound parameters.
+        name_ =
+            QStringLiteral("vantor_test_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        run(QStringLiteral("CREATE DATABASE ") + name_);
+    }
+    ~ScratchDatabase() {
+        run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name_));
+    }
+
+    StoreLocation location() const {
+        StoreLocation location = server_;
+        location.database = name_;
+        return location;
+    }
+    QString url() const { return location().displayText(); }
+
+  private:
+    void run(const QString& statement) {
+        auto opened = Connection::open(server_);
+        ASSERT_TRUE(opened.connection) << opened.error.toStdString();
+        QSqlQuery query(opened.connection->database());
+        ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
+    }
+    StoreLocation server_;
+    QString name_;
+};
+
+// Runs scripts/postgres-for-tests.sh; returns its standard output, fails the test on an error.
+inline QString postgresScript(const QString& action, const QString& state) {
+    QProcess process;
+    process.start(QStringLiteral(VANTOR_POSTGRES_SCRIPT), {action, state});
+    const bool finished = process.waitForFinished(120000);
+    EXPECT_TRUE(finished && process.exitCode() == 0)
+        << action.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace vantor::records::testing

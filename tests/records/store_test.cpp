@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include "records/outbox.h"
+#include "records/record_store.h"
+#include "records/record_tables.h"
+#include "records/schema.h"
+#include "records_fixture.h"
+
+// The store on both databases: an SQLite file and a real PostgreSQL server.
+namespace vantor::records {
+namespace {
+
+using testing::sampleRecord;
+using testing::utcAt;
+
+enum class Backend { Sqlite, Postgres };
+
+void PrintTo(Backend backend, std::ostream* os) {
+    *os << (backend == Backend::Sqlite ? "SQLite file" : "PostgreSQL server");
+}
+
+class StoreTest : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        testing::ensureApplication();
+        ASSERT_TRUE(dir.isValid());
+        options.localFile = dir.filePath("local.sqlite");
+        if (GetParam() == Backend::Postgres) {
+            server = testing::postgresUrl();
+            if (!server && qEnvironmentVariableIsSet("VANTOR_TEST_POSTGRES"))
+                FAIL() << "the test server's URL is missing (scripts/postgres-for-tests.sh)";
+            if (!server) GTEST_SKIP() << "no PostgreSQL server: run it under ctest";
+        }
+        location = freshLocation();
+    }
+
+    // A new empty database of the test's kind.
+    StoreLocation freshLocation() {
+        if (GetParam() == Backend::Sqlite) {
+            StoreLocation l;
+            l.path = dir.filePath(QStringLiteral("records-%1.sqlite").arg(++files));
+            return l;
+        }
+        scratch.push_back(std::make_unique<testing::ScratchDatabase>(*server));
+        return scratch.back()->location();
+    }
+
+    std::unique_ptr<RecordStore> open(const StoreLocation& where) {
+        auto opened = RecordStore::open(where, options);
+        EXPECT_TRUE(opened.store) << opened.error.toStdString();
+        EXPECT_EQ(opened.note, "");
+        return std::move(opened.store);
+    }
+
+    // A plain connection to look at or prepare the tables behind the store's back.
+    static std::unique_ptr<Connection> connect(const StoreLocation& where) {
+        auto opened = Connection::open(where);
+        EXPECT_TRUE(opened.connection) << opened.error.toStdString();
+        return std::move(opened.connection);
+    }
+
+    static int count(const StoreLocation& where, const QString& table) {
+        auto c = connect(where);
+        QSqlQuery query(c->database());
+        if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+
+    QTemporaryDir dir;
+    StoreOptions options;
+    StoreLocation location;
+    std::optional<QString> server;
+    std::vector<std::unique_ptr<testing::ScratchDatabase>> scratch;
+    int files = 0;
+};
+
+TEST_P(StoreTest, ReadsBackEveryFieldOfWhatItWrote) {
+    auto store = open(location);
+    ASSERT_TRUE(store);
+    CalibrationRecord full = sampleRecord("B-100", utcAt("2026-05-04T10:11:12.345Z"));
+    full.parameterSetSha256 = QStringLiteral("not the hash");  // the store computes it
+    CalibrationRecord bare = newRecord();
+    bare.boardId = QStringLiteral("B-101");
+    bare.recorded = utcAt("2026-05-03T00:00:00.001Z");
+    for (const auto& record : {full, bare}) {
+        const WriteResult written = store->write(record);
+        EXPECT_EQ(written.outcome, WriteOutcome::Stored) << written.message.toStdString();
+    }
+
+    const RecordList list = store->list();
+    ASSERT_EQ(list.error, "");
+    ASSERT_EQ(list.records.size(), 2u);
+    full.parameterSetSha256 = parameterSetHash(full.parameterSet);
+    EXPECT_EQ(full.parameterSetSha256.size(), 64);
+    bare.parameterSetSha256 = parameterSetHash(QString());
+    EXPECT_EQ(list.records[0], full);
+    EXPECT_EQ(list.records[1], bare);
+    EXPECT_EQ(store->pending(), 0);
+}
+
+TEST_P(StoreTest, FiltersByBoardDateAndResultNewestFirst) {
+    auto store = open(location);
+    ASSERT_TRUE(store);
+    struct Written {
+        const char* board;
+        const char* at;
+        bool passes;
+    };
+    const std::vector<Written> written = {
+        {"A", "2026-01-10T08:00:00.000Z", true},  {"B", "2026-01-11T08:00:00.000Z", false},
+        {"A", "2026-02-01T08:00:00.000Z", false}, {"A", "2026-02-01T08:00:00.001Z", true},
+        {"C", "2026-03-15T23:59:59.999Z", true},  {"B", "2026-03-16T00:00:00.000Z", true},
+    };
+    std::vector<QUuid> ids;
+    for (const auto& w : written) {
+        const CalibrationRecord record = sampleRecord(w.board, utcAt(w.at), w.passes);
+        ids.push_back(record.id);
+        ASSERT_EQ(store->write(record).outcome, WriteOutcome::Stored);
+    }
+    struct Case {
+        const char* name;
+        RecordFilter filter;
+        std::vector<int> expected;  // indexes into `written`, newest first
+    };
+    const std::vector<Case> cases = {
+        {"everything", {}, {5, 4, 3, 2, 1, 0}},
+        {"board A", {QStringLiteral("A"), {}, {}, {}}, {3, 2, 0}},
+        {"an unknown board", {QStringLiteral("a"), {}, {}, {}}, {}},
+        {"since a time, inclusive", {{}, utcAt("2026-02-01T08:00:00.001Z"), {}, {}}, {5, 4, 3}},
+        {"until a time, exclusive", {{}, {}, utcAt("2026-02-01T08:00:00.001Z"), {}}, {2, 1, 0}},
+        {"a date range of board B",
+         {QStringLiteral("B"),
+          utcAt("2026-01-11T00:00:00.000Z"),
+          utcAt("2026-03-16T00:00:00.000Z"),
+          {}},
+         {1}},
+        {"passed", {{}, {}, {}, true}, {5, 4, 3, 0}},
+        {"failed on board A", {QStringLiteral("A"), {}, {}, false}, {2}},
+    };
+    for (const auto& c : cases) {
+        const RecordList list = store->list(c.filter);
+        ASSERT_EQ(list.error, "") << c.name;
+        std::vector<QUuid> got, want;
+        for (const auto& r : list.records) got.push_back(r.id);
+        for (int i : c.expected) want.push_back(ids[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(got, want) << c.name;
+        for (const auto& r : list.records) EXPECT_EQ(r.runs.size(), 2u) << c.name;
+    }
+}
+
+TEST_P(StoreTest, MigratesADatabaseOfEveryOlderVersion) {
+    for (int from = 0; from < kSchemaVersion; ++from) {
+        SCOPED_TRACE(from);
+        const StoreLocation old = freshLocation();
+        const CalibrationRecord earlier = sampleRecord("OLD", utcAt("2025-12-01T09:00:00.000Z"));
+        {
+            auto c = connect(old);
+            ASSERT_EQ(migrateSchema(c->database(), from), "");
+            ASSERT_EQ(schemaVersion(c->database()), from);
+            if (from >= 1) {  // the record tables are there: one record written back then
+                RecordWriter writer(c->database());
+                ASSERT_EQ(writer.insert(earlier).outcome, RecordWriter::Outcome::Inserted);
+            }
+        }
+        auto store = open(old);
+        ASSERT_TRUE(store);
+        {
+            auto c = connect(old);
+            EXPECT_EQ(schemaVersion(c->database()), kSchemaVersion);
+            EXPECT_TRUE(c->database().tables().contains("outbox"));
+        }
+        ASSERT_EQ(store->write(sampleRecord("NEW", utcAt("2026-01-01T00:00:00.000Z"))).outcome,
+                  WriteOutcome::Stored);
+        const RecordList list = store->list();
+        EXPECT_EQ(list.records.size(), from >= 1 ? 2u : 1u);
+        if (from >= 1) {
+            ASSERT_EQ(list.records.size(), 2u);
+            EXPECT_EQ(list.records[1], earlier);
+        }
+    }
+}
+
+TEST_P(StoreTest, RefusesANewerSchemaAndWritesNothing) {
+    {
+        auto c = connect(location);
+        ASSERT_EQ(migrateSchema(c->database()), "");
+        QSqlQuery query(c->database());
+        query.prepare("UPDATE schema_version SET version = ?");
+        query.addBindValue(kSchemaVersion + 1);
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+    const auto opened = RecordStore::open(location, options);
+    EXPECT_FALSE(opened.store);
+    EXPECT_EQ(opened.error.toStdString(),
+              QStringLiteral("the records database %1 has schema version %2, newer than this "
+                             "program's (%3): use a newer vantor; nothing was written")
+                  .arg(location.displayText())
+                  .arg(kSchemaVersion + 1)
+                  .arg(kSchemaVersion)
+                  .toStdString());
+    auto c = connect(location);
+    EXPECT_EQ(schemaVersion(c->database()), kSchemaVersion + 1);
+    EXPECT_EQ(count(location, "records"), 0);
+    EXPECT_EQ(count(location, "outbox"), 0);
+}
+
+// What makes a second send of the same record harmless: the id is the key, the rest is skipped.
+TEST_P(StoreTest, KeepsARecordSentTwiceOnce) {
+    auto store = open(location);
+    ASSERT_TRUE(store);
+    const CalibrationRecord record = sampleRecord("TWICE", utcAt("2026-04-01T12:00:00.000Z"));
+    auto c = connect(location);
+    RecordWriter writer(c->database());
+    EXPECT_EQ(writer.insert(record).outcome, RecordWriter::Outcome::Inserted);
+    EXPECT_EQ(writer.insert(record).outcome, RecordWriter::Outcome::AlreadyStored);
+    CalibrationRecord changed = record;
+    changed.operatorName = QStringLiteral("someone else");
+    EXPECT_EQ(writer.insert(changed).outcome, RecordWriter::Outcome::AlreadyStored);
+    EXPECT_EQ(store->write(record).outcome, WriteOutcome::Stored);
+    EXPECT_EQ(count(location, "records"), 1);
+    EXPECT_EQ(count(location, "points"), 10);
+    EXPECT_EQ(count(location, "audit"), 2);
+    const RecordList list = store->list();
+    ASSERT_EQ(list.records.size(), 1u);
+    EXPECT_EQ(list.records[0].operatorName, record.operatorName);
+}
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "file" : "server";
+}
+INSTANTIATE_TEST_SUITE_P(Sqlite, StoreTest, ::testing::Values(Backend::Sqlite), backendName);
+INSTANTIATE_TEST_SUITE_P(Postgres, StoreTest, ::testing::Values(Backend::Postgres), backendName);
+
+}  // namespace
+}  // namespace vantor::records
