@@ -36,10 +36,10 @@ class SettleWindow {
 };
 
 enum class Measured {
-    Settled,     // `ma` holds the average
-    Unsettled,   // still moving at the limit
-    NoAmmeter,   // the ammeter gave no reading
-    Stopped,     // the engineer asked to stop
+    Settled,    // `ma` holds the average
+    Unsettled,  // still moving at the limit
+    NoAmmeter,  // the ammeter gave no reading
+    Stopped,    // the engineer asked to stop
 };
 struct Measurement {
     Measured outcome = Measured::Settled;

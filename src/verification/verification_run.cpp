@@ -78,7 +78,8 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         r.ohms = point.ohms;
         r.applied = answer->reading.value_or(point.input);
         r.expectedMa = expectedCurrentMa(plan.range, r.applied).value_or(0);
-        job.showStatus(QStringLiteral("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
+        job.showStatus(
+            QStringLiteral("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
         const Measurement m = measureSettled(job, plan.settle, [&job, &observer](double ma) {
             if (observer.reading) job.onWindow([f = observer.reading, ma] { f(ma); });
         });
@@ -95,9 +96,9 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         }
         if (m.outcome == Measured::Unsettled) {
             r.pass = false;
-            r.reason = QStringLiteral("电流%1秒内没有稳定在%2 mA以内")
-                           .arg(numberText(plan.settle.limitMs / 1000.0),
-                                numberText(plan.settle.bandMa));
+            r.reason =
+                QStringLiteral("电流%1秒内没有稳定在%2 mA以内")
+                    .arg(numberText(plan.settle.limitMs / 1000.0), numberText(plan.settle.bandMa));
         } else {
             const PointError e = pointError(r.expectedMa, m.ma, plan.tolerancePercent);
             r.measuredMa = m.ma;
@@ -109,8 +110,9 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
         job.setProgress(i + 1);
     }
-    job.showStatus(QStringLiteral("%1完成：%2。")
-                       .arg(name, result.pass() ? QStringLiteral("合格") : QStringLiteral("不合格")));
+    job.showStatus(
+        QStringLiteral("%1完成：%2。")
+            .arg(name, result.pass() ? QStringLiteral("合格") : QStringLiteral("不合格")));
     job.setProgress(0);
     return result;
 }

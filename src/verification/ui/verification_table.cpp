@@ -10,7 +10,7 @@ namespace vantor::ui {
 using verification::numberText;
 
 QStringList pointHeaders() {
-    return {QStringLiteral("输入"),   QStringLiteral("施加值"), QStringLiteral("期望 mA"),
+    return {QStringLiteral("输入"),    QStringLiteral("施加值"),  QStringLiteral("期望 mA"),
             QStringLiteral("实测 mA"), QStringLiteral("误差 mA"), QStringLiteral("误差 %"),
             QStringLiteral("结果")};
 }
@@ -19,8 +19,14 @@ QStringList pointCells(const verification::PointResult& p) {
     QString input = numberText(p.input);
     if (p.ohms) input += QStringLiteral(" (%1 Ω)").arg(numberText(*p.ohms));
     const QString expected = QString::number(p.expectedMa, 'f', 4);
-    if (!p.measuredMa) return {input, numberText(p.applied), expected, QStringLiteral("—"),
-                               QStringLiteral("—"), QStringLiteral("—"), kFail + QStringLiteral("：") + p.reason};
+    if (!p.measuredMa)
+        return {input,
+                numberText(p.applied),
+                expected,
+                QStringLiteral("—"),
+                QStringLiteral("—"),
+                QStringLiteral("—"),
+                kFail + QStringLiteral("：") + p.reason};
     return {input,
             numberText(p.applied),
             expected,

@@ -125,7 +125,8 @@ void VerificationWindow::open() {
         const QRect screen = owner_.screen() ? owner_.screen()->availableGeometry() : QRect();
         const QSize frame = frameGeometry().size() - geometry().size() + size();
         int left = topLeft.x();
-        if (screen.isValid()) left = std::max(std::min(left, screen.right() + 1 - frame.width()), screen.left());
+        if (screen.isValid())
+            left = std::max(std::min(left, screen.right() + 1 - frame.width()), screen.left());
         move(left, topLeft.y());
     }
     show();
@@ -197,8 +198,8 @@ void VerificationWindow::start(RunKind kind) {
     observer.withdraw = [this] { applier_->withdraw(); };
     observer.pointDone = [this](const PointResult& point) { appendPoint(*table_, point); };
     observer.reading = [this, kind](double ma) {
-        result_->setText(QStringLiteral("%1进行中… 实测 %2 mA")
-                             .arg(runName(kind), QString::number(ma, 'f', 4)));
+        result_->setText(
+            QStringLiteral("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
     };
     auto result = std::make_shared<RunResult>();
     context_.session().start(
