@@ -246,5 +246,23 @@ TEST_F(Runs, TemperatureBoardIsAskedForDegreesWithTheResistance) {
     EXPECT_TRUE(tableRow(0)[0].contains(QStringLiteral("Ω")));
 }
 
+TEST_F(Runs, ScriptsAnswerTheInputAsAQuestion) {
+    readAll();
+    verification->setInputApplier(std::make_unique<verification::PrompterInputApplier>(prompter));
+    setText("Text_verify_points", QStringLiteral("0, 100"));
+    forget();
+    prompter.setAnswer(true);
+    EXPECT_EQ(run(RunKind::AsFound).end, RunEnd::Completed);
+    EXPECT_EQ(prompter.questions().size(), 2u);
+    EXPECT_EQ(prompter.questions().front(),
+              "来料校验 第1/2点：请施加 0 %。施加好后选“是”开始测量，选“否”停止校验。");
+
+    forget();
+    prompter.setAnswer(false);
+    EXPECT_EQ(run(RunKind::AsLeft).end, RunEnd::Stopped);
+    EXPECT_EQ(prompter.questions().size(), 1u);
+    EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace vantor::testing
