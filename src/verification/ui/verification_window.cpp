@@ -202,7 +202,7 @@ void VerificationWindow::start(RunKind kind) {
             QStringLiteral("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
     };
     auto result = std::make_shared<RunResult>();
-    context_.session().start(
+    const bool started = context_.session().start(
         [plan = *runPlan, observer, result](session::Job& job) {
             *result = runVerification(job, plan, observer);
         },
@@ -210,6 +210,7 @@ void VerificationWindow::start(RunKind kind) {
             applier_->withdraw();
             runEnded(*result);
         });
+    if (!started) result_->clear();  // the window is closing
 }
 
 void VerificationWindow::runEnded(const RunResult& run) {
