@@ -82,7 +82,7 @@ TEST_F(Runs, EveryRunOfTheEventIsKeptAndShown) {
     EXPECT_TRUE(runs[1].pass());
     EXPECT_TRUE(runs[2].pass());
     EXPECT_LE(runs[0].startedUtc, runs[1].startedUtc);
-    EXPECT_EQ(runs[0].startedUtc.timeSpec(), Qt::UTC);
+    EXPECT_EQ(runs[0].startedUtc.offsetFromUtc(), 0);
     EXPECT_TRUE(runLine(0).contains(QStringLiteral("来料校验")));
     EXPECT_TRUE(runLine(0).endsWith(QStringLiteral("不合格")));
     EXPECT_TRUE(runLine(1).contains(QStringLiteral("出厂校验")));

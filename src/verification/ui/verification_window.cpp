@@ -72,7 +72,9 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     result_ = named<QLabel>("Label_verify_result");
     table_ = named<QTableWidget>("Table_verify_points", 0, 7);
     table_->setHorizontalHeaderLabels(pointHeaders());
+    // The input column holds a PT100 point's resistance too: it takes what it needs.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setMinimumHeight(170);
