@@ -46,6 +46,12 @@ type Text_lvbo 9
 click Command_config_compare_fields
 wait 200
 shot $out/config.png ConfigWindow
+# The verification window after an as-found run on the demo bench.
+click Command_verify
+type Text_verify_settle 0.5
+click Command_verify_as_found
+wait 200
+shot $out/verification.png VerificationWindow
 SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do

@@ -24,6 +24,8 @@
 #include "shell/window_model.h"
 #include "sim/pty_host.h"
 #include "uikit/window_context.h"
+#include "verification/input_applier.h"
+#include "verification/ui/verification_window.h"
 
 namespace {
 
@@ -132,6 +134,16 @@ int main(int argc, char** argv) {
     auto context =
         std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
     shell::installFrames(*context);
+    // Each verification point's input: the demo bench sets its board itself, a script answers
+    // the question as it was told, the engineer otherwise uses the window's dialog.
+    if (auto* checks = window->findChild<ui::VerificationWindow*>()) {
+        if (demoBench)
+            checks->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
+                [bench = demoBench.get()](double input) { bench->setInput(input); }));
+        else if (scriptPrompter)
+            checks->setInputApplier(
+                std::make_unique<verification::PrompterInputApplier>(*prompter));
+    }
     if (options.service) {
         // Three tabs are shown then; they share the row so none is pushed off the edge.
         window->tabs()->setTabVisible(shell::kRawTab, true);

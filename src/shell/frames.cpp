@@ -10,6 +10,7 @@
 #include "service/meters_frame.h"
 #include "shell/bench_indicators.h"
 #include "shell/main_window.h"
+#include "verification/ui/verification_window.h"
 
 namespace vantor::shell {
 
@@ -26,6 +27,7 @@ void installFrames(ui::WindowContext& context) {
     const ui::EditorFrames editor = ui::installEditorFrames(context);
     ui::installCalibrationFrames(context);
     const ui::ConfigFrames config = ui::installConfigFrames(context, *editor.readWrite);
+    ui::installVerificationWindow(context);
     if (auto* window = qobject_cast<FrmTest*>(&context.window()))
         window->setCloseGuard([question = config.closeQuestion] { return question->confirm(); });
 }

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
@@ -508,6 +509,12 @@ QJsonObject ScriptRunner::describeControl(const QString& name) const {
     if (auto* p = qobject_cast<QProgressBar*>(w)) {
         d[QStringLiteral("value")] = p->value();
         d[QStringLiteral("maximum")] = p->maximum();
+    }
+    if (auto* l = qobject_cast<QListWidget*>(w)) {
+        QJsonArray items;
+        for (int i = 0; i < l->count(); ++i) items << l->item(i)->text();
+        d[QStringLiteral("items")] = items;
+        d[QStringLiteral("index")] = l->currentRow();
     }
     if (auto* g = qobject_cast<QTableWidget*>(w)) {
         QJsonArray rows;

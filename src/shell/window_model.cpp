@@ -236,6 +236,8 @@ std::vector<ControlDef> makeModel() {
                 kLoopCurrent));
 
     add(button("Command_read_all", p1, "全部读取更新", 6120, 6240, 1455, 1335, true));
+    // Opens the verification window; in the gap between read all and write all.
+    add(button("Command_verify", p1, "校验", 7800, 6240, 1335, 1335));
     add(button("Command_write_all", p1, "校准全写并保存", 9360, 6240, 1455, 1335, true, L::Plain,
                {}, true));
     // Opens the configuration file window; in the gap between write all and the program's end.

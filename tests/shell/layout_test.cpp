@@ -161,6 +161,7 @@ TEST_F(Layout, TallerOnlyScalesTopsAndHeightsButNotFonts) {
         {"Command_end", 12600, 9360, 1575, 2003},
         {"Text_AMP", 4920, 405, 3615, 1755},
         {"Command_config", 11040, 9360, 1335, 2003},
+        {"Command_verify", 7800, 9360, 1335, 2003},
     };
     for (const auto& c : cases) {
         QWidget* w = find<QWidget>(c.name);

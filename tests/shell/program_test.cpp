@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -172,6 +173,32 @@ TEST_F(Program, ConfigurationWindowAndTheCloseQuestionOnTheDemoBench) {
     for (const QJsonObject& e : r.events)
         lvboDumps += e.value("name").toString() == QLatin1String("Text_lvbo");
     EXPECT_EQ(lvboDumps, 2);
+}
+
+TEST_F(Program, VerificationOnTheDemoBenchAppliesEachInputItself) {
+    const Outcome r =
+        run("click Command1_find_com\n"
+            "click Command_read_all\n"
+            "click Command_verify\n"
+            "type Text_verify_points 0, 100\n"
+            "type Text_verify_settle 0.3\n"
+            "click Command_verify_as_found\n"
+            "dump Table_verify_points List_verify_runs Label_verify_result\n",
+            {"--demo"});
+    EXPECT_EQ(r.exitCode, 0);
+    const QJsonArray rows = r.control("Table_verify_points").value("cells").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toArray()[2].toString(), QStringLiteral("4.0000"));
+    EXPECT_EQ(rows[1].toArray()[2].toString(), QStringLiteral("20.0000"));
+    // The factory board does not know its sensor's zero: it fails at the bottom of the range.
+    EXPECT_EQ(rows[0].toArray()[6].toString(), QStringLiteral("不合格"));
+    const QJsonArray runs = r.control("List_verify_runs").value("items").toArray();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_TRUE(runs[0].toString().contains(QStringLiteral("来料校验")));
+    EXPECT_TRUE(runs[0].toString().endsWith(QStringLiteral("不合格")));
+    EXPECT_EQ(r.control("Label_verify_result").value("clipped"), QJsonValue(false));
+    // Nobody was asked: the demo bench set each input.
+    for (const QJsonObject& e : r.events) EXPECT_NE(e.value("event").toString(), "question");
 }
 
 TEST_F(Program, DemoBenchConnectsAndReads) {

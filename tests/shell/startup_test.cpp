@@ -47,6 +47,7 @@ TEST_F(StartUp, CaptionsAndInitialTexts) {
         {"Command_read_all", "全部读取更新"},
         {"Command_write_all", "校准全写并保存"},
         {"Command_config", "配置文件"},
+        {"Command_verify", "校验"},
         {"Command_end", "关闭软件"},
         {"Command_cj(0)", "采集1"},
         {"Command_cj(4)", "采集5"},
@@ -82,10 +83,11 @@ TEST_F(StartUp, CaptionsAndInitialTexts) {
 }
 
 TEST_F(StartUp, TheBigButtonsTakeTheFocusLeftToRight) {
-    // The Tab key walks the row below the frames from left to right, the configuration file
-    // button between write all and the program's end.
-    const char* const row[] = {"Command_read_all", "Command_write_all", "Command_config",
-                               "Command_end", "Command_cancel"};
+    // The Tab key walks the row below the frames from left to right: the verification button
+    // between read all and write all, the configuration file button between write all and the
+    // program's end.
+    const char* const row[] = {"Command_read_all", "Command_verify", "Command_write_all",
+                               "Command_config",   "Command_end",    "Command_cancel"};
     for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
         QWidget* next = find<QWidget>(row[i])->nextInFocusChain();
         while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();

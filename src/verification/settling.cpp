@@ -1,0 +1,66 @@
+#include "verification/settling.h"
+
+#include <algorithm>
+
+#include "link/debugger_commands.h"
+#include "text/number_text.h"
+
+namespace vantor::verification {
+
+bool SettleWindow::add(std::int64_t atMs, double ma) {
+    readings_.push_back({atMs, ma});
+    // Drop the oldest readings until the rest lie within the band (readings come in tenths of
+    // a microampere: a spread on the band's edge is within it).
+    constexpr double kEdge = 1e-9;
+    const auto spread = [this] {
+        const auto [lo, hi] =
+            std::minmax_element(readings_.begin(), readings_.end(),
+                                [](const Reading& a, const Reading& b) { return a.ma < b.ma; });
+        return hi->ma - lo->ma;
+    };
+    while (readings_.size() > 1 && spread() > bandMa_ + kEdge) readings_.pop_front();
+    return readings_.size() >= 2 && readings_.back().atMs - readings_.front().atMs >= holdMs_;
+}
+
+std::optional<double> readLoopCurrent(session::Job& job) {
+    for (int attempt = 0; attempt < kAmmeterAttempts && !job.cancelRequested(); ++attempt) {
+        const link::Reply reply = job.link().send(link::kLoopCurrentCommand, link::kMeterTimeoutMs);
+        if (reply.ok())
+            if (const auto ma = text::strictNumber(reply.payload())) return *ma;
+    }
+    return std::nullopt;
+}
+
+Measurement measureSettled(session::Job& job, const SettleSettings& settings,
+                           const std::function<void(double ma)>& shown) {
+    Clock& clock = job.clock();
+    SettleWindow window(settings.bandMa, settings.holdMs);
+    const std::int64_t start = clock.nowMs();
+    // One reading, or why the run must end (a stop or a silent ammeter).
+    const auto read = [&]() -> Measurement {
+        if (job.cancelRequested()) return Measurement{Measured::Stopped};
+        const auto ma = readLoopCurrent(job);
+        if (job.cancelRequested()) return Measurement{Measured::Stopped};
+        if (!ma) return Measurement{Measured::NoAmmeter};
+        if (shown) shown(*ma);
+        return Measurement{Measured::Settled, *ma};
+    };
+    for (;;) {
+        const auto reading = read();
+        if (reading.outcome != Measured::Settled) return reading;
+        if (window.add(clock.nowMs(), reading.ma)) break;
+        if (clock.nowMs() - start >= settings.limitMs) return {Measured::Unsettled};
+        job.wait(settings.intervalMs, true);
+    }
+    const int samples = std::max(1, settings.samples);
+    double sum = 0;
+    for (int i = 0; i < samples; ++i) {
+        job.wait(settings.intervalMs, true);
+        const auto reading = read();
+        if (reading.outcome != Measured::Settled) return reading;
+        sum += reading.ma;
+    }
+    return {Measured::Settled, sum / samples};
+}
+
+}  // namespace vantor::verification

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "session/job.h"
+
+// Waiting for the loop current to settle and measuring it with the debugger's ammeter.
+namespace vantor::verification {
+
+struct SettleSettings {
+    double bandMa = 0.002;  // successive readings within this band…
+    int holdMs = 2000;      // …for this long count as settled
+    int limitMs = 20000;    // a current still moving after this fails the point
+    int intervalMs = 250;   // between two readings
+    int samples = 5;        // settled readings averaged
+};
+
+// The settling rule over timed readings: settled once the readings of the last holdMs (at least
+// two) all lie within the band.
+class SettleWindow {
+  public:
+    SettleWindow(double bandMa, int holdMs) : bandMa_(bandMa), holdMs_(holdMs) {}
+    // Adds a reading; true when the current has settled with it.
+    bool add(std::int64_t atMs, double ma);
+
+  private:
+    struct Reading {
+        std::int64_t atMs;
+        double ma;
+    };
+    double bandMa_;
+    int holdMs_;
+    std::deque<Reading> readings_;
+};
+
+enum class Measured {
+    Settled,    // `ma` holds the average
+    Unsettled,  // still moving at the limit
+    NoAmmeter,  // the ammeter gave no reading
+    Stopped,    // the engineer asked to stop
+};
+struct Measurement {
+    Measured outcome = Measured::Settled;
+    double ma = 0;
+};
+
+// The ammeter's reading of the loop current in mA: a few attempts before it counts as not
+// answering.
+std::optional<double> readLoopCurrent(session::Job& job);
+inline constexpr int kAmmeterAttempts = 3;
+
+// Reads the ammeter every intervalMs until the current settles, then averages `samples` more
+// readings. The waits are the job's (a stop ends them at once); `shown` gets every reading.
+Measurement measureSettled(session::Job& job, const SettleSettings& settings,
+                           const std::function<void(double ma)>& shown = {});
+
+}  // namespace vantor::verification

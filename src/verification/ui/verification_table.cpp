@@ -1,0 +1,71 @@
+#include "verification/ui/verification_table.h"
+
+#include <QTableWidget>
+
+#include "verification/input_applier.h"
+#include "verification/plan.h"
+
+namespace vantor::ui {
+
+using verification::numberText;
+
+QStringList pointHeaders() {
+    return {QStringLiteral("输入"),    QStringLiteral("施加值"),  QStringLiteral("期望 mA"),
+            QStringLiteral("实测 mA"), QStringLiteral("误差 mA"), QStringLiteral("误差 %"),
+            QStringLiteral("结果")};
+}
+
+QStringList pointCells(const verification::PointResult& p) {
+    QString input = numberText(p.input);
+    if (p.ohms) input += QStringLiteral(" (%1 Ω)").arg(numberText(*p.ohms));
+    const QString expected = QString::number(p.expectedMa, 'f', 4);
+    if (!p.measuredMa)
+        return {input,
+                numberText(p.applied),
+                expected,
+                QStringLiteral("—"),
+                QStringLiteral("—"),
+                QStringLiteral("—"),
+                kFail + QStringLiteral("：") + p.reason};
+    return {input,
+            numberText(p.applied),
+            expected,
+            QString::number(*p.measuredMa, 'f', 4),
+            QString::number(p.errorMa, 'f', 4),
+            QString::number(p.errorPercentSpan, 'f', 3),
+            p.pass ? kPass : kFail};
+}
+
+void appendPoint(QTableWidget& table, const verification::PointResult& point) {
+    const int row = table.rowCount();
+    table.insertRow(row);
+    const QStringList cells = pointCells(point);
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(Qt::AlignCenter);
+        if (c == cells.size() - 1) item->setToolTip(cells[c]);
+        table.setItem(row, c, item);
+    }
+}
+
+QString runVerdict(const verification::RunResult& run) {
+    switch (run.end) {
+        case verification::RunEnd::Stopped:
+            return QStringLiteral("已停止");
+        case verification::RunEnd::Failed:
+            return QStringLiteral("失败");
+        case verification::RunEnd::Completed:
+            break;
+    }
+    return run.pass() ? kPass : kFail;
+}
+
+QString runLine(const verification::RunResult& run, int number) {
+    return QStringLiteral("%1. %2  %3 UTC  ±%4%  %5")
+        .arg(number)
+        .arg(verification::runName(run.kind),
+             run.startedUtc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             numberText(run.tolerancePercent), runVerdict(run));
+}
+
+}  // namespace vantor::ui

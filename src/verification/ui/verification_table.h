@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "verification/results.h"
+
+class QTableWidget;
+
+namespace vantor::ui {
+
+// The texts of a verification's results as the window shows them.
+inline const QString kPass = QStringLiteral("合格");
+inline const QString kFail = QStringLiteral("不合格");
+
+// The results table's headers, and the cells of one point in that order.
+QStringList pointHeaders();
+QStringList pointCells(const verification::PointResult& point);
+void appendPoint(QTableWidget& table, const verification::PointResult& point);
+
+// One line of the runs list: the kind, the start time (UTC), the tolerance and how it ended.
+QString runLine(const verification::RunResult& run, int number);
+// "合格", "不合格", "已停止", "失败".
+QString runVerdict(const verification::RunResult& run);
+
+}  // namespace vantor::ui

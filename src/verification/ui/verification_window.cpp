@@ -1,0 +1,246 @@
+#include "verification/ui/verification_window.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "service/access_code.h"
+#include "text/number_text.h"
+#include "verification/plan.h"
+#include "verification/ui/input_dialog.h"
+#include "verification/ui/verification_table.h"
+#include "verification/verification_settings.h"
+
+namespace vantor::ui {
+namespace {
+
+using namespace verification;
+
+const QString kMessageReadAllFirst = QStringLiteral("先读取全部数据，在进行本次操作。");
+const QString kMessageNoRange =
+    QStringLiteral("变送零位和变送满度必须是两个不同的数字，校验没有开始。");
+const QString kMessagePoints =
+    QStringLiteral("校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。");
+const QString kMessageTolerance = QStringLiteral("允差必须是大于0的百分数，校验没有开始。");
+const QString kMessageBand = QStringLiteral("稳定带宽必须是0到1 mA之间的数字，校验没有开始。");
+const QString kMessageSettle = QStringLiteral("稳定时间必须是0到600秒之间的数字，校验没有开始。");
+
+template <class T, class... Args>
+T* named(const char* name, Args&&... args) {
+    auto* w = new T(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+std::optional<double> numberIn(const QLineEdit* box) {
+    return text::strictNumber(box->text().trimmed().toStdString());
+}
+
+}  // namespace
+
+VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
+                                       std::unique_ptr<QSettings> settings)
+    : QWidget(&owner, Qt::Tool),
+      context_(context),
+      owner_(owner),
+      settings_(settings ? std::move(settings) : openSettings(defaultSettingsPath())),
+      applier_(std::make_unique<DialogInputApplier>(*this)) {
+    setObjectName(QStringLiteral("VerificationWindow"));
+    setWindowTitle(QStringLiteral("校验"));
+    const RememberedSettings remembered = loadSettings(settings_.get());
+
+    points_ = named<QLineEdit>("Text_verify_points", percentsText(kDefaultPercents));
+    points_->setToolTip(QStringLiteral("变送零位到变送满度之间的百分数，用逗号分开"));
+    tolerance_ = named<QLineEdit>("Text_verify_tolerance", numberText(remembered.tolerancePercent));
+    band_ = named<QLineEdit>("Text_verify_band", numberText(remembered.bandMa));
+    settle_ = named<QLineEdit>("Text_verify_settle", numberText(remembered.settleMs / 1000.0));
+    auto* asFound = named<QPushButton>("Command_verify_as_found", QStringLiteral("来料校验"));
+    asFound->setToolTip(QStringLiteral("调整之前的校验（as found）"));
+    auto* asLeft = named<QPushButton>("Command_verify_as_left", QStringLiteral("出厂校验"));
+    asLeft->setToolTip(QStringLiteral("校准之后的校验（as left）"));
+    result_ = named<QLabel>("Label_verify_result");
+    table_ = named<QTableWidget>("Table_verify_points", 0, 7);
+    table_->setHorizontalHeaderLabels(pointHeaders());
+    // The input column holds a PT100 point's resistance too: it takes what it needs.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setMinimumHeight(170);
+    list_ = named<QListWidget>("List_verify_runs");
+    list_->setMinimumHeight(90);
+
+    auto* planBox = named<QGroupBox>("Frame_verify_plan", QStringLiteral("校验点与允差"));
+    auto* planForm = new QFormLayout(planBox);
+    planForm->addRow(QStringLiteral("校验点（量程%）："), points_);
+    planForm->addRow(QStringLiteral("允差（±%量程16mA）："), tolerance_);
+    auto* settleBox = named<QGroupBox>("Frame_verify_settle", QStringLiteral("稳定判据"));
+    auto* settleForm = new QFormLayout(settleBox);
+    settleForm->addRow(QStringLiteral("波动带宽（mA）："), band_);
+    settleForm->addRow(QStringLiteral("保持时间（秒）："), settle_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(planBox, 3);
+    top->addWidget(settleBox, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(asFound);
+    buttons->addWidget(asLeft);
+    buttons->addWidget(result_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(table_, 3);
+    layout->addWidget(new QLabel(QStringLiteral("本次校准的校验记录：")));
+    layout->addWidget(list_, 2);
+    // Small enough to lie right of steps 1 to 6 on the smallest screen (1024 × 768).
+    resize(600, 520);
+
+    connect(asFound, &QPushButton::clicked, this, [this] { start(RunKind::AsFound); });
+    connect(asLeft, &QPushButton::clicked, this, [this] { start(RunKind::AsLeft); });
+    connect(list_, &QListWidget::currentRowChanged, this, &VerificationWindow::showRun);
+}
+
+VerificationWindow::~VerificationWindow() = default;
+
+void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) {
+    applier_ = std::move(applier);
+}
+
+void VerificationWindow::open() {
+    if (!placed_) {
+        // Over the calibration frame, at its top left: steps 1 to 6 on the left stay in view.
+        placed_ = true;
+        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
+        const QRect screen = owner_.screen() ? owner_.screen()->availableGeometry() : QRect();
+        const QSize frame = frameGeometry().size() - geometry().size() + size();
+        int left = topLeft.x();
+        if (screen.isValid())
+            left = std::max(std::min(left, screen.right() + 1 - frame.width()), screen.left());
+        move(left, topLeft.y());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
+    if (!context_.session().boardRead()) {
+        context_.message(kMessageReadAllFirst);
+        return std::nullopt;
+    }
+    const auto zero = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iul")));
+    const auto full = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iuh")));
+    if (!zero || !full || *zero == *full) {
+        context_.message(kMessageNoRange);
+        return std::nullopt;
+    }
+    const auto percents = parsePercents(points_->text());
+    if (!percents) {
+        context_.message(kMessagePoints);
+        return std::nullopt;
+    }
+    const auto tolerance = numberIn(tolerance_);
+    if (!tolerance || !validTolerance(*tolerance)) {
+        context_.message(kMessageTolerance);
+        return std::nullopt;
+    }
+    const auto band = numberIn(band_);
+    if (!band || !validBand(*band)) {
+        context_.message(kMessageBand);
+        return std::nullopt;
+    }
+    const auto settleS = numberIn(settle_);
+    const int settleMs = settleS ? static_cast<int>(std::lround(*settleS * 1000.0)) : -1;
+    if (!settleS || !validSettleMs(settleMs)) {
+        context_.message(kMessageSettle);
+        return std::nullopt;
+    }
+    saveSettings(settings_.get(), {*tolerance, *band, settleMs});
+
+    RunPlan p;
+    p.kind = kind;
+    const auto* type = context_.find<QComboBox>(QStringLiteral("ComboBox_type"));
+    p.product = type->currentIndex() == 1 ? Product::Temperature : Product::Pressure;
+    p.range = {*zero, *full};
+    p.points = planPoints(p.range, *percents, p.product);
+    p.tolerancePercent = *tolerance;
+    p.settle.bandMa = *band;
+    p.settle.holdMs = settleMs;
+    return p;
+}
+
+void VerificationWindow::start(RunKind kind) {
+    if (context_.session().busy()) return;
+    const auto runPlan = plan(kind);
+    if (!runPlan) return;
+    table_->setRowCount(0);
+    list_->blockSignals(true);
+    list_->clearSelection();
+    list_->blockSignals(false);
+    result_->setText(QStringLiteral("%1进行中…").arg(runName(kind)));
+
+    RunObserver observer;
+    observer.ask = [this](const InputRequest& request,
+                          std::function<void(const InputAnswer&)> answered) {
+        applier_->request(request, std::move(answered));
+    };
+    observer.withdraw = [this] { applier_->withdraw(); };
+    observer.pointDone = [this](const PointResult& point) { appendPoint(*table_, point); };
+    observer.reading = [this, kind](double ma) {
+        result_->setText(
+            QStringLiteral("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
+    };
+    auto result = std::make_shared<RunResult>();
+    const bool started = context_.session().start(
+        [plan = *runPlan, observer, result](session::Job& job) {
+            *result = runVerification(job, plan, observer);
+        },
+        [this, result] {
+            applier_->withdraw();
+            runEnded(*result);
+        });
+    if (!started) result_->clear();  // the window is closing
+}
+
+void VerificationWindow::runEnded(const RunResult& run) {
+    runs_.push_back(run);
+    const int number = static_cast<int>(runs_.size());
+    auto* item = new QListWidgetItem(runLine(run, number));
+    item->setForeground(run.pass() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+    if (!run.message.isEmpty()) item->setToolTip(run.message);
+    list_->addItem(item);
+    list_->blockSignals(true);
+    list_->setCurrentRow(number - 1);
+    list_->blockSignals(false);
+    result_->setText(QStringLiteral("%1：%2").arg(runName(run.kind), runVerdict(run)));
+}
+
+void VerificationWindow::showRun(int index) {
+    if (index < 0 || index >= static_cast<int>(runs_.size())) return;
+    const RunResult& run = runs_[static_cast<std::size_t>(index)];
+    table_->setRowCount(0);
+    for (const PointResult& p : run.points) appendPoint(*table_, p);
+    result_->setText(QStringLiteral("%1：%2").arg(runName(run.kind), runVerdict(run)));
+}
+
+VerificationWindow* installVerificationWindow(WindowContext& context) {
+    auto* window = new VerificationWindow(context, context.window());
+    QObject::connect(context.find<QPushButton>(QStringLiteral("Command_verify")),
+                     &QPushButton::clicked, window, &VerificationWindow::open);
+    return window;
+}
+
+}  // namespace vantor::ui

@@ -1,0 +1,67 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "uikit/window_context.h"
+#include "verification/input_applier.h"
+#include "verification/results.h"
+#include "verification/verification_run.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSettings;
+class QTableWidget;
+
+namespace vantor::ui {
+
+// "校验": a tool window of the main window that verifies the board's loop current at test
+// points over its output range, as found (before any adjustment) and as left (after
+// calibration). Each run is a job of the bench session that sends only ammeter reads; every run
+// of this calibration event stays in the list, its points in the table.
+class VerificationWindow : public QWidget {
+    Q_OBJECT
+  public:
+    // `settings` null: the program's settings file (none where it cannot be used).
+    VerificationWindow(WindowContext& context, QWidget& owner,
+                       std::unique_ptr<QSettings> settings = nullptr);
+    ~VerificationWindow() override;
+
+    // Shows the window above its owner; the first time over the calibration frame's top left,
+    // clear of steps 1 to 6.
+    void open();
+    // Starts a run unless the bench is busy or the plan is refused (a message says why).
+    void start(verification::RunKind kind);
+    // Who applies each point's input: the dialog unless replaced (the demo bench, a script).
+    void setInputApplier(std::unique_ptr<verification::InputApplier> applier);
+
+    const std::vector<verification::RunResult>& runs() const { return runs_; }
+
+  private:
+    // The plan from the fields, or a message and nothing.
+    std::optional<verification::RunPlan> plan(verification::RunKind kind);
+    void showRun(int index);
+    void runEnded(const verification::RunResult& run);
+
+    WindowContext& context_;
+    QWidget& owner_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<verification::InputApplier> applier_;
+    bool placed_ = false;
+
+    QLineEdit* points_;
+    QLineEdit* tolerance_;
+    QLineEdit* band_;
+    QLineEdit* settle_;
+    QLabel* result_;
+    QTableWidget* table_;
+    QListWidget* list_;
+    std::vector<verification::RunResult> runs_;
+};
+
+// The window behind "校验" on the window of `context`; the window owns it.
+VerificationWindow* installVerificationWindow(WindowContext& context);
+
+}  // namespace vantor::ui

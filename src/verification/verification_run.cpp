@@ -1,0 +1,120 @@
+#include "verification/verification_run.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace vantor::verification {
+namespace {
+
+using session::Job;
+
+// An answer given on the window's thread, awaited on the worker.
+class PendingAnswer {
+  public:
+    void give(const InputAnswer& answer) {
+        std::lock_guard lock(mutex_);
+        if (answer_) return;
+        answer_ = answer;
+        given_.notify_all();
+    }
+    // The answer, or nothing once a stop is asked for. A person answers: the wait is real
+    // time, in short slices so that a stop is seen at once.
+    std::optional<InputAnswer> await(Job& job) {
+        std::unique_lock lock(mutex_);
+        while (!answer_ && !job.cancelRequested())
+            given_.wait_for(lock, std::chrono::milliseconds(20));
+        return answer_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::optional<InputAnswer> answer_;
+};
+
+QString stoppedText(RunKind kind) {
+    return QStringLiteral("%1已停止，没有写入板卡。").arg(runName(kind));
+}
+
+}  // namespace
+
+RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& observer) {
+    RunResult result;
+    result.kind = plan.kind;
+    result.startedUtc = QDateTime::currentDateTimeUtc();
+    result.tolerancePercent = plan.tolerancePercent;
+    const QString name = runName(plan.kind);
+    const int count = static_cast<int>(plan.points.size());
+    job.setProgressMaximum(count);
+    job.setProgress(0);
+
+    const auto stop = [&](RunEnd end, const QString& text) {
+        result.end = end;
+        result.message = text;
+        job.setProgress(0);
+        return result;
+    };
+
+    for (int i = 0; i < count; ++i) {
+        const TestPoint& point = plan.points[static_cast<std::size_t>(i)];
+        const InputRequest request{plan.kind, plan.product, i, count, point};
+        job.showStatus(requestText(request) + QStringLiteral("。"));
+        auto pending = std::make_shared<PendingAnswer>();
+        job.onWindow([ask = observer.ask, request, pending] {
+            ask(request, [pending](const InputAnswer& a) { pending->give(a); });
+        });
+        const std::optional<InputAnswer> answer = pending->await(job);
+        if (!answer || !answer->apply) {
+            if (!answer && observer.withdraw) job.onWindow(observer.withdraw);
+            job.showStatus(stoppedText(plan.kind));
+            return stop(RunEnd::Stopped, stoppedText(plan.kind));
+        }
+
+        PointResult r;
+        r.percentOfRange = point.percentOfRange;
+        r.input = point.input;
+        r.ohms = point.ohms;
+        r.applied = answer->reading.value_or(point.input);
+        r.expectedMa = expectedCurrentMa(plan.range, r.applied).value_or(0);
+        job.showStatus(
+            QStringLiteral("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
+        const Measurement m = measureSettled(job, plan.settle, [&job, &observer](double ma) {
+            if (observer.reading) job.onWindow([f = observer.reading, ma] { f(ma); });
+        });
+        if (m.outcome == Measured::Stopped) {
+            job.showStatus(stoppedText(plan.kind));
+            return stop(RunEnd::Stopped, stoppedText(plan.kind));
+        }
+        if (m.outcome == Measured::NoAmmeter) {
+            const QString text =
+                QStringLiteral("调试器的电流表没有应答，%1停止。请检查调试器的连接。").arg(name);
+            job.showStatus(text);
+            job.message(text);
+            return stop(RunEnd::Failed, text);
+        }
+        if (m.outcome == Measured::Unsettled) {
+            r.pass = false;
+            r.reason =
+                QStringLiteral("电流%1秒内没有稳定在%2 mA以内")
+                    .arg(numberText(plan.settle.limitMs / 1000.0), numberText(plan.settle.bandMa));
+        } else {
+            const PointError e = pointError(r.expectedMa, m.ma, plan.tolerancePercent);
+            r.measuredMa = m.ma;
+            r.errorMa = e.ma;
+            r.errorPercentSpan = e.percentSpan;
+            r.pass = e.pass;
+        }
+        result.points.push_back(r);
+        if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
+        job.setProgress(i + 1);
+    }
+    job.showStatus(
+        QStringLiteral("%1完成：%2。")
+            .arg(name, result.pass() ? QStringLiteral("合格") : QStringLiteral("不合格")));
+    job.setProgress(0);
+    return result;
+}
+
+}  // namespace vantor::verification

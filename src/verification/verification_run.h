@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "session/job.h"
+#include "verification/input_applier.h"
+#include "verification/plan.h"
+#include "verification/results.h"
+#include "verification/settling.h"
+
+// One verification run as the work of a bench session job: for each point the input is asked
+// for on the window, the loop current settles and is averaged, and the point is judged. It
+// sends only ammeter reads: nothing is written to the board.
+namespace vantor::verification {
+
+struct RunPlan {
+    RunKind kind = RunKind::AsFound;
+    Product product = Product::Pressure;
+    OutputRange range;
+    std::vector<TestPoint> points;
+    double tolerancePercent = kDefaultTolerancePercent;
+    SettleSettings settle;
+};
+
+// What the run tells the window; each runs on the window's thread.
+struct RunObserver {
+    // Asks for a point's input; the answer may come later.
+    std::function<void(const InputRequest&, std::function<void(const InputAnswer&)>)> ask;
+    // The run ended while the question was open.
+    std::function<void()> withdraw;
+    std::function<void(const PointResult&)> pointDone;
+    std::function<void(double ma)> reading;
+};
+
+// Runs the plan on the job; the result as it ended (the start time is now).
+RunResult runVerification(session::Job& job, const RunPlan& plan, const RunObserver& observer);
+
+}  // namespace vantor::verification
