@@ -150,8 +150,13 @@ void BenchSession::cancel() {
 bool BenchSession::waitUntilIdle(int timeoutMs) {
     if (idle()) return true;
     QEventLoop loop;
-    const auto ended = connect(this, &BenchSession::jobEnded, &loop, [this, &loop] {
-        if (idle()) loop.quit();
+    // Once no job is on its way the wait is over, even when a timer that falls due before the
+    // loop returns starts a live reading right after.
+    bool reached = false;
+    const auto ended = connect(this, &BenchSession::jobEnded, &loop, [this, &loop, &reached] {
+        if (!idle()) return;
+        reached = true;
+        loop.quit();
     });
     QTimer timer;
     if (timeoutMs >= 0) {
@@ -161,7 +166,7 @@ bool BenchSession::waitUntilIdle(int timeoutMs) {
     }
     if (!idle()) loop.exec();
     disconnect(ended);
-    return idle();
+    return reached || idle();
 }
 
 void BenchSession::close() {

@@ -59,7 +59,7 @@ class BenchSession : public QObject {
     // Whether a stop has been asked for the operation on its way (any thread).
     bool cancelRequested() const { return cancel_; }
     // Runs the window's events until no job is on its way; false when `timeoutMs` passed
-    // first.
+    // first. True also when a timer's live reading started right as the last job ended.
     bool waitUntilIdle(int timeoutMs = -1);
     // Closing the window: no job starts any more, the running one is asked to stop, and the
     // window's events run until it ended.

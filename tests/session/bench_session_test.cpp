@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <memory>
 #include <semaphore>
 #include <string>
@@ -140,6 +141,24 @@ TEST_F(BenchSessionTest, AJobAskedForWhileAnotherIsOnItsWayIsDroppedOrWaitsItsTu
     gate.release();
     ASSERT_TRUE(idle());
     EXPECT_EQ(ran, (std::vector<std::string>{"operation", "tick", "operation after the tick"}));
+}
+
+TEST_F(BenchSessionTest, WaitingForIdleEndsWithTheOperationEvenWhenATickStartsRightAfter) {
+    // A timer that falls due as the operation ends starts its live reading at once; the wait
+    // for the operation is over all the same.
+    Gate gate;
+    ASSERT_TRUE(session->start([&gate](Job&) { gate.pass(); }));
+    bool tickStarted = false;
+    QTimer::singleShot(0, [&] {
+        QObject::connect(session.get(), &BenchSession::jobEnded, [&] {
+            if (!tickStarted)
+                tickStarted = session->start([](Job&) {}, {}, BenchSession::Kind::Tick);
+        });
+        gate.release();
+    });
+    EXPECT_TRUE(session->waitUntilIdle(10000));
+    EXPECT_TRUE(tickStarted);
+    ASSERT_TRUE(idle());
 }
 
 TEST_F(BenchSessionTest, AStopIsSeenByTheRunningOperationOnlyAndCutsItsCancellableWaits) {
