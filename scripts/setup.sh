@@ -7,7 +7,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql postgresql
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick poppler-utils
   fonts-noto-cjk fonts-wqy-zenhei
 )
 missing=()
