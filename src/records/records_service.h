@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "records/record_store.h"
+#include "records/record_tables.h"
+#include "records/store_location.h"
+
+// The records store on a thread of its own, so that a slow or unreachable server never holds
+// the window: each call is queued to that thread in order, and its answer comes back on the
+// program's main thread, unless the `receiver` given with it is gone by then. The store is
+// opened with the first call.
+namespace vantor::records {
+
+class RecordsService {
+  public:
+    explicit RecordsService(StoreLocation location, StoreOptions options = {});
+    // Finishes what was queued, then closes the store.
+    ~RecordsService();
+    RecordsService(const RecordsService&) = delete;
+    RecordsService& operator=(const RecordsService&) = delete;
+
+    const StoreLocation& location() const { return location_; }
+
+    // An answer that arrives after `receiver` is gone is dropped.
+    void write(const CalibrationRecord& record, QObject* receiver,
+               std::function<void(const WriteResult&)> done);
+    void list(const RecordFilter& filter, QObject* receiver,
+              std::function<void(const RecordList&)> done);
+    // Runs the window's events until every queued call was answered; false on time-out.
+    bool waitUntilDone(int timeoutMs = 30000);
+
+  private:
+    struct Worker;
+    void post(std::function<void(Worker&)> work);
+    template <class Result>
+    void answer(const QPointer<QObject>& receiver, std::function<void(const Result&)> done,
+                Result result);
+
+    StoreLocation location_;
+    QThread thread_;
+    QObject* context_;  // lives on thread_
+    std::shared_ptr<Worker> worker_;
+    std::shared_ptr<std::atomic<int>> queued_;
+};
+
+}  // namespace vantor::records
