@@ -157,19 +157,6 @@ int configRead(const CliRequest& request, std::ostream& err) {
     return kExitOk;
 }
 
-// What write all leaves on the board for `written`: its own value where it writes one, and
-// the board's value before where it writes nothing.
-ParameterTexts expectedAfterWrite(const ParameterTexts& written, const ParameterTexts& before) {
-    ParameterTexts expected = written;
-    for (const editor::Parameter* p : editor::keptParameters()) {
-        if (const char* own = editor::writeAllOwnText(*p))
-            expected[p] = own;
-        else if (!p->has(editor::kOpWrite))
-            expected[p] = before.at(p);
-    }
-    return expected;
-}
-
 // Tells of the file's values that write all does not write.
 void noteUnwritten(const ParameterTexts& fromFile, const ParameterTexts& before,
                    const RegisterImage& image, std::ostream& err) {
@@ -211,8 +198,10 @@ int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err)
     }
     const auto after = readBoard(*bench, err);
     if (!after) return kExitBoardOrFile;
-    const auto rows = config::differences(expectedAfterWrite(fromFile, board),
-                                          config::textsFromImage(*after), *after);
+    const ParameterTexts expected =
+        editor::textsAfterWriteAll([&](const editor::Parameter& p) { return fromFile.at(&p); },
+                                   [&](const editor::Parameter& p) { return board.at(&p); });
+    const auto rows = config::differences(expected, config::textsFromImage(*after), *after);
     if (rows.empty()) return kExitOk;
     out << config::differencesTable(rows, "expected", "board");
     err << "vantor-cli: the board does not hold the values written\n";

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "config/csv_cell.h"
+#include "text/qt_string.h"
 
 namespace vantor::config {
 namespace {
@@ -15,9 +16,7 @@ using editor::ParameterClass;
 constexpr ParameterClass kClassOrder[] = {ParameterClass::Configuration,
                                           ParameterClass::Calibration, ParameterClass::Identity};
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using text::toQString;
 
 std::string textOf(const ParameterTexts& texts, const Parameter* p) {
     const auto found = texts.find(p);
@@ -54,12 +53,12 @@ QByteArray differencesCsv(const std::vector<Difference>& rows, const QString& le
                  .join(QLatin1Char(','));
     for (const auto& d : rows) {
         const Parameter& p = *d.parameter;
-        lines << QStringList{csvCell(qs(classTitle(p.kind))),
-                             csvCell(qs(p.key)),
-                             csvCell(qs(editor::displayName(p))),
-                             csvCell(qs(d.left)),
-                             csvCell(qs(d.right)),
-                             csvCell(qs(p.unit))}
+        lines << QStringList{csvCell(toQString(classTitle(p.kind))),
+                             csvCell(toQString(p.key)),
+                             csvCell(toQString(editor::displayName(p))),
+                             csvCell(toQString(d.left)),
+                             csvCell(toQString(d.right)),
+                             csvCell(toQString(p.unit))}
                      .join(QLatin1Char(','));
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";

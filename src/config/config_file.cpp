@@ -10,6 +10,7 @@
 
 #include "editor/field_codec.h"
 #include "text/number_text.h"
+#include "text/qt_string.h"
 
 namespace vantor::config {
 namespace {
@@ -31,9 +32,7 @@ const QString kValue = QStringLiteral("value");
 const QString kClass = QStringLiteral("class");
 const QString kUnit = QStringLiteral("unit");
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using text::toQString;
 
 QString quoted(const QString& key) {
     return QStringLiteral("“") + key + QStringLiteral("”");
@@ -96,7 +95,7 @@ std::optional<QString> valueProblem(const Parameter& p, double value, const std:
     if (isIntegerEncoding(p.encoding) && std::floor(value) != value)
         return QStringLiteral("不是整数");
     if (p.field == "Text_lvbo" && !editor::filterCoefficientInRange(typed))
-        return qs(editor::kFilterOutOfRangeMessage);
+        return toQString(editor::kFilterOutOfRangeMessage);
     const auto encoded = editor::encodeForWrite(p, typed, image);
     if (!encoded.value) {
         switch (encoded.error) {
@@ -136,7 +135,7 @@ MadeConfiguration makeConfiguration(const ParameterTexts& texts,
         const auto canonical = canonicalText(*p, text, image);
         if (!canonical)
             return {std::nullopt, QStringLiteral("“%1”的值“%2”不是有效的值，没有保存。")
-                                      .arg(qs(editor::displayName(*p)), qs(text))};
+                                      .arg(toQString(editor::displayName(*p)), toQString(text))};
         out.texts[p] = *canonical;
     }
     return {std::move(out), {}};
@@ -147,9 +146,9 @@ QByteArray toJson(const BoardConfiguration& configuration) {
     for (const auto& [p, text] : configuration.texts) {
         QJsonObject entry;
         entry[kValue] = jsonNumber(text);
-        entry[kClass] = qs(classKey(p->kind));
-        if (!p->unit.empty()) entry[kUnit] = qs(p->unit);
-        parameters[qs(p->key)] = entry;
+        entry[kClass] = toQString(classKey(p->kind));
+        if (!p->unit.empty()) entry[kUnit] = toQString(p->unit);
+        parameters[toQString(p->key)] = entry;
     }
     QJsonObject root;
     root[kFormat] = QString::fromLatin1(kFormatName);
@@ -157,8 +156,8 @@ QByteArray toJson(const BoardConfiguration& configuration) {
     root[kProgram] = configuration.program;
     root[kSavedAt] = configuration.savedAt.toUTC().toString(Qt::ISODate);
     root[kProductType] =
-        parameters[qs(editor::findByField("ComboBox_type")->key)].toObject()[kValue];
-    root[kBoardId] = parameters[qs(editor::findByField("Text_id")->key)].toObject()[kValue];
+        parameters[toQString(editor::findByField("ComboBox_type")->key)].toObject()[kValue];
+    root[kBoardId] = parameters[toQString(editor::findByField("Text_id")->key)].toObject()[kValue];
     root[kParameters] = parameters;
     root[kBlock] = blockRows(configuration.block);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -218,7 +217,7 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
             return refused(QStringLiteral("配置文件中有未知的参数%1。").arg(quoted(key)));
     }
     for (const Parameter* p : editor::keptParameters()) {
-        const QString key = qs(p->key);
+        const QString key = toQString(p->key);
         if (!parameters.contains(key))
             return refused(QStringLiteral("配置文件缺少参数%1。").arg(quoted(key)));
         const QJsonValue entryValue = parameters.value(key);
@@ -232,21 +231,23 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
         if (!entry.contains(kValue))
             return refused(
                 QStringLiteral("配置文件中参数%1缺少键%2。").arg(quoted(key), quoted(kValue)));
-        if (entry.contains(kUnit) && entry.value(kUnit).toString() != qs(p->unit))
+        if (entry.contains(kUnit) && entry.value(kUnit).toString() != toQString(p->unit))
             return refused(
                 QStringLiteral("配置文件中参数%1的单位%2不对，应为“%3”。")
-                    .arg(quoted(key), quoted(entry.value(kUnit).toString()), qs(p->unit)));
-        if (entry.contains(kClass) && entry.value(kClass).toString() != qs(classKey(p->kind)))
+                    .arg(quoted(key), quoted(entry.value(kUnit).toString()), toQString(p->unit)));
+        if (entry.contains(kClass) &&
+            entry.value(kClass).toString() != toQString(classKey(p->kind)))
             return refused(QStringLiteral("配置文件中参数%1的类别%2不对，应为“%3”。")
                                .arg(quoted(key), quoted(entry.value(kClass).toString()),
-                                    qs(classKey(p->kind))));
+                                    toQString(classKey(p->kind))));
         const QJsonValue value = entry.value(kValue);
         if (!value.isDouble())
             return refused(QStringLiteral("配置文件中参数%1的值不是数字。").arg(quoted(key)));
         const std::string typed = typedText(value.toDouble());
         if (const auto problem = valueProblem(*p, value.toDouble(), typed, image))
             return refused(QStringLiteral("配置文件中参数%1（%2）的值%3无效：%4。")
-                               .arg(quoted(key), qs(editor::displayName(*p)), qs(typed), *problem));
+                               .arg(quoted(key), toQString(editor::displayName(*p)),
+                                    toQString(typed), *problem));
         out.texts[p] = *canonicalText(*p, typed, image);
     }
     // The copies at the top must agree with the parameters they repeat.
@@ -256,7 +257,7 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
         const QJsonValue copy = root.value(copyKey);
         if (!copy.isDouble() || copy.toDouble() != jsonNumber(out.texts[p]))
             return refused(QStringLiteral("配置文件中%1与参数%2的值不一致。")
-                               .arg(quoted(copyKey), quoted(qs(p->key))));
+                               .arg(quoted(copyKey), quoted(toQString(p->key))));
     }
     return {std::move(out), {}};
 }

@@ -31,15 +31,12 @@
 #include "shell/status_panels.h"
 #include "shell/text_fit.h"
 #include "shell/window_model.h"
+#include "text/qt_string.h"
 #include "uikit/window_context.h"
 
 namespace vantor::shell {
 
 namespace {
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Reads a JSON string starting at `from` (a double quote); sets `end` past its closing quote.
 std::optional<QString> readQuoted(const QString& s, qsizetype from, qsizetype& end) {
@@ -411,7 +408,7 @@ ScriptRunner::Outcome ScriptRunner::resize(const QString& width, const QString& 
 ScriptRunner::Outcome ScriptRunner::dump(const QStringList& names) {
     QStringList list = names;
     if (list.isEmpty())
-        for (const auto& d : windowModel()) list << qs(d.name);
+        for (const auto& d : windowModel()) list << text::toQString(d.name);
     for (const QString& name : list)
         if (!control(name) || name == window_.objectName())
             return fail(QStringLiteral("no control named %1 to dump").arg(name));

@@ -20,6 +20,7 @@
 
 #include "shell/status_panels.h"
 #include "shell/tab_control.h"
+#include "text/qt_string.h"
 
 namespace vantor::shell {
 
@@ -336,9 +337,7 @@ std::vector<ControlDef> makeModel() {
     return m;
 }
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using text::toQString;
 
 QFont lookFont(Look look, const QFont& base) {
     auto font = [](const char* family, double pt, bool bold = false) {
@@ -427,15 +426,15 @@ QWidget* createWidget(const ControlDef& d, QWidget* parent) {
             return box;
         }
         case Kind::Frame:
-            return new QGroupBox(qs(d.text), parent);
+            return new QGroupBox(toQString(d.text), parent);
         case Kind::Label: {
-            auto* l = new QLabel(qs(d.text), parent);
+            auto* l = new QLabel(toQString(d.text), parent);
             l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             l->setWordWrap(d.height >= 500);
             return l;
         }
         case Kind::TextBox: {
-            auto* e = new QLineEdit(qs(d.text), parent);
+            auto* e = new QLineEdit(toQString(d.text), parent);
             if (d.look == Look::Amp) e->setAlignment(Qt::AlignCenter);
             showStartOfNewTexts(*e);
             return e;
@@ -449,7 +448,7 @@ QWidget* createWidget(const ControlDef& d, QWidget* parent) {
             return c;
         }
         case Kind::Button:
-            return new QPushButton(qs(d.text), parent);
+            return new QPushButton(toQString(d.text), parent);
         case Kind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
             bar->setRange(0, 100);
@@ -553,26 +552,26 @@ void buildControls(QWidget& window) {
     QHash<QString, QObject*> byName;
     byName.insert(QStringLiteral("frmTest"), &window);
     for (const auto& d : windowModel()) {
-        QObject* parentObject = byName.value(qs(d.parent));
+        QObject* parentObject = byName.value(toQString(d.parent));
         auto* parent = qobject_cast<QWidget*>(parentObject);
         if (d.kind == Kind::Timer) {
             auto* t = new QTimer(parentObject);
-            t->setObjectName(qs(d.name));
+            t->setObjectName(toQString(d.name));
             if (d.intervalMs > 0) t->setInterval(d.intervalMs);
-            byName.insert(qs(d.name), t);
+            byName.insert(toQString(d.name), t);
             continue;
         }
         QWidget* w = createWidget(d, parent);
-        w->setObjectName(qs(d.name));
+        w->setObjectName(toQString(d.name));
         w->setGeometry(pixels(d));
         if (d.look != Look::Plain) setControlFont(*w, lookFont(d.look, window.font()));
         if (const QString style = lookStyle(d.look, d.kind); !style.isEmpty())
             w->setStyleSheet(style);
-        if (!d.tooltip.empty()) w->setToolTip(qs(d.tooltip));
+        if (!d.tooltip.empty()) w->setToolTip(toQString(d.tooltip));
         if (d.graphical) w->setProperty("graphical", true);
         if (d.disabled) w->setEnabled(false);
         if (d.hidden) w->setVisible(false);
-        byName.insert(qs(d.name), w);
+        byName.insert(toQString(d.name), w);
     }
     // Controls later in the model lie above earlier ones; the pages above the tab strip's pane,
     // the progress bar above the tab control's lower edge.

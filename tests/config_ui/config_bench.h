@@ -19,60 +19,27 @@
 
 #include "config/ui/changed_fields.h"
 #include "config/ui/config_window.h"
-#include "core/clock.h"
-#include "core/prompter.h"
-#include "core/random_source.h"
-#include "core/status_sink.h"
 #include "editor/parameter_map.h"
-#include "link/catalogue_port_provider.h"
-#include "session/bench_session.h"
-#include "shell/frames.h"
-#include "shell/main_window.h"
-#include "shell/status_panels.h"
 #include "sim/board.h"
 #include "sim/debugger.h"
-#include "sim/pty_host.h"
-#include "support/qt_application.h"
-#include "uikit/window_context.h"
+#include "support/pty_window.h"
+#include "text/qt_string.h"
 
 namespace vantor::testing {
 
 // The whole window, connected to a simulated debugger and board on a pseudo-terminal, in real
 // time, with recording message boxes and questions; files go to a private folder.
-class ConfigBench : public ::testing::Test {
+class ConfigBench : public PtyWindow {
   protected:
     static constexpr int kBenchPort = 6;
 
-    ConfigBench() {
-        application();
-        std::string error;
-        EXPECT_TRUE(host.start({portsDir.path().toStdString(), kBenchPort}, error)) << error;
-        window = std::make_unique<shell::FrmTest>();
-        shell::startUp(*window);
-        progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
-        session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
-                                                          prompter);
-        context =
-            std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *session});
-        shell::installFrames(*context);
+    ConfigBench() : PtyWindow(kBenchPort) {
         window->setEndAction([this] { ++endActions; });
         configWindow = window->findChild<ui::ConfigWindow*>();
         changed = window->findChild<ui::ChangedFields*>();
         click("Command1_find_com");
     }
-    // As the program does: the window and its frames go first, then the context and the
-    // session they use.
-    ~ConfigBench() override {
-        session->close();
-        window.reset();
-        context.reset();
-        session.reset();
-    }
 
-    template <class T>
-    T* find(const std::string& name) const {
-        return context->find<T>(QString::fromStdString(name));
-    }
     void click(const std::string& name) {
         find<QAbstractButton>(name)->click();
         ASSERT_TRUE(session->waitUntilIdle(120000)) << name << " never ended";
@@ -137,12 +104,11 @@ class ConfigBench : public ::testing::Test {
     std::map<std::string, std::string> fieldSnapshot() const {
         std::map<std::string, std::string> out;
         for (const editor::Parameter* p : editor::keptParameters()) {
-            const QString name = QString::fromUtf8(p->field.data(), p->field.size());
+            const QString name = text::toQString(p->field);
             if (auto* edit = window->findChild<QLineEdit*>(name))
                 out[std::string(p->field)] = edit->text().toStdString();
             if (!p->list.empty()) {
-                auto* box = window->findChild<QComboBox*>(
-                    QString::fromUtf8(p->list.data(), p->list.size()));
+                auto* box = window->findChild<QComboBox*>(text::toQString(p->list));
                 out[std::string(p->list) + " list"] =
                     std::to_string(box->currentIndex()) + " " + box->currentText().toStdString();
             }
@@ -201,20 +167,7 @@ class ConfigBench : public ::testing::Test {
         return out;
     }
 
-    QTemporaryDir portsDir;
-    QTemporaryDir emptyDevRoot;  // keeps the machine's own serial devices out of the catalogue
     QTemporaryDir dir;
-    sim::PtyHost host;
-    SteadyClock clock;
-    StdRandomSource random{7};
-    RecordingStatusSink status;
-    RecordingPrompter prompter;
-    link::CataloguePortProvider ports{
-        link::CatalogueOptions{portsDir.path().toStdString(), emptyDevRoot.path().toStdString()}};
-    std::unique_ptr<shell::FrmTest> window;
-    std::unique_ptr<shell::ProgressBarSink> progress;
-    std::unique_ptr<session::BenchSession> session;
-    std::unique_ptr<ui::WindowContext> context;
     ui::ConfigWindow* configWindow = nullptr;
     ui::ChangedFields* changed = nullptr;
     int endActions = 0;

@@ -16,60 +16,22 @@
 #include <mutex>
 #include <thread>
 
-#include "core/clock.h"
-#include "core/prompter.h"
-#include "core/random_source.h"
-#include "core/status_sink.h"
-#include "link/catalogue_port_provider.h"
 #include "link/link.h"
 #include "link/tables.h"
-#include "session/bench_session.h"
 #include "session/link_texts.h"
-#include "shell/frames.h"
-#include "shell/main_window.h"
-#include "shell/status_panels.h"
-#include "sim/pty_host.h"
 #include "support/looks.h"
-#include "support/qt_application.h"
-#include "uikit/window_context.h"
+#include "support/pty_window.h"
 
 namespace vantor::testing {
 namespace {
 
 constexpr int kBenchPort = 4;
 
-class PortFramePtyTest : public ::testing::Test {
+class PortFramePtyTest : public PtyWindow {
   protected:
-    PortFramePtyTest() {
-        application();
-        std::string error;
-        host.start({portsDir.path().toStdString(), kBenchPort}, error);
-        window = std::make_unique<shell::FrmTest>();
-        shell::startUp(*window);
-        progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
-        session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
-                                                          prompter);
-        context =
-            std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *session});
-        shell::installFrames(*context);
-    }
-    ~PortFramePtyTest() override {
-        session->close();
-        context.reset();
-        window.reset();
-        session.reset();
-    }
+    PortFramePtyTest() : PtyWindow(kBenchPort) {}
 
-    QString text(const char* name) const {
-        return context->find<QLineEdit>(QString::fromLatin1(name))->text();
-    }
-    void click(const char* name) {
-        context->find<QPushButton>(QString::fromLatin1(name))->click();
-        ASSERT_TRUE(session->waitUntilIdle(60000));
-    }
-    QPushButton* button(const char* name) const {
-        return context->find<QPushButton>(QString::fromLatin1(name));
-    }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
     bool statusShown(const std::string& text) const {
         const auto& h = status.history();
         return std::find(h.begin(), h.end(), text) != h.end();
@@ -84,20 +46,6 @@ class PortFramePtyTest : public ::testing::Test {
     }
 
     const std::string kReadDone = "数据读取更新完毕。";
-
-    QTemporaryDir portsDir;
-    QTemporaryDir emptyDevRoot;  // keeps the machine's own serial devices out of the catalogue
-    sim::PtyHost host;
-    SteadyClock clock;
-    StdRandomSource random{7};
-    RecordingStatusSink status;
-    RecordingPrompter prompter;
-    link::CataloguePortProvider ports{
-        link::CatalogueOptions{portsDir.path().toStdString(), emptyDevRoot.path().toStdString()}};
-    std::unique_ptr<shell::FrmTest> window;
-    std::unique_ptr<shell::ProgressBarSink> progress;
-    std::unique_ptr<session::BenchSession> session;
-    std::unique_ptr<ui::WindowContext> context;
 };
 
 TEST_F(PortFramePtyTest, ScanFindsTheBenchAndTheConsoleTalksToIt) {

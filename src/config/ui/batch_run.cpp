@@ -1,25 +1,18 @@
 #include "config/ui/batch_run.h"
 
 #include <QStringList>
-#include <algorithm>
 #include <memory>
 
 #include "config/comparison.h"
 #include "config/ui/field_texts.h"
+#include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
-#include "editor/ui/field_access.h"
 #include "editor/ui/read_write_all.h"
 
 namespace vantor::ui {
 namespace {
 
 constexpr config::ClassSelection kConfigurationOnly{true, false, false};
-
-bool writtenByWriteAll(const editor::Parameter& p) {
-    const auto order = editor::writeAllOrder();
-    return std::any_of(order.begin(), order.end(),
-                       [&p](const editor::WriteStep& s) { return s.parameter == &p; });
-}
 
 }  // namespace
 
@@ -62,22 +55,14 @@ void BatchRun::stepEnded() {
         return;
     }
     // What the board must hold afterwards: what write all takes from the fields, its own
-    // values where it writes one, and the board's own where it writes none (the reference
-    // voltage goes to the board only with the hardware parameters).
+    // values where it writes one, and the board's own where it writes none.
     const registers::RegisterImage before = context_.session().image();
     putIntoFields(context_, template_->texts, kConfigurationOnly);
     const config::ParameterTexts fields = currentFieldTexts(context_);
     const config::ParameterTexts board = config::textsFromImage(before);
-    expected_.clear();
-    for (const editor::Parameter* p : editor::keptParameters()) {
-        if (p->kind != editor::ParameterClass::Configuration) continue;
-        if (!writtenByWriteAll(*p))
-            expected_[p] = board.at(p);
-        else if (const char* own = editor::writeAllOwnText(*p))
-            expected_[p] = own;
-        else
-            expected_[p] = fields.at(p);
-    }
+    expected_ =
+        editor::textsAfterWriteAll([&](const editor::Parameter& p) { return fields.at(&p); },
+                                   [&](const editor::Parameter& p) { return board.at(&p); });
     step_ = Step::Writing;
     wentThrough_ = false;
     readWrite_.writeAll();

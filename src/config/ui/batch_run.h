@@ -43,7 +43,8 @@ class BatchRun : public QObject {
     std::optional<config::BoardConfiguration> template_;
     Step step_ = Step::Idle;
     bool wentThrough_ = false;
-    config::ParameterTexts expected_;  // the configuration the board must hold after the write
+    config::ParameterTexts expected_;  // what the board must hold after the write (its
+                                       // configuration is compared)
     int done_ = 0;
     int failed_ = 0;
 };

@@ -94,6 +94,20 @@ const char* writeAllOwnText(const Parameter& p) {
     return p.field == "Text_clear" ? "0" : nullptr;
 }
 
+std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter& written,
+                                                           const TextOfParameter& before) {
+    std::map<const Parameter*, std::string> texts;
+    for (const Parameter* p : keptParameters()) {
+        if (!p->has(kOpWrite))
+            texts[p] = before(*p);
+        else if (const char* own = writeAllOwnText(*p))
+            texts[p] = own;
+        else
+            texts[p] = written(*p);
+    }
+    return texts;
+}
+
 std::vector<PlannedWrite> planWriteAll(const TextOfParameter& textOf,
                                        const registers::RegisterImage& image) {
     std::vector<PlannedWrite> writes;

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
@@ -66,6 +68,13 @@ std::vector<PlannedWrite> planWriteAll(const TextOfParameter& textOf,
 // What write all leaves in a register it writes with a value of its own (the zero-clear value
 // is written as 0); nullptr for the others.
 const char* writeAllOwnText(const Parameter& p);
+
+// What write all leaves in each kept parameter's register: its own value where it writes one
+// (writeAllOwnText), the holder's text (`written`) where it writes the holder's, and the text
+// the board held before (`before`) where it writes none (the reference voltage goes to the
+// board only with the hardware parameters).
+std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter& written,
+                                                           const TextOfParameter& before);
 
 enum class WriteAllOutcome {
     Saved,        // every write answered "OK" and the board confirmed the save

@@ -2,26 +2,24 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "editor/field_codec.h"
+#include "text/qt_string.h"
 
 namespace vantor::ui {
 namespace {
 
 using editor::Parameter;
 
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+using text::toQString;
 
 bool isListWithoutTwin(const Parameter& p) {
     return !p.list.empty() && p.list == p.field;
 }
 
 QComboBox* listBox(WindowContext& context, const Parameter& p) {
-    return p.list.empty() ? nullptr : context.find<QComboBox>(qs(p.list));
+    return p.list.empty() ? nullptr : context.find<QComboBox>(toQString(p.list));
 }
 
 // A list box shows its chosen item's text, or nothing while no item is chosen; anything else
@@ -39,7 +37,7 @@ bool isUnusedPoint(WindowContext& context, const Parameter& p) {
 }  // namespace
 
 QString fieldName(const Parameter& p) {
-    return qs(p.field);
+    return toQString(p.field);
 }
 
 std::string textForWrite(WindowContext& context, const Parameter& p) {
@@ -73,7 +71,7 @@ void fillFromImage(WindowContext& context, const Parameter& p,
                    const registers::RegisterImage& image) {
     QComboBox* box = listBox(context, p);
     if (!isListWithoutTwin(p)) {
-        context.find<QLineEdit>(fieldName(p))->setText(qs(editor::fieldText(p, image)));
+        context.find<QLineEdit>(fieldName(p))->setText(toQString(editor::fieldText(p, image)));
     } else {
         const int stored = image[p.address];
         choosePosition(*box, stored < box->count() ? stored : -1);
@@ -96,7 +94,7 @@ void setFieldText(WindowContext& context, const Parameter& p, const std::string&
 
 QWidget* focusTarget(WindowContext& context, const Parameter& p) {
     if (p.isConstantZero()) return nullptr;
-    return context.find<QWidget>(qs(p.list.empty() ? p.field : p.list));
+    return context.find<QWidget>(toQString(p.list.empty() ? p.field : p.list));
 }
 
 PlannedWrite planWrite(WindowContext& context, const Parameter& p,

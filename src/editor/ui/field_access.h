@@ -1,10 +1,8 @@
 #pragma once
-#include <QPointer>
 #include <QString>
 #include <optional>
 #include <string>
 
-#include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "registers/register_image.h"
@@ -12,7 +10,6 @@
 #include "uikit/window_context.h"
 
 class QTimer;
-class QPushButton;
 class QWidget;
 
 // How the editor's operations reach a parameter's window field: the text it holds for a

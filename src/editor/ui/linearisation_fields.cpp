@@ -5,15 +5,14 @@
 #include <QPushButton>
 
 #include "editor/parameter_map.h"
+#include "text/qt_string.h"
 
 namespace vantor::ui {
 namespace {
 
 constexpr int kFewestPointsPosition = 1;  // the item "2"
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using text::toQString;
 
 }  // namespace
 
@@ -28,9 +27,9 @@ LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent
       outputHigh_(context.find<QLineEdit>(QStringLiteral("Text_iuh"))) {
     for (int i = 0; i < calibration::kPointCount; ++i) {
         points_[static_cast<std::size_t>(i)] = {
-            context.find<QLineEdit>(qs(editor::standardValueField(i))),
-            context.find<QLineEdit>(qs(editor::acquiredValueField(i))),
-            context.find<QPushButton>(qs(editor::acquireButton(i)))};
+            context.find<QLineEdit>(toQString(editor::standardValueField(i))),
+            context.find<QLineEdit>(toQString(editor::acquiredValueField(i))),
+            context.find<QPushButton>(toQString(editor::acquireButton(i)))};
     }
     connect(count_, &QComboBox::currentIndexChanged, this, [this] { pointCountChanged(); });
     connect(context.find<QPushButton>(QStringLiteral("Command_jfd")), &QPushButton::clicked, this,
@@ -67,7 +66,8 @@ void LinearisationFields::distribute(int position) {
                                                          rangeHigh_->text().toStdString(), position,
                                                          productType_->currentIndex());
     if (!texts) return;
-    for (std::size_t i = 0; i < texts->size(); ++i) points_[i].standard->setText(qs((*texts)[i]));
+    for (std::size_t i = 0; i < texts->size(); ++i)
+        points_[i].standard->setText(toQString((*texts)[i]));
 }
 
 }  // namespace vantor::ui

@@ -5,6 +5,7 @@
 
 #include "editor/parameter_map.h"
 #include "text/number_text.h"
+#include "text/qt_string.h"
 
 namespace vantor::ui {
 namespace {
@@ -29,12 +30,11 @@ ListFields::ListFields(WindowContext& context, QObject* parent)
       limitLow_(context.find<QLineEdit>(QStringLiteral("Text_xfl"))),
       limitHigh_(context.find<QLineEdit>(QStringLiteral("Text_xfh"))) {
     for (const auto& l : editor::listFields()) {
-        auto* list = context.find<QComboBox>(QString::fromUtf8(l.name.data(), l.name.size()));
+        auto* list = context.find<QComboBox>(text::toQString(l.name));
         connect(list, &QComboBox::editTextChanged, this,
                 [list](const QString& text) { textTyped(list, text); });
         if (l.twin.empty()) continue;
-        pairs_.push_back(
-            {list, context.find<QLineEdit>(QString::fromUtf8(l.twin.data(), l.twin.size()))});
+        pairs_.push_back({list, context.find<QLineEdit>(text::toQString(l.twin))});
     }
     for (const Pair& pair : pairs_) {
         connect(pair.twin, &QLineEdit::textChanged, this, [this, pair] { twinChanged(pair); });

@@ -9,9 +9,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "editor/ui/field_access.h"
-#include "link/debugger_commands.h"
 #include "registers/ui/register_grid.h"
-#include "session/board_steps.h"
 
 namespace vantor::ui {
 namespace {
