@@ -206,18 +206,45 @@ TEST_F(RecordsWindowTest, OpeningARecordShowsItsRunsPointsAndAuditTrail) {
     EXPECT_TRUE(table->item(1, 0)->isSelected());
 }
 
-TEST_F(RecordsWindowTest, TheOpenButtonShowsTheSelectedRecordOrAsksForOne) {
+TEST_F(RecordsWindowTest, TheOpenButtonShowsTheSelectedRecordTheNewestAtFirst) {
+    search();
+    auto* table = find<QTableWidget>("Table_records");
+    EXPECT_TRUE(table->item(0, 0)->isSelected());
+    EXPECT_TRUE(details().isEmpty());
+    find<QPushButton>("Command_record_open")->click();
+    const auto idOf = [this](int row) {
+        return recordsWindow->records()[static_cast<std::size_t>(row)].id.toString(
+            QUuid::WithoutBraces);
+    };
+    EXPECT_TRUE(details().contains(idOf(0)));
+    table->selectRow(3);
+    find<QPushButton>("Command_record_open")->click();
+    EXPECT_TRUE(details().contains(idOf(3)));
+    // A refresh keeps the opened record selected, also after another row was clicked.
+    table->selectRow(2);
+    recordsWindow->refresh();
+    settle();
+    EXPECT_TRUE(table->item(3, 0)->isSelected());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+}
+
+TEST_F(RecordsWindowTest, TheOpenButtonAsksForARecordWhenNoneIsListed) {
+    setText("Text_records_board", QStringLiteral("B-999"));
     search();
     find<QPushButton>("Command_record_open")->click();
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先在列表中选择一条记录。"});
     EXPECT_TRUE(details().isEmpty());
-    find<QTableWidget>("Table_records")->selectRow(3);
-    find<QPushButton>("Command_record_open")->click();
-    EXPECT_TRUE(details().contains(recordsWindow->records()[3].id.toString(QUuid::WithoutBraces)));
-    // A refresh keeps the opened record selected.
-    recordsWindow->refresh();
-    settle();
-    EXPECT_TRUE(find<QTableWidget>("Table_records")->item(3, 0)->isSelected());
+}
+
+TEST_F(RecordsWindowTest, ASelectedRecordStaysSelectedAcrossSearches) {
+    search();
+    find<QTableWidget>("Table_records")->selectRow(2);  // B-200 of November 10th
+    const QUuid id = recordsWindow->records()[2].id;
+    setText("Text_records_board", QStringLiteral("B-200"));
+    search();
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(recordsWindow->records()[1].id, id);
+    EXPECT_TRUE(find<QTableWidget>("Table_records")->item(1, 0)->isSelected());
 }
 
 TEST_F(RecordsWindowTest, ExportWritesTheListedRecordsAsCsv) {

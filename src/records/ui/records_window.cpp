@@ -84,6 +84,19 @@ QString localTime(const QDateTime& utc) {
     return utc.isValid() ? utc.toLocalTime().toString(kTimeFormat) : QStringLiteral("—");
 }
 
+// When the record was made: the station's local time with its offset, and this machine's
+// local time first where that differs (the list shows the machine's).
+QString recordedText(const CalibrationRecord& r) {
+    const QDateTime station = r.recorded.toOffsetFromUtc(r.utcOffsetSeconds);
+    const QString stationText =
+        QStringLiteral("%1（%2）")
+            .arg(station.toString(kTimeFormat), offsetText(r.utcOffsetSeconds));
+    const QDateTime local = r.recorded.toLocalTime();
+    if (local.offsetFromUtc() == r.utcOffsetSeconds) return stationText;
+    return QStringLiteral("%1（本机，%2）；工位当地 %3")
+        .arg(local.toString(kTimeFormat), offsetText(local.offsetFromUtc()), stationText);
+}
+
 QString runTitle(records::RunKind kind) {
     return kind == records::RunKind::AsFound ? QStringLiteral("来料校验（as found）")
                                              : QStringLiteral("出厂校验（as left）");
@@ -95,7 +108,9 @@ QString verdict(bool passed) {
         .arg(colour, passed ? kPass : kFail);
 }
 
-QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows) {
+// A table; the first `numeric` columns are numbers, aligned to the right.
+QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows,
+                  int numeric = 0) {
     QString out = QStringLiteral(
         "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
         "style=\"border-collapse:collapse\"><tr>");
@@ -103,7 +118,10 @@ QString tableHtml(const QStringList& headers, const std::vector<QStringList>& ro
     out += QStringLiteral("</tr>");
     for (const QStringList& row : rows) {
         out += QStringLiteral("<tr>");
-        for (const QString& cell : row) out += QStringLiteral("<td>%1</td>").arg(cell);
+        for (int c = 0; c < row.size(); ++c)
+            out += (c < numeric ? QStringLiteral("<td align=\"right\">%1</td>")
+                                : QStringLiteral("<td>%1</td>"))
+                       .arg(row[c]);
         out += QStringLiteral("</tr>");
     }
     return out + QStringLiteral("</table>");
@@ -116,15 +134,11 @@ QString recordHtml(const CalibrationRecord& r) {
                       .arg(html(QStringLiteral("板卡")), html(r.boardId), html(r.productType),
                            verdict(r.passed()));
 
-    const QDateTime station = r.recorded.toOffsetFromUtc(r.utcOffsetSeconds);
     const QString due = r.reference.certificateDue.isValid()
                             ? r.reference.certificateDue.toString(kDateFormat)
                             : QStringLiteral("—");
     const std::pair<QString, QString> fields[] = {
-        {QStringLiteral("记录时间"),
-         html(QStringLiteral("%1（本机时间）；工位 %2（%3）；UTC %4")
-                  .arg(localTime(r.recorded), station.toString(kTimeFormat),
-                       offsetText(r.utcOffsetSeconds), r.recorded.toUTC().toString(kTimeFormat)))},
+        {QStringLiteral("记录时间"), html(recordedText(r))},
         {QStringLiteral("输出范围"),
          html(QStringLiteral("4 mA = %1%3，20 mA = %2%3")
                   .arg(numberText(r.range.zero), numberText(r.range.fullScale), unit))},
@@ -172,7 +186,7 @@ QString recordHtml(const CalibrationRecord& r) {
             tableHtml({QStringLiteral("输入") + unit, QStringLiteral("标准值") + unit,
                        QStringLiteral("期望 mA"), QStringLiteral("实测 mA"),
                        QStringLiteral("误差 mA"), QStringLiteral("误差 %"), QStringLiteral("结果")},
-                      rows);
+                      rows, 6);
     }
 
     out += QStringLiteral("<h4>写入记录（审计）</h4>");
@@ -253,6 +267,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
     table_->setMinimumHeight(120);
     status_ = named<QLabel>("Label_records_status");
     status_->setWordWrap(true);
@@ -440,6 +455,12 @@ void RecordsWindow::showList(const records::RecordList& answer) {
         emit listed();
         return;
     }
+    // The record selected before stays selected; the opened one first, else the newest.
+    QUuid keep = shownId_;
+    if (keep.isNull()) {
+        const int selected = selectedRow();
+        if (selected >= 0) keep = records_[static_cast<std::size_t>(selected)].id;
+    }
     records_ = answer.records;
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(records_.size()));
@@ -458,8 +479,9 @@ void RecordsWindow::showList(const records::RecordList& answer) {
             if (c == Station || c == Operator || c == Product) item->setToolTip(cells[c]);
             table_->setItem(row, c, item);
         }
-        if (!shownId_.isNull() && r.id == shownId_) reselect = row;
+        if (!keep.isNull() && r.id == keep) reselect = row;
     }
+    if (reselect < 0 && !records_.empty()) reselect = 0;
     if (reselect >= 0) table_->selectRow(reselect);
     status_->setText(records_.empty() ? QStringLiteral("没有符合条件的记录。")
                                       : QStringLiteral("共 %1 条记录。").arg(records_.size()));
