@@ -112,17 +112,27 @@ ParseResult fillCommand(CliRequest request, const std::vector<std::string>& word
     }
 
     if (name == "records") {
-        const std::string sub = args.size() == 1 ? args[0] : std::string();
-        if (sub == "list") {
+        const std::string sub = args.empty() ? std::string() : args[0];
+        if (sub == "certificate") {
+            if (args.size() != 2)
+                return fail(
+                    "records certificate takes 1 argument: records certificate ID --out FILE.pdf "
+                    "(the record's id as records list shows it)");
+            request.command = Command::RecordsCertificate;
+            request.recordId = args[1];
+            return {request, {}};
+        }
+        if (sub == "list" && args.size() == 1) {
             request.command = Command::RecordsList;
-        } else if (sub == "export") {
+        } else if (sub == "export" && args.size() == 1) {
             request.command = Command::RecordsExport;
-        } else if (sub == "sync") {
+        } else if (sub == "sync" && args.size() == 1) {
             request.command = Command::RecordsSync;
         } else {
             return fail(
-                "records takes list, export or sync: records list [--board ID] [--since DATE] "
-                "[--format csv|json], records export --out FILE, records sync");
+                "records takes list, export or sync, or certificate ID: records list [--board ID] "
+                "[--since DATE] [--format csv|json], records export --out FILE, records sync, "
+                "records certificate ID --out FILE.pdf");
         }
         return {request, {}};
     }
@@ -341,15 +351,18 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return fail(
             "--timeout applies to send only; the other commands use the program's own "
             "time-outs");
-    if (parser.isSet(out) && command != Command::ConfigRead && command != Command::RecordsExport)
-        return fail("--out applies to config read and records export only");
+    if (parser.isSet(out) && command != Command::ConfigRead && command != Command::RecordsExport &&
+        command != Command::RecordsCertificate)
+        return fail("--out applies to config read, records export and records certificate only");
     if (command == Command::ConfigRead && !parser.isSet(out))
         return fail("config read needs --out FILE");
     if (command == Command::RecordsExport && !parser.isSet(out))
         return fail("records export needs --out FILE");
-    const bool recordsCommand = command == Command::RecordsList ||
-                                command == Command::RecordsExport ||
-                                command == Command::RecordsSync;
+    if (command == Command::RecordsCertificate && !parser.isSet(out))
+        return fail("records certificate needs --out FILE.pdf");
+    const bool recordsCommand =
+        command == Command::RecordsList || command == Command::RecordsExport ||
+        command == Command::RecordsSync || command == Command::RecordsCertificate;
     if (parser.isSet(records) && !recordsCommand)
         return fail("--records applies to the records commands only");
     for (const auto& option : {board, since, resultOption})
@@ -404,6 +417,11 @@ Commands:
                      writes the records as CSV (one line per point) to FILE
   records sync       sends the records waiting in the local outbox to the PostgreSQL server
                      of --records
+  records certificate ID --out FILE.pdf
+                     writes the calibration certificate of the record ID (its id as records
+                     list shows it) as a PDF file (A4, Chinese): the record's data, each run's
+                     points and result, a plot of the errors and the audit trail. Needs no
+                     display
 
 Options:
   --port N           use port N (1..255) of the catalogue; port 1 when neither --port nor
@@ -411,7 +429,7 @@ Options:
   --ports DIR        folder of comN links that pin port numbers (default: $VANTOR_PORTS_DIR)
   --device PATH      use the serial device PATH directly
   --timeout MS       reply time-out of send (default 500 ms)
-  --out FILE         config read, records export: the file to write
+  --out FILE         config read, records export, records certificate: the file to write
   --with-calibration config write: also take the calibration class from the file
   --with-id          config write: also take the board ID from the file
   --records URL      records: postgresql://user@host:port/database (password from
@@ -433,8 +451,9 @@ Exit status: 0 success (config diff: the board equals the file), 1 the debugger 
 differ), 2 bad command line, 3 the port is not in the catalogue or cannot be opened, 4 the
 board could not be read or written, or a configuration file could not be read, written or
 was refused (nothing is sent to the debugger for a refused file), 5 the records store could
-not be opened, read or written (a server out of reach; records sync: records still waiting)
-or the export file could not be written.
+not be opened, read or written (a server out of reach; records sync: records still waiting),
+the export file or the certificate could not be written, or the store has no record of that
+id (records certificate).
 )";
 }
 

@@ -8,20 +8,21 @@ namespace vantor::cli {
 
 enum class Command {
     Help,
-    Send,           // send TEXT
-    Compose,        // compose TEXT
-    Read,           // read ADDR COUNT
-    Activate,       // activate
-    Release,        // release
-    PtToR,          // pt100 t2r VALUE
-    PtToT,          // pt100 r2t VALUE
-    Ports,          // ports
-    ConfigRead,     // config read --out FILE
-    ConfigWrite,    // config write FILE [--with-calibration] [--with-id]
-    ConfigDiff,     // config diff FILE
-    RecordsList,    // records list [--board ID] [--since DATE] [--result R] [--format F]
-    RecordsExport,  // records export --out FILE [--board ID] [--since DATE] [--result R]
-    RecordsSync,    // records sync
+    Send,                // send TEXT
+    Compose,             // compose TEXT
+    Read,                // read ADDR COUNT
+    Activate,            // activate
+    Release,             // release
+    PtToR,               // pt100 t2r VALUE
+    PtToT,               // pt100 r2t VALUE
+    Ports,               // ports
+    ConfigRead,          // config read --out FILE
+    ConfigWrite,         // config write FILE [--with-calibration] [--with-id]
+    ConfigDiff,          // config diff FILE
+    RecordsList,         // records list [--board ID] [--since DATE] [--result R] [--format F]
+    RecordsExport,       // records export --out FILE [--board ID] [--since DATE] [--result R]
+    RecordsSync,         // records sync
+    RecordsCertificate,  // records certificate ID --out FILE
 };
 
 enum class RecordsFormat { Table, Csv, Json };
@@ -34,8 +35,9 @@ inline constexpr int kExitNoPort = 3;  // the port is not in the catalogue or do
 // The board could not be read or written, or a configuration file could not be read, written
 // or was refused.
 inline constexpr int kExitBoardOrFile = 4;
-// The records store could not be opened, read or written (a server out of reach included), or
-// the export file could not be written.
+// The records store could not be opened, read or written (a server out of reach included), the
+// export file or certificate could not be written, or the certificate's record id is not one of
+// the store's.
 inline constexpr int kExitRecords = 5;
 
 inline constexpr int kDefaultPortNumber = 1;
@@ -49,6 +51,7 @@ struct CliRequest {
     std::string file;              // config: the configuration file (config read: the --out file)
     bool withCalibration = false;  // config write: the calibration class is taken too
     bool withId = false;           // config write: the board ID is taken too
+    std::string recordId;          // records certificate: the record's id as given
     std::optional<std::string> records;  // --records: a postgresql:// URL, sqlite:// or a path
     std::optional<std::string> board;    // records: the board ID filter
     std::optional<long long> sinceMs;    // records: recorded at or after (ms since the epoch)

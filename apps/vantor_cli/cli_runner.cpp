@@ -140,6 +140,7 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
         case Command::RecordsList:
         case Command::RecordsExport:
         case Command::RecordsSync:
+        case Command::RecordsCertificate:
             return runRecordsCommand(request, out, err);
         default:
             return runWithPort(request, out, err);

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <iomanip>
 
+#include "records/certificate.h"
 #include "records/record_csv.h"
 #include "records/record_json.h"
 #include "records/record_store.h"
@@ -54,12 +55,53 @@ int exportCsv(const std::vector<records::CalibrationRecord>& list, const std::st
     return kExitOk;
 }
 
+// The certificate of one record, found by its id.
+int writeCertificateOf(RecordStore& store, const QUuid& id, const CliRequest& request,
+                       std::ostream& err) {
+    records::RecordFilter filter;
+    filter.id = id;
+    const records::RecordList list = store.list(filter);
+    if (!list.error.isEmpty()) {
+        err << "vantor-cli: " << toBytes(list.error) << '\n';
+        return kExitRecords;
+    }
+    if (list.records.empty()) {
+        err << "vantor-cli: no record with the id " << toBytes(id.toString(QUuid::WithoutBraces))
+            << " in " << toBytes(store.location().displayText()) << '\n';
+        if (const int waiting = store.pending(); waiting > 0)
+            err << "vantor-cli: " << waiting << (waiting == 1 ? " record waits" : " records wait")
+                << " in the local outbox for the server (records sync sends them)\n";
+        return kExitRecords;
+    }
+    const records::CalibrationRecord& record = list.records.front();
+    const QString error = records::writeCertificate(
+        record, QFile::decodeName(QByteArray::fromStdString(request.file)));
+    if (!error.isEmpty()) {
+        err << "vantor-cli: " << toBytes(error) << '\n';
+        return kExitRecords;
+    }
+    err << "vantor-cli: the certificate of board " << toBytes(record.boardId) << " (record "
+        << toBytes(id.toString(QUuid::WithoutBraces)) << ", "
+        << toBytes(records::resultName(record.passed())) << ") written to " << request.file << '\n';
+    return kExitOk;
+}
+
 }  // namespace
 
 int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream& err) {
     // The window's names, so that the default file is the one the window keeps.
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
     QCoreApplication::setApplicationName(QStringLiteral("vantor"));
+
+    QUuid certificateId;
+    if (request.command == Command::RecordsCertificate) {
+        certificateId = QUuid::fromString(fromBytes(request.recordId).trimmed());
+        if (certificateId.isNull()) {
+            err << "vantor-cli: '" << request.recordId
+                << "' is not a record id: give the id (a UUID) as records list shows it\n";
+            return kExitRecords;
+        }
+    }
 
     const auto parsed = records::parseStoreLocation(fromBytes(request.records.value_or("")));
     if (!parsed.location) {
@@ -83,6 +125,9 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
         if (!result.error.isEmpty()) err << "vantor-cli: " << toBytes(result.error) << '\n';
         return result.pending == 0 && result.error.isEmpty() ? kExitOk : kExitRecords;
     }
+
+    if (request.command == Command::RecordsCertificate)
+        return writeCertificateOf(store, certificateId, request, err);
 
     const records::RecordList list = store.list(filterOf(request));
     if (!list.error.isEmpty()) {

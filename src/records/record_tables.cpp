@@ -55,6 +55,11 @@ Condition conditionFor(const RecordFilter& filter) {
         parts << QStringLiteral("r.result = ?");
         c.values << resultName(*filter.passed);
     }
+    if (filter.id) {
+        // Ids are kept as RecordWriter writes them: lower-case, without braces.
+        parts << QStringLiteral("r.id = ?");
+        c.values << filter.id->toString(QUuid::WithoutBraces);
+    }
     if (!parts.isEmpty()) c.sql = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
     return c;
 }

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QUuid>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct RecordFilter {
     std::optional<QDateTime> since;  // recorded at or after
     std::optional<QDateTime> until;  // recorded before
     std::optional<bool> passed;      // the record's result
+    std::optional<QUuid> id;         // only this record
 };
 
 // Inserts records on one connection with statements prepared once. The caller holds the

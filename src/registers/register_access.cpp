@@ -53,7 +53,30 @@ link::Reply RegisterAccess::writeImageBytes(int address, int count) {
     if (count < 1 || count > 4 || !fitsImage(address, count)) return outsideTheImage();
     OneWireWrite write{static_cast<std::uint8_t>(address), {}};
     for (int k = 0; k < count; ++k) write.bytes.push_back(image_[address + k]);
-    return link_.send(wireForm(write), kWriteTimeoutMs);
+    const link::Reply reply = link_.send(wireForm(write), kWriteTimeoutMs);
+    if (!reply.accepted()) {
+        // The board may or may not have taken it.
+        learn(address, count, false);
+        return reply;
+    }
+    AcceptedWrite accepted{address, {}, write.bytes};
+    // A command is not kept by the board as a value.
+    bool knownBefore = address + count <= static_cast<int>(boardBytes_.size());
+    for (int k = 0; knownBefore && k < count; ++k)
+        knownBefore = boardKnown_[static_cast<std::size_t>(address + k)];
+    if (knownBefore)
+        accepted.before.assign(boardBytes_.begin() + address,
+                               boardBytes_.begin() + address + count);
+    learn(address, count, true);
+    if (observer_) observer_(accepted, image_);
+    return reply;
+}
+
+void RegisterAccess::learn(int address, int count, bool known) {
+    for (int k = 0; k < count && address + k < static_cast<int>(boardBytes_.size()); ++k) {
+        boardKnown_[static_cast<std::size_t>(address + k)] = known;
+        if (known) boardBytes_[static_cast<std::size_t>(address + k)] = image_[address + k];
+    }
 }
 
 link::Reply RegisterAccess::readRaw(std::uint8_t address, int count) {
@@ -65,6 +88,7 @@ bool RegisterAccess::readFour(std::uint8_t address) {
     const auto bytes = reply.ok() ? parseReadReply(reply.payload()) : std::nullopt;
     if (!bytes) return false;
     for (int k = 0; k < 4; ++k) image_[address + k] = (*bytes)[static_cast<std::size_t>(k)];
+    learn(address, 4, true);
     return true;
 }
 

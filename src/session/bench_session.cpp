@@ -82,6 +82,10 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
         post([this, text = statusText(event)] { status_.setStatus(text.toStdString()); });
         if (event == link::LinkEvent::PortLost) post([this] { emit debuggerLost(); });
     });
+    registers_.setWriteObserver(
+        [this](const registers::AcceptedWrite& write, const registers::RegisterImage& image) {
+            post([this, write, image] { emit boardWritten(write, image); });
+        });
 }
 
 BenchSession::~BenchSession() {

@@ -95,6 +95,9 @@ class BenchSession : public QObject {
     void boardReadChanged(bool read);
     // The port went away during an exchange; the status text says so already.
     void debuggerLost();
+    // The board accepted a write (a parameter's bytes, or a command); `image` as it was right
+    // after it.
+    void boardWritten(const registers::AcceptedWrite& write, const registers::RegisterImage& image);
 
   private:
     class RunningJob;

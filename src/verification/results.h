@@ -22,11 +22,12 @@ enum class RunEnd {
 
 struct PointResult {
     double percentOfRange = 0;
-    double input = 0;                  // the nominal input, in the board's unit
-    std::optional<double> ohms;        // for a PT100 board
-    double applied = 0;                // what the reference showed (the nominal when not typed)
-    double expectedMa = 0;             // from the applied value
-    std::optional<double> measuredMa;  // the average of the settled readings; none unsettled
+    double input = 0;                     // the nominal input, in the board's unit
+    std::optional<double> ohms;           // for a PT100 board
+    double applied = 0;                   // what the reference showed (the nominal when not typed)
+    double expectedMa = 0;                // from the applied value
+    std::optional<double> measuredMa;     // the average of the settled readings; none unsettled
+    std::optional<double> lastReadingMa;  // of a point that did not settle
     double errorMa = 0;
     double errorPercentSpan = 0;
     bool pass = false;

@@ -49,7 +49,7 @@ Measurement measureSettled(session::Job& job, const SettleSettings& settings,
         const auto reading = read();
         if (reading.outcome != Measured::Settled) return reading;
         if (window.add(clock.nowMs(), reading.ma)) break;
-        if (clock.nowMs() - start >= settings.limitMs) return {Measured::Unsettled};
+        if (clock.nowMs() - start >= settings.limitMs) return {Measured::Unsettled, reading.ma};
         job.wait(settings.intervalMs, true);
     }
     const int samples = std::max(1, settings.samples);

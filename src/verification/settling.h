@@ -37,7 +37,7 @@ class SettleWindow {
 
 enum class Measured {
     Settled,    // `ma` holds the average
-    Unsettled,  // still moving at the limit
+    Unsettled,  // still moving at the limit: `ma` holds the last reading
     NoAmmeter,  // the ammeter gave no reading
     Stopped,    // the engineer asked to stop
 };

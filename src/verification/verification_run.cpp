@@ -96,6 +96,7 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         }
         if (m.outcome == Measured::Unsettled) {
             r.pass = false;
+            r.lastReadingMa = m.ma;
             r.reason =
                 QStringLiteral("电流%1秒内没有稳定在%2 mA以内")
                     .arg(numberText(plan.settle.limitMs / 1000.0), numberText(plan.settle.bandMa));

@@ -157,9 +157,9 @@ TEST(CliArguments, BadCommandLinesAreRefusedWithAReason) {
         {{"config", "write", ""}, "config write needs a file name"},
         {{"config", "diff"}, "config diff takes 1 argument: config diff FILE"},
         {{"config", "write", "a.json", "--out", "b.json"},
-         "--out applies to config read and records export only"},
+         "--out applies to config read, records export and records certificate only"},
         {{"send", "VER", "--out", "b.json"},
-         "--out applies to config read and records export only"},
+         "--out applies to config read, records export and records certificate only"},
         {{"config", "diff", "a.json", "--with-calibration"},
          "--with-calibration applies to config write only"},
         {{"config", "read", "--out", "a.json", "--with-id"}, "--with-id applies to config write"},
@@ -184,6 +184,7 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
         std::optional<bool> passed = {};
         RecordsFormat format = RecordsFormat::Table;
         std::string file = {};
+        std::string recordId = {};
     };
     constexpr long long kMay4 = 1777852800000;  // 2026-05-04T00:00:00Z
     const std::vector<Case> cases = {
@@ -210,6 +211,16 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
         {.args = {"records", "sync", "--records", "postgresql://db/r"},
          .command = Command::RecordsSync,
          .records = "postgresql://db/r"},
+        {.args = {"records", "certificate", "--out", "c.pdf", "--records", "r.sqlite", "--",
+                  "-not-an-id"},
+         .command = Command::RecordsCertificate,
+         .records = "r.sqlite",
+         .file = "c.pdf",
+         .recordId = "-not-an-id"},
+        {.args = {"records", "certificate", "0f8e2c1a-0000-4000-8000-000000000001", "--out=c.pdf"},
+         .command = Command::RecordsCertificate,
+         .file = "c.pdf",
+         .recordId = "0f8e2c1a-0000-4000-8000-000000000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -223,6 +234,7 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
         EXPECT_EQ(r.passed, c.passed);
         EXPECT_EQ(r.format, c.format);
         EXPECT_EQ(r.file, c.file);
+        EXPECT_EQ(r.recordId, c.recordId);
         EXPECT_FALSE(r.needsPort());
     }
     for (const auto& [args, message] : std::vector<std::pair<Args, std::string>>{
@@ -237,7 +249,15 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
              {{"records", "list", "--records", "a", "--records", "b"}, "--records given twice"},
              {{"ports", "--board", "B-7"}, "--board applies to records list and records export"},
              {{"records", "list", "--out", "a.csv"},
-              "--out applies to config read and records export only"},
+              "--out applies to config read, records export and records certificate only"},
+             {{"records", "certificate", "--out", "a.pdf"}, "records certificate takes 1 argument"},
+             {{"records", "certificate", "a", "b", "--out", "a.pdf"},
+              "records certificate takes 1 argument"},
+             {{"records", "certificate", "a"}, "records certificate needs --out FILE.pdf"},
+             {{"records", "certificate", "a", "--out", "a.pdf", "--format", "json"},
+              "--format applies to records list only"},
+             {{"records", "certificate", "a", "--out", "a.pdf", "--since", "2026-05-04"},
+              "--since applies to records list and records export only"},
          }) {
         SCOPED_TRACE(testing::PrintToString(args));
         const ParseResult result = parseArguments(args);

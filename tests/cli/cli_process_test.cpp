@@ -80,6 +80,7 @@ TEST(CliWithoutPort, HelpPrintsTheUsage) {
                                 "records list [--board ID] [--since DATE]",
                                 "records export --out FILE",
                                 "records sync",
+                                "records certificate ID --out FILE.pdf",
                                 "--records URL",
                                 "5 the records store"})
         EXPECT_NE(run.out.find(command), std::string::npos) << command;

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "pdf_tools.h"
 #include "records/record_csv.h"
 #include "records/record_json.h"
 #include "records_fixture.h"
@@ -156,8 +157,127 @@ TEST_F(RecordsCli, RefusesWhatItCannotUseWithItsStatus) {
     }
 }
 
+// The id as records list shows it.
+QString idOf(const CalibrationRecord& record) {
+    return record.id.toString(QUuid::WithoutBraces);
+}
+
+TEST_F(RecordsCli, WritesTheCertificateOfOneRecordOfAFile) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    const auto stored = fill(where, twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+
+    // By its id as listed, in upper case or in braces too; the default store is not touched.
+    const CalibrationRecord& b8 = stored[1];
+    for (const QString& id : {idOf(b8), idOf(b8).toUpper(), b8.id.toString()}) {
+        SCOPED_TRACE(id.toStdString());
+        QFile::remove(file("b8.pdf"));
+        const CliRun result =
+            run({"records", "certificate", id, "--out", file("b8.pdf"), "--records", where.path});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err, "vantor-cli: the certificate of board B-8 (record " + idOf(b8) +
+                                  ", fail) written to " + file("b8.pdf") + "\n");
+        const QString text = testing::pdfText(file("b8.pdf"));
+        EXPECT_TRUE(text.contains(QStringLiteral("板卡编号"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("B-8")));
+        EXPECT_TRUE(text.contains(idOf(b8)));
+        EXPECT_FALSE(text.contains(idOf(stored[0])));
+    }
+    EXPECT_FALSE(QFile::exists(home.filePath("Vantor/vantor/records.sqlite")));
+}
+
+TEST_F(RecordsCli, RefusesACertificateOfAnUnknownOrBadIdAndWritesNothing) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    const auto stored = fill(where, twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+    const QString unknown = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString err;  // a part of standard error
+    };
+    const std::vector<Case> cases = {
+        {{"records", "certificate", unknown, "--out", file("c.pdf"), "--records", where.path},
+         5,
+         "no record with the id " + unknown + " in " + where.path},
+        {{"records", "certificate", "B-7", "--out", file("c.pdf"), "--records", where.path},
+         5,
+         "'B-7' is not a record id"},
+        {{"records", "certificate", "00000000-0000-0000-0000-000000000000", "--out", file("c.pdf"),
+          "--records", where.path},
+         5,
+         "is not a record id"},
+        {{"records", "certificate", idOf(stored[0]), "--records", where.path},
+         2,
+         "records certificate needs --out FILE.pdf"},
+        {{"records", "certificate", "--out", file("c.pdf")}, 2, "records certificate takes 1"},
+        {{"records", "certificate", idOf(stored[0]), idOf(stored[1]), "--out", file("c.pdf")},
+         2,
+         "records certificate takes 1"},
+        {{"records", "certificate", idOf(stored[0]), "--out", file("c.pdf"), "--board", "B-7"},
+         2,
+         "--board applies to records list and records export only"},
+        {{"records", "certificate", idOf(stored[0]), "--out", file("c.pdf"), "--records",
+          file("plain/sub.db")},
+         5,
+         "cannot create the folder"},
+    };
+    QFile plain(file("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.contains(c.err)) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file("c.pdf")));
+    }
+
+    // A file that cannot be written: status 5, and nothing left beside it.
+    const CliRun unwritable = run({"records", "certificate", idOf(stored[0]), "--out",
+                                   file("plain/c.pdf"), "--records", where.path});
+    EXPECT_EQ(unwritable.exitCode, 5);
+    EXPECT_TRUE(unwritable.err.contains("cannot write " + file("plain/c.pdf")))
+        << unwritable.err.toStdString();
+}
+
 // Needs the server that CTest starts.
 using PostgresRecordsCli = RecordsCli;
+
+TEST_F(PostgresRecordsCli, WritesTheCertificateOfARecordOnTheServer) {
+    const auto server = testing::postgresUrl();
+    ASSERT_TRUE(server) << "run it under ctest: the server's URL is missing";
+    testing::ScratchDatabase database(*server);
+    const auto stored = fill(database.location(), twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+
+    const CliRun result = run({"records", "certificate", idOf(stored[2]), "--out",
+                               file("server.pdf"), "--records", database.url()});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString text = testing::pdfText(file("server.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("板卡编号")));
+    EXPECT_TRUE(text.contains(QStringLiteral("B-7")));
+    EXPECT_TRUE(text.contains(idOf(stored[2])));
+
+    const QString unknown = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const CliRun missing = run({"records", "certificate", unknown, "--out", file("none.pdf"),
+                                "--records", database.url()});
+    EXPECT_EQ(missing.exitCode, 5);
+    EXPECT_TRUE(missing.err.contains("no record with the id " + unknown))
+        << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file("none.pdf")));
+
+    // A server out of reach: status 5, no file.
+    StoreLocation away = database.location();
+    away.port = 1;
+    const CliRun unreachable = run({"records", "certificate", idOf(stored[2]), "--out",
+                                    file("away.pdf"), "--records", away.displayText()});
+    EXPECT_EQ(unreachable.exitCode, 5);
+    EXPECT_FALSE(QFile::exists(file("away.pdf")));
+}
 
 TEST_F(PostgresRecordsCli, ListsTheSameRecordsAsTheFileAndNeverShowsThePassword) {
     const auto server = testing::postgresUrl();

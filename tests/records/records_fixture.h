@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,12 +22,16 @@
 // starts (scripts/postgres-for-tests.sh) with a database of its own for each test.
 namespace vantor::records::testing {
 
+// A QGuiApplication on the offscreen platform (the certificate needs one; the store does not
+// mind), whichever test of the program comes first.
 inline void ensureApplication() {
     if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
+    static int argc = 3;
     static char name[] = "records_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
+    static QGuiApplication app(argc, argv);
 }
 
 inline QDateTime utcAt(const char* iso) {

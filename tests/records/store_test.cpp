@@ -103,7 +103,7 @@ TEST_P(StoreTest, ReadsBackEveryFieldOfWhatItWrote) {
     EXPECT_EQ(store->pending(), 0);
 }
 
-TEST_P(StoreTest, FiltersByBoardDateAndResultNewestFirst) {
+TEST_P(StoreTest, FiltersByBoardDateResultAndIdNewestFirst) {
     auto store = open(location);
     ASSERT_TRUE(store);
     struct Written {
@@ -129,18 +129,23 @@ TEST_P(StoreTest, FiltersByBoardDateAndResultNewestFirst) {
     };
     const std::vector<Case> cases = {
         {"everything", {}, {5, 4, 3, 2, 1, 0}},
-        {"board A", {QStringLiteral("A"), {}, {}, {}}, {3, 2, 0}},
-        {"an unknown board", {QStringLiteral("a"), {}, {}, {}}, {}},
-        {"since a time, inclusive", {{}, utcAt("2026-02-01T08:00:00.001Z"), {}, {}}, {5, 4, 3}},
-        {"until a time, exclusive", {{}, {}, utcAt("2026-02-01T08:00:00.001Z"), {}}, {2, 1, 0}},
+        {"board A", {QStringLiteral("A"), {}, {}, {}, {}}, {3, 2, 0}},
+        {"an unknown board", {QStringLiteral("a"), {}, {}, {}, {}}, {}},
+        {"since a time, inclusive", {{}, utcAt("2026-02-01T08:00:00.001Z"), {}, {}, {}}, {5, 4, 3}},
+        {"until a time, exclusive", {{}, {}, utcAt("2026-02-01T08:00:00.001Z"), {}, {}}, {2, 1, 0}},
         {"a date range of board B",
          {QStringLiteral("B"),
           utcAt("2026-01-11T00:00:00.000Z"),
           utcAt("2026-03-16T00:00:00.000Z"),
+          {},
           {}},
          {1}},
-        {"passed", {{}, {}, {}, true}, {5, 4, 3, 0}},
-        {"failed on board A", {QStringLiteral("A"), {}, {}, false}, {2}},
+        {"passed", {{}, {}, {}, true, {}}, {5, 4, 3, 0}},
+        {"failed on board A", {QStringLiteral("A"), {}, {}, false, {}}, {2}},
+        {"one record by its id", {{}, {}, {}, {}, ids[2]}, {2}},
+        {"its id and its board", {QStringLiteral("A"), {}, {}, {}, ids[2]}, {2}},
+        {"its id and another board", {QStringLiteral("B"), {}, {}, {}, ids[2]}, {}},
+        {"an unknown id", {{}, {}, {}, {}, QUuid::createUuid()}, {}},
     };
     for (const auto& c : cases) {
         const RecordList list = store->list(c.filter);

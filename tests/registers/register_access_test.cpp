@@ -360,3 +360,48 @@ TEST_F(RegisterAccessTest, FloatReadsGiveTheRoundedValueOrNothing) {
 
 }  // namespace
 }  // namespace vantor::registers
+
+namespace vantor::registers {
+namespace {
+
+// What the board is known to hold before each accepted write, as an observer is told it.
+TEST_F(RegisterAccessTest, AnObserverHearsAcceptedWritesWithWhatTheBoardHeldBefore) {
+    std::vector<AcceptedWrite> heard;
+    access.setWriteObserver([&](const AcceptedWrite& w, const RegisterImage& after) {
+        heard.push_back(w);
+        EXPECT_EQ(after[w.address], w.after.front());
+    });
+    using V = std::vector<std::uint8_t>;
+
+    // Never read: nothing known before.
+    ASSERT_TRUE(access.writeWord(0x1234, 0x10).accepted());
+    // Read, then written: the read bytes are the old value.
+    readReply = "1 2 3 4";
+    ASSERT_TRUE(access.readFour(0x20));
+    ASSERT_TRUE(access.writeWord(0x0506, 0x20).accepted());
+    // A confirmed write is known too.
+    ASSERT_TRUE(access.writeWord(0x0708, 0x20).accepted());
+    // A write the board refused is not heard, and leaves the register unknown.
+    writeReply = "Err";
+    EXPECT_FALSE(access.writeWord(0x0909, 0x20).accepted());
+    writeReply = "OK";
+    ASSERT_TRUE(access.writeWord(0x0A0B, 0x20).accepted());
+    // A command: heard at the command register, with no old value.
+    ASSERT_TRUE(access.save().accepted());
+
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard[0].address, 0x10);
+    EXPECT_EQ(heard[0].before, V{});
+    EXPECT_EQ(heard[0].after, (V{0x12, 0x34}));
+    EXPECT_EQ(heard[1].before, (V{1, 2}));
+    EXPECT_EQ(heard[1].after, (V{5, 6}));
+    EXPECT_EQ(heard[2].before, (V{5, 6}));
+    EXPECT_EQ(heard[3].before, V{});
+    EXPECT_EQ(heard[3].after, (V{0x0A, 0x0B}));
+    EXPECT_EQ(heard[4].address, kCommandRegister);
+    EXPECT_EQ(heard[4].before, V{});
+    EXPECT_EQ(heard[4].after.size(), 4u);
+}
+
+}  // namespace
+}  // namespace vantor::registers

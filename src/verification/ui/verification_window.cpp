@@ -69,6 +69,8 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     asFound->setToolTip(QStringLiteral("调整之前的校验（as found）"));
     auto* asLeft = named<QPushButton>("Command_verify_as_left", QStringLiteral("出厂校验"));
     asLeft->setToolTip(QStringLiteral("校准之后的校验（as left）"));
+    auto* saveRecord = named<QPushButton>("Command_record_save", QStringLiteral("保存记录"));
+    saveRecord->setToolTip(QStringLiteral("把本次校准（校验、写入板卡的数据）保存为一条校准记录"));
     result_ = named<QLabel>("Label_verify_result");
     table_ = named<QTableWidget>("Table_verify_points", 0, 7);
     table_->setHorizontalHeaderLabels(pointHeaders());
@@ -97,6 +99,7 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     buttons->addWidget(asFound);
     buttons->addWidget(asLeft);
     buttons->addWidget(result_, 1);
+    buttons->addWidget(saveRecord);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -110,6 +113,7 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     connect(asFound, &QPushButton::clicked, this, [this] { start(RunKind::AsFound); });
     connect(asLeft, &QPushButton::clicked, this, [this] { start(RunKind::AsLeft); });
     connect(list_, &QListWidget::currentRowChanged, this, &VerificationWindow::showRun);
+    connect(saveRecord, &QPushButton::clicked, this, &VerificationWindow::saveRecordRequested);
 }
 
 VerificationWindow::~VerificationWindow() = default;
@@ -226,6 +230,7 @@ void VerificationWindow::runEnded(const RunResult& run) {
     list_->setCurrentRow(number - 1);
     list_->blockSignals(false);
     result_->setText(QStringLiteral("%1：%2").arg(runName(run.kind), runVerdict(run)));
+    emit runFinished(run);
 }
 
 void VerificationWindow::showRun(int index) {

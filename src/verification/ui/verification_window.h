@@ -39,6 +39,12 @@ class VerificationWindow : public QWidget {
 
     const std::vector<verification::RunResult>& runs() const { return runs_; }
 
+  signals:
+    // A run ended, however it ended.
+    void runFinished(const verification::RunResult& run);
+    // "保存记录" was clicked: this calibration event is to be kept as a record.
+    void saveRecordRequested();
+
   private:
     // The plan from the fields, or a message and nothing.
     std::optional<verification::RunPlan> plan(verification::RunKind kind);
