@@ -309,6 +309,59 @@ TEST_F(RecordsWindowTest, AnEmptyListIsNotExported) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST_F(RecordsWindowTest, TheCertificateOfTheSelectedRecordIsWrittenAsPdf) {
+    search();
+    find<QTableWidget>("Table_records")->selectRow(1);  // B-300
+    const QString path = dir.filePath(QStringLiteral("b300.pdf"));
+    setText("Text_records_file", path);
+    find<QPushButton>("Command_record_certificate")->click();
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    EXPECT_EQ(status.status(), "板卡 B-300 的校准证书已写到 b300.pdf。");
+    // A path without a suffix gets .pdf.
+    setText("Text_records_file", dir.filePath(QStringLiteral("plain")));
+    find<QPushButton>("Command_record_certificate")->click();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("plain.pdf"))));
+}
+
+TEST_F(RecordsWindowTest, ACertificateThatCannotBeWrittenIsToldAndLeavesNoFile) {
+    search();
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/certificate.pdf"));
+    setText("Text_records_file", path);
+    find<QPushButton>("Command_record_certificate")->click();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].rfind("校准证书没有写出：", 0), 0u) << prompter.messages()[0];
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(RecordsWindowTest, ACertificateNeverOverwritesACsvFile) {
+    search();
+    const QString path = dir.filePath(QStringLiteral("records.csv"));
+    setText("Text_records_file", path);
+    find<QPushButton>("Command_records_export")->click();
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray csv = before.readAll();
+    before.close();
+    find<QPushButton>("Command_record_certificate")->click();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_NE(prompter.messages()[0].find("不是 .pdf 文件"), std::string::npos);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), csv);
+}
+
+TEST_F(RecordsWindowTest, ACertificateNeedsASelectedRecord) {
+    setText("Text_records_board", QStringLiteral("B-999"));
+    search();
+    setText("Text_records_file", dir.filePath(QStringLiteral("none.pdf")));
+    find<QPushButton>("Command_record_certificate")->click();
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先在列表中选择一条记录。"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
 TEST_F(RecordsWindowTest, SettingsEditedAreSavedAndLoadedAgain) {
     // What the window does not edit stays as it was.
     records::RecordSettings before;

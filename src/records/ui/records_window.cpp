@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "records/certificate.h"
 #include "records/record_csv.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
@@ -297,6 +298,9 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     auto* browse = named<QPushButton>("Command_records_browse", QStringLiteral("浏览…"));
     auto* exportButton = named<QPushButton>("Command_records_export", QStringLiteral("导出CSV"));
     exportButton->setToolTip(QStringLiteral("把列表中的记录导出为 CSV 文件"));
+    auto* certificate =
+        named<QPushButton>("Command_record_certificate", QStringLiteral("打印证书"));
+    certificate->setToolTip(QStringLiteral("把选中记录的校准证书写成 PDF 文件"));
     auto* outputRow = new QHBoxLayout;
     outputRow->addWidget(openButton);
     outputRow->addSpacing(8);
@@ -304,6 +308,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     outputRow->addWidget(path_, 1);
     outputRow->addWidget(browse);
     outputRow->addWidget(exportButton);
+    outputRow->addWidget(certificate);
 
     // ---- Settings ----
     settingsBox_ = named<QGroupBox>("Frame_records_settings", QStringLiteral("记录设置"));
@@ -369,6 +374,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
             path_->setText(dialog.selectedFiles().front());
     });
     connect(exportButton, &QPushButton::clicked, this, &RecordsWindow::exportCsv);
+    connect(certificate, &QPushButton::clicked, this, &RecordsWindow::printCertificate);
     for (QLineEdit* box : {station_, referenceDescription_, referenceSerial_})
         connect(box, &QLineEdit::editingFinished, this, &RecordsWindow::saveSettings);
     connect(dueSet_, &QCheckBox::toggled, this, [this](bool on) {
@@ -544,6 +550,24 @@ void RecordsWindow::exportCsv() {
     context_.setStatus(QStringLiteral("已把 %1 条记录导出到 %2。")
                            .arg(records_.size())
                            .arg(QFileInfo(path).fileName()));
+}
+
+void RecordsWindow::printCertificate() {
+    const int row = selectedRow();
+    if (row < 0) {
+        context_.message(QStringLiteral("请先在列表中选择一条记录。"));
+        return;
+    }
+    // A copy: the list may be replaced while a file dialog is open.
+    const CalibrationRecord record = records_[static_cast<std::size_t>(row)];
+    const QString path = outputPath(QStringLiteral("pdf"), kPdfFilter);
+    if (path.isEmpty()) return;
+    if (const QString error = records::writeCertificate(record, path); !error.isEmpty()) {
+        context_.message(QStringLiteral("校准证书没有写出：%1").arg(error));
+        return;
+    }
+    context_.setStatus(QStringLiteral("板卡 %1 的校准证书已写到 %2。")
+                           .arg(record.boardId, QFileInfo(path).fileName()));
 }
 
 void RecordsWindow::loadSettingsIntoFields() {

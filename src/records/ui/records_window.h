@@ -26,9 +26,9 @@ namespace vantor::ui {
 
 // "校准记录": a tool window of the main window that lists the calibration records of the store
 // by board, date and result (newest first), shows a record whole (its runs with their points,
-// the DAC codes, the parameter set's hash, the audit trail) and exports the listed records as
-// CSV. It also edits what the records remember of the
-// bench (station, reference standard) and shows where the records are kept.
+// the DAC codes, the parameter set's hash, the audit trail), exports the listed records as CSV
+// and prints a record's calibration certificate as PDF. It also edits what the records remember
+// of the bench (station, reference standard) and shows where the records are kept.
 //
 // Every list goes through the records service, on the store's own thread: the window never
 // waits for the store, and only the answer to the latest request is shown. Dates are the
@@ -53,6 +53,8 @@ class RecordsWindow : public QWidget {
     void openSelected();
     // The listed records as CSV to the file in the path box.
     void exportCsv();
+    // The selected record's calibration certificate as PDF to the file in the path box.
+    void printCertificate();
     // The settings in the fields, saved.
     void saveSettings();
 
