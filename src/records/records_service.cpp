@@ -101,6 +101,20 @@ void RecordsService::list(const RecordFilter& filter, QObject* receiver,
     });
 }
 
+void RecordsService::sync(QObject* receiver, std::function<void(const SyncResult&)> done) {
+    ++*queued_;
+    post([this, receiver = QPointer<QObject>(receiver),
+          done = std::move(done)](Worker& worker) mutable {
+        SyncResult result;
+        if (RecordStore* store = worker.ensureOpen()) {
+            if (store->usesServer()) result = store->sync();
+        } else {
+            result.error = worker.openError;
+        }
+        answer(receiver, std::move(done), std::move(result));
+    });
+}
+
 bool RecordsService::waitUntilDone(int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (queued_->load() > 0) {

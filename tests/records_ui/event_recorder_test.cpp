@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "records/connection.h"
 #include "records/record_settings.h"
+#include "records/record_tables.h"
+#include "records/records_fixture.h"
 #include "records/records_service.h"
 #include "verification_ui/verification_bench.h"
 
@@ -17,15 +20,26 @@ namespace {
 
 using records::RunKind;
 
+// CTest gives the PostgreSQL test one variable only (the server's folder): the window is
+// offscreen unless told otherwise.
+[[maybe_unused]] const bool kOffscreen =
+    qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qputenv("QT_QPA_PLATFORM", "offscreen");
+
 // The verification bench with a recorder writing to an SQLite file of its own; the operator
 // question is answered with `operatorAnswer` and counted.
 class EventRecorderTest : public VerificationBench {
   protected:
-    EventRecorderTest() {
-        settings = std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+    void SetUp() override {
         records::StoreLocation location;
         location.path = storeDir.filePath(QStringLiteral("records.sqlite"));
-        service = std::make_unique<records::RecordsService>(location);
+        openStore(location);
+    }
+    void openStore(const records::StoreLocation& location) {
+        settings = std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+        records::StoreOptions options;
+        options.localFile = storeDir.filePath(QStringLiteral("outbox.sqlite"));
+        options.connectTimeoutSeconds = 2;
+        service = std::make_unique<records::RecordsService>(location, options);
         recorder = ui::installEventRecorder(*context, *service, settings.get());
         recorder->setOperatorQuestion([this](const QString& remembered) {
             ++operatorQuestions;
@@ -179,6 +193,60 @@ TEST_F(EventRecorderTest, AStoreThatRefusesTheRecordLeavesTheEventToSaveAgain) {
     EXPECT_EQ(prompter.messages()[0].rfind("校准记录没有保存：", 0), 0u) << prompter.messages()[0];
     ASSERT_EQ(recorder->event().runs.size(), 1u);
     EXPECT_EQ(recorder->event().runs[0].kind, RunKind::AsFound);
+}
+
+// A server of the test's own, stopped during a run and started again.
+class PostgresOfflineEvent : public EventRecorderTest {
+  protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("VANTOR_TEST_POSTGRES"))
+            GTEST_SKIP() << "no PostgreSQL server: run it under ctest";
+        state = storeDir.filePath(QStringLiteral("server"));
+        const QString url = records::testing::postgresScript(QStringLiteral("start"), state);
+        ASSERT_FALSE(url.isEmpty());
+        server = records::testing::locationOf(url);
+        openStore(server);
+    }
+    ~PostgresOfflineEvent() override {
+        closeWindow();
+        service.reset();
+        if (!state.isEmpty()) records::testing::postgresScript(QStringLiteral("stop"), state);
+    }
+    std::vector<records::CalibrationRecord> onServer() {
+        auto opened = records::Connection::open(server);
+        EXPECT_TRUE(opened.connection) << opened.error.toStdString();
+        if (!opened.connection) return {};
+        return records::selectRecords(opened.connection->database(), {}).records;
+    }
+
+    QString state;
+    records::StoreLocation server;
+};
+
+TEST_F(PostgresOfflineEvent, TheRecordWaitsLocallyWhileTheServerIsAwayAndIsSentOnce) {
+    readAll();
+    run(verification::RunKind::AsFound);
+    ASSERT_TRUE(saveAndWait());  // the schema is made, the first record stored
+    ASSERT_EQ(onServer().size(), 1u);
+
+    records::testing::postgresScript(QStringLiteral("down"), state);
+    run(verification::RunKind::AsFound);
+    ASSERT_TRUE(saveAndWait());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+    EXPECT_EQ(status.status().rfind("校准记录已保存在本机", 0), 0u) << status.status();
+    // Still away: nothing sent, nothing lost.
+    recorder->sendWaiting();
+    ASSERT_TRUE(service->waitUntilDone());
+
+    records::testing::postgresScript(QStringLiteral("up"), state);
+    recorder->sendWaiting();
+    ASSERT_TRUE(service->waitUntilDone());
+    EXPECT_EQ(status.status(), "本机等待的1条校准记录已发送到记录服务器。");
+    recorder->sendWaiting();
+    ASSERT_TRUE(service->waitUntilDone());
+    const auto records = onServer();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[0].id, records[1].id);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <cmath>
 
 #include "config/config_file.h"
@@ -23,6 +24,8 @@ const QString kNoOperator = QStringLiteral("没有填写操作员，校准记录
 const QString kSaved = QStringLiteral("校准记录已保存：板卡 %1，%2。");
 const QString kQueued =
     QStringLiteral("校准记录已保存在本机，记录服务器恢复后自动发送：板卡 %1，%2。");
+const QString kWaitingSent = QStringLiteral("本机等待的%1条校准记录已发送到记录服务器。");
+constexpr int kRetryMs = 30000;
 const QString kNotSaved =
     QStringLiteral("校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
 
@@ -123,7 +126,13 @@ QDateTime nowUtc() {
 
 EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& service,
                              QSettings* settings, QObject* parent)
-    : QObject(parent), context_(context), service_(service), settings_(settings) {
+    : QObject(parent),
+      context_(context),
+      service_(service),
+      settings_(settings),
+      retry_(new QTimer(this)) {
+    retry_->setInterval(kRetryMs);
+    connect(retry_, &QTimer::timeout, this, &EventRecorder::sendWaiting);
     askOperator_ = [this](const QString& remembered) -> std::optional<QString> {
         bool ok = false;
         const QString name =
@@ -238,6 +247,7 @@ bool EventRecorder::save() {
                 break;
             case records::WriteOutcome::Queued:
                 context_.setStatus(kQueued.arg(record.boardId, verdict));
+                retry_->start();
                 break;
             case records::WriteOutcome::Failed: {
                 // Back into the event, before what came since, so that it can be saved again.
@@ -257,6 +267,20 @@ bool EventRecorder::save() {
         emit recordSaved(record, result.outcome);
     });
     return true;
+}
+
+void EventRecorder::sendWaiting() {
+    service_.sync(this, [this](const records::SyncResult& r) { waitingSent(r); });
+}
+
+void EventRecorder::waitingSent(const records::SyncResult& result) {
+    if (result.pending > 0 || !result.error.isEmpty()) {
+        retry_->start();
+        return;
+    }
+    retry_->stop();
+    if (const int sent = result.sent + result.alreadyStored; sent > 0)
+        context_.setStatus(kWaitingSent.arg(sent));
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,

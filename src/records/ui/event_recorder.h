@@ -11,6 +11,7 @@
 #include "verification/results.h"
 
 class QSettings;
+class QTimer;
 
 namespace vantor::records {
 class RecordsService;
@@ -47,6 +48,9 @@ class EventRecorder : public QObject {
     // started) and begins the next one. False, the event kept, when there is nothing to save,
     // no operator was given or the store refused it (a message says why).
     bool save();
+    // Sends records waiting in the local outbox to the server now; while any wait this runs
+    // every half minute by itself.
+    void sendWaiting();
 
   signals:
     // The record went to the store (or waits in its outbox for the server).
@@ -58,6 +62,7 @@ class EventRecorder : public QObject {
     // The board, its range and the bench as they are now.
     void describeBoard(const registers::RegisterImage& image);
     std::optional<QString> operatorName();
+    void waitingSent(const records::SyncResult& result);
 
     WindowContext& context_;
     records::RecordsService& service_;
@@ -65,6 +70,7 @@ class EventRecorder : public QObject {
     OperatorQuestion askOperator_;
     std::optional<QString> operator_;  // given since the program started
     records::CalibrationRecord event_;
+    QTimer* retry_;
 };
 
 // The recorder of the window of `context`, fed by its verification window, with a button
