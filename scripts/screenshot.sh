@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each page of the window under a virtual X server, with the demo bench
-# connected and a board read, into screenshots/ (or the folder given as the first argument).
+# connected and a board read, and of its tool windows (the records window on a few sample
+# records), into screenshots/ (or the folder given as the first argument).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -14,7 +15,12 @@ saved=$(mktemp)
 had_choice=0
 [ -f "$choice" ] && cp "$choice" "$saved" && had_choice=1
 script=$(mktemp)
-trap 'rm -f "$script"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
+records=$(mktemp -d)
+trap 'rm -f "$script"; rm -rf "$records"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
+# A week of a bench's calibration records, for the records window.
+sample="$build/tests/records_ui/records_sample"
+[ -x "$sample" ] || { echo "screenshot: build the records sample first ($sample)" >&2; exit 1; }
+"$sample" "$records/records.sqlite"
 
 cat >"$script" <<SCRIPT
 # No window manager runs under the virtual server: size the window as maximised.
@@ -52,6 +58,12 @@ type Text_verify_settle 0.5
 click Command_verify_as_found
 wait 200
 shot $out/verification.png VerificationWindow
+# The records window with the sample records, the newest opened.
+click Command_records
+wait 1000
+click Command_record_open
+wait 200
+shot $out/records.png RecordsWindow
 SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do
@@ -73,5 +85,6 @@ for skin in china vista qq2009 0020 aero; do
 done
 echo quit >>"$script"
 
-xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service --script "$script"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service \
+    --records "$records/records.sqlite" --script "$script"
 ls "$out"

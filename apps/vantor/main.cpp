@@ -3,18 +3,26 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QMessageBox>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "bench_window.h"
 #include "core/clock.h"
 #include "core/random_source.h"
 #include "link/catalogue_port_provider.h"
 #include "link/link.h"
+#include "records/record_settings.h"
+#include "records/records_service.h"
+#include "records/store_location.h"
+#include "records/ui/records_window.h"
+#include "service/access_code.h"
 #include "session/bench_session.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
@@ -37,6 +45,7 @@ struct Options {
     QString portsDir;
     bool service = false;
     bool demo = false;
+    std::optional<QString> records;  // --records URL, when given
 };
 
 Options parseOptions(QApplication& app) {
@@ -57,9 +66,16 @@ Options parseOptions(QApplication& app) {
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Starts a simulated debugger and board on a pseudo-terminal."));
-    parser.addOptions({script, service, ports, demo});
+    const QCommandLineOption records(
+        QStringLiteral("records"),
+        QStringLiteral("Where the calibration records are kept: postgresql://user@host:port/db, "
+                       "sqlite://PATH or a file path (default: the records/url setting, or the "
+                       "local SQLite file)."),
+        QStringLiteral("URL"));
+    parser.addOptions({script, service, ports, demo, records});
     parser.process(app);
-    return {parser.value(script), parser.value(ports), parser.isSet(service), parser.isSet(demo)};
+    return {parser.value(script), parser.value(ports), parser.isSet(service), parser.isSet(demo),
+            parser.isSet(records) ? std::optional(parser.value(records)) : std::nullopt};
 }
 
 // With VANTOR_FIRST_PAINT set, the wall-clock time of the window's first paint (ms since the
@@ -93,6 +109,27 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("vantor"));
     const Options options = parseOptions(app);
     shell::installFontSubstitutions();
+
+    // The calibration records: the store named by --records, else by the records/url setting,
+    // else the local SQLite file. The service and the settings outlive the windows.
+    const std::unique_ptr<QSettings> settings = ui::openSettings(ui::defaultSettingsPath());
+    const QString recordsUrl =
+        options.records.value_or(records::loadRecordSettings(settings.get()).storeUrl);
+    const records::ParsedLocation recordsLocation = records::parseStoreLocation(recordsUrl);
+    if (!recordsLocation.location) {
+        // The reason never repeats the URL: it may hold a password.
+        const QString where = options.records
+                                  ? QStringLiteral("--records")
+                                  : QStringLiteral("the setting records/url in %1")
+                                        .arg(settings ? settings->fileName() : QString());
+        const QString text = QStringLiteral("%1: %2").arg(where, recordsLocation.error);
+        std::cerr << "vantor: " << text.toStdString() << '\n';
+        if (!options.records && options.script.isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("Vantor校准软件"),
+                                  QStringLiteral("记录库地址无效，程序没有启动。\n%1").arg(text));
+        return 2;
+    }
+    records::RecordsService recordsService(*recordsLocation.location);
 
     // The demo bench: a simulated debugger behind a pseudo-terminal, pinned to a port number
     // in a private ports folder.
@@ -134,6 +171,7 @@ int main(int argc, char** argv) {
     auto context =
         std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
     shell::installFrames(*context);
+    ui::installRecordsWindow(*context, recordsService, settings.get());
     // Each verification point's input: the demo bench sets its board itself, a script answers
     // the question as it was told, the engineer otherwise uses the window's dialog.
     if (auto* checks = window->findChild<ui::VerificationWindow*>()) {

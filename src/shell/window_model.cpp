@@ -248,6 +248,9 @@ std::vector<ControlDef> makeModel() {
     // advanced parameters, beside the big buttons.
     add(button("Command_cancel", p1, "停止", 3600, 6240, 2295, 1335, false, L::Plain,
                "停止正在进行的操作", true));
+    // Opens the calibration records window; in the free strip between the calibration frame
+    // and the big buttons, above the verification button (clear of the demo bench's window).
+    add(button("Command_records", p1, "校准记录", 7800, 5640, 1335, 495));
 
     // ---- Service page ----
     const std::string_view p0 = "Picture0";

@@ -1,0 +1,605 @@
+#include "records/ui/records_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSplitter>
+#include <QSysInfo>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "records/certificate.h"
+#include "records/record_csv.h"
+#include "records/record_settings.h"
+#include "records/records_service.h"
+
+namespace vantor::ui {
+namespace {
+
+using records::CalibrationRecord;
+
+const QString kPass = QStringLiteral("合格");
+const QString kFail = QStringLiteral("不合格");
+const QString kCsvFilter = QStringLiteral("CSV 文件 (*.csv)");
+const QString kPdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+enum Column { Time, Board, Product, Result, Operator, Station, ColumnCount };
+
+template <class T, class... Args>
+T* named(const char* name, Args&&... args) {
+    auto* w = new T(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QDateEdit* dateBox(const char* name, const QDate& date) {
+    auto* box = named<QDateEdit>(name, date);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(kDateFormat);
+    return box;
+}
+
+// A text on one line, for a table cell: line breaks (a station "bench-3\nhall B") as spaces.
+QString oneLine(const QString& text) {
+    return text.simplified();
+}
+
+QString html(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+// A number as the bench shows it: at most four decimals, no trailing zeros.
+QString numberText(double value) {
+    QString s = QString::number(value, 'f', 4);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s;
+}
+
+QString offsetText(int seconds) {
+    const int minutes = std::abs(seconds) / 60;
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString localTime(const QDateTime& utc) {
+    return utc.isValid() ? utc.toLocalTime().toString(kTimeFormat) : QStringLiteral("—");
+}
+
+// When the record was made: the station's local time with its offset, and this machine's
+// local time first where that differs (the list shows the machine's).
+QString recordedText(const CalibrationRecord& r) {
+    const QDateTime station = r.recorded.toOffsetFromUtc(r.utcOffsetSeconds);
+    const QString stationText =
+        QStringLiteral("%1（%2）")
+            .arg(station.toString(kTimeFormat), offsetText(r.utcOffsetSeconds));
+    const QDateTime local = r.recorded.toLocalTime();
+    if (local.offsetFromUtc() == r.utcOffsetSeconds) return stationText;
+    return QStringLiteral("%1（本机，%2）；工位当地 %3")
+        .arg(local.toString(kTimeFormat), offsetText(local.offsetFromUtc()), stationText);
+}
+
+QString runTitle(records::RunKind kind) {
+    return kind == records::RunKind::AsFound ? QStringLiteral("来料校验（as found）")
+                                             : QStringLiteral("出厂校验（as left）");
+}
+
+QString verdict(bool passed) {
+    const QString colour = passed ? QStringLiteral("#008000") : QStringLiteral("#c00000");
+    return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
+        .arg(colour, passed ? kPass : kFail);
+}
+
+// A table; the first `numeric` columns are numbers, aligned to the right.
+QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows,
+                  int numeric = 0) {
+    QString out = QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+        "style=\"border-collapse:collapse\"><tr>");
+    for (const QString& h : headers) out += QStringLiteral("<th>%1</th>").arg(html(h));
+    out += QStringLiteral("</tr>");
+    for (const QStringList& row : rows) {
+        out += QStringLiteral("<tr>");
+        for (int c = 0; c < row.size(); ++c)
+            out += (c < numeric ? QStringLiteral("<td align=\"right\">%1</td>")
+                                : QStringLiteral("<td>%1</td>"))
+                       .arg(row[c]);
+        out += QStringLiteral("</tr>");
+    }
+    return out + QStringLiteral("</table>");
+}
+
+// The whole record as HTML for the detail view.
+QString recordHtml(const CalibrationRecord& r) {
+    const QString unit = r.range.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.range.unit;
+    QString out = QStringLiteral("<h3>%1 %2 · %3 · %4</h3>")
+                      .arg(html(QStringLiteral("板卡")), html(r.boardId), html(r.productType),
+                           verdict(r.passed()));
+
+    const QString due = r.reference.certificateDue.isValid()
+                            ? r.reference.certificateDue.toString(kDateFormat)
+                            : QStringLiteral("—");
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("记录时间"), html(recordedText(r))},
+        {QStringLiteral("输出范围"),
+         html(QStringLiteral("4 mA = %1%3，20 mA = %2%3")
+                  .arg(numberText(r.range.zero), numberText(r.range.fullScale), unit))},
+        {QStringLiteral("操作员"), html(r.operatorName)},
+        {QStringLiteral("工位"), html(r.station)},
+        {QStringLiteral("标准器"),
+         html(QStringLiteral("%1；编号 %2；证书有效期至 %3")
+                  .arg(r.reference.description.isEmpty() ? QStringLiteral("—")
+                                                         : r.reference.description,
+                       r.reference.serial.isEmpty() ? QStringLiteral("—") : r.reference.serial,
+                       due))},
+        {QStringLiteral("DAC码"),
+         r.dacCodes
+             ? html(
+                   QStringLiteral("4 mA：%1；20 mA：%2").arg(r.dacCodes->low).arg(r.dacCodes->high))
+             : QStringLiteral("—")},
+        {QStringLiteral("参数集 SHA-256"),
+         r.parameterSetSha256.isEmpty()
+             ? QStringLiteral("—")
+             : QStringLiteral("<tt>%1</tt>").arg(html(r.parameterSetSha256))},
+        {QStringLiteral("程序版本"), html(r.programVersion)},
+        {QStringLiteral("调试器版本"), html(r.debuggerVersion)},
+        {QStringLiteral("记录编号"), html(r.id.toString(QUuid::WithoutBraces))},
+    };
+    out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    for (const auto& [name, value] : fields)
+        out += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(html(name), value);
+    out += QStringLiteral("</table>");
+
+    if (r.runs.empty()) out += QStringLiteral("<h4>校验</h4><p>没有校验记录。</p>");
+    int number = 0;
+    for (const records::VerificationRun& run : r.runs) {
+        out += QStringLiteral("<h4>%1. %2 · %3 · 允差 ±%4% · %5</h4>")
+                   .arg(++number)
+                   .arg(html(runTitle(run.kind)), html(localTime(run.started)),
+                        html(numberText(run.tolerancePercent)), verdict(run.passed));
+        std::vector<QStringList> rows;
+        for (const records::RunPoint& p : run.points)
+            rows.push_back({html(numberText(p.input)), html(numberText(p.reference)),
+                            QString::number(p.expectedMa, 'f', 4),
+                            QString::number(p.measuredMa, 'f', 4),
+                            QString::number(p.errorMa, 'f', 4),
+                            QString::number(p.errorPercent, 'f', 3), verdict(p.passed)});
+        out +=
+            tableHtml({QStringLiteral("输入") + unit, QStringLiteral("标准值") + unit,
+                       QStringLiteral("期望 mA"), QStringLiteral("实测 mA"),
+                       QStringLiteral("误差 mA"), QStringLiteral("误差 %"), QStringLiteral("结果")},
+                      rows, 6);
+    }
+
+    out += QStringLiteral("<h4>写入记录（审计）</h4>");
+    if (r.audit.empty()) {
+        out += QStringLiteral("<p>没有写入记录。</p>");
+    } else {
+        std::vector<QStringList> rows;
+        for (const records::AuditEntry& a : r.audit)
+            rows.push_back(
+                {html(a.key), html(a.oldValue), html(a.newValue), html(localTime(a.at))});
+        out += tableHtml({QStringLiteral("参数"), QStringLiteral("原值"), QStringLiteral("新值"),
+                          QStringLiteral("时间")},
+                         rows);
+    }
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
+                             records::RecordsService& service, QSettings* settings)
+    : QWidget(&owner, Qt::Tool),
+      context_(context),
+      owner_(owner),
+      service_(service),
+      settings_(settings) {
+    setObjectName(QStringLiteral("RecordsWindow"));
+    setWindowTitle(QStringLiteral("校准记录"));
+
+    // ---- Filter ----
+    board_ = named<QLineEdit>("Text_records_board");
+    board_->setPlaceholderText(QStringLiteral("全部板卡"));
+    board_->setClearButtonEnabled(true);
+    dates_ = named<QCheckBox>("Check_records_dates", QStringLiteral("日期"));
+    dates_->setToolTip(QStringLiteral("不勾选：不限日期"));
+    const QDate today = QDate::currentDate();
+    from_ = dateBox("Date_records_from", today.addDays(-30));
+    to_ = dateBox("Date_records_to", today);
+    from_->setEnabled(false);
+    to_->setEnabled(false);
+    result_ = named<QComboBox>("ComboBox_records_result");
+    result_->addItem(QStringLiteral("全部"));
+    result_->addItem(kPass);
+    result_->addItem(kFail);
+    auto* searchButton = named<QPushButton>("Command_records_search", QStringLiteral("查询"));
+    searchButton->setDefault(true);
+
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(QStringLiteral("板卡ID：")));
+    filterRow->addWidget(board_, 2);
+    filterRow->addSpacing(8);
+    filterRow->addWidget(dates_);
+    filterRow->addWidget(from_);
+    filterRow->addWidget(new QLabel(QStringLiteral("至")));
+    filterRow->addWidget(to_);
+    filterRow->addSpacing(8);
+    filterRow->addWidget(new QLabel(QStringLiteral("结果：")));
+    filterRow->addWidget(result_);
+    filterRow->addSpacing(8);
+    filterRow->addWidget(searchButton);
+
+    // ---- The list and the detail view ----
+    table_ = named<QTableWidget>("Table_records", 0, ColumnCount);
+    table_->setHorizontalHeaderLabels({QStringLiteral("时间"), QStringLiteral("板卡ID"),
+                                       QStringLiteral("产品类型"), QStringLiteral("结果"),
+                                       QStringLiteral("操作员"), QStringLiteral("工位")});
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(Station, QHeaderView::Stretch);
+    header->setHighlightSections(false);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
+    table_->setMinimumHeight(120);
+    status_ = named<QLabel>("Label_records_status");
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_ = named<QTextBrowser>("Text_record_details");
+    details_->setOpenLinks(false);
+    details_->setPlaceholderText(
+        QStringLiteral("双击列表中的记录（或选中后点“打开记录”）查看详情。"));
+    details_->setMinimumHeight(120);
+
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(table_, 1);
+    listLayout->addWidget(status_);
+    auto* split = named<QSplitter>("Splitter_records", Qt::Vertical);
+    split->addWidget(listPane);
+    split->addWidget(details_);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+
+    // ---- Output ----
+    auto* openButton = named<QPushButton>("Command_record_open", QStringLiteral("打开记录"));
+    path_ = named<QLineEdit>("Text_records_file");
+    path_->setPlaceholderText(QStringLiteral("输出文件路径（*.csv 或 *.pdf）"));
+    auto* browse = named<QPushButton>("Command_records_browse", QStringLiteral("浏览…"));
+    auto* exportButton = named<QPushButton>("Command_records_export", QStringLiteral("导出CSV"));
+    exportButton->setToolTip(QStringLiteral("把列表中的记录导出为 CSV 文件"));
+    auto* certificate =
+        named<QPushButton>("Command_record_certificate", QStringLiteral("打印证书"));
+    certificate->setToolTip(QStringLiteral("把选中记录的校准证书写成 PDF 文件"));
+    auto* outputRow = new QHBoxLayout;
+    outputRow->addWidget(openButton);
+    outputRow->addSpacing(8);
+    outputRow->addWidget(new QLabel(QStringLiteral("文件：")));
+    outputRow->addWidget(path_, 1);
+    outputRow->addWidget(browse);
+    outputRow->addWidget(exportButton);
+    outputRow->addWidget(certificate);
+
+    // ---- Settings ----
+    settingsBox_ = named<QGroupBox>("Frame_records_settings", QStringLiteral("记录设置"));
+    station_ = named<QLineEdit>("Text_records_station");
+    station_->setPlaceholderText(QStringLiteral("空：本机名 %1").arg(QSysInfo::machineHostName()));
+    referenceDescription_ = named<QLineEdit>("Text_reference_description");
+    referenceDescription_->setPlaceholderText(QStringLiteral("如 Druck DPI 620"));
+    referenceSerial_ = named<QLineEdit>("Text_reference_serial");
+    dueSet_ = named<QCheckBox>("Check_reference_due", QStringLiteral("证书有效期至"));
+    due_ = dateBox("Date_reference_due", today.addYears(1));
+    storeText_ = named<QLineEdit>("Text_records_store", service_.location().displayText());
+    storeText_->setReadOnly(true);
+    storeText_->setToolTip(QStringLiteral("记录保存的位置（命令行 --records 或设置 records/url）"));
+    auto* saveButton =
+        named<QPushButton>("Command_records_settings_save", QStringLiteral("保存设置"));
+
+    auto* settingsGrid = new QGridLayout(settingsBox_);
+    settingsGrid->addWidget(new QLabel(QStringLiteral("工位：")), 0, 0);
+    settingsGrid->addWidget(station_, 0, 1);
+    settingsGrid->addWidget(new QLabel(QStringLiteral("标准器：")), 0, 2);
+    settingsGrid->addWidget(referenceDescription_, 0, 3);
+    settingsGrid->addWidget(new QLabel(QStringLiteral("标准器编号：")), 1, 0);
+    settingsGrid->addWidget(referenceSerial_, 1, 1);
+    auto* dueRow = new QHBoxLayout;
+    dueRow->addWidget(dueSet_);
+    dueRow->addWidget(due_, 1);
+    settingsGrid->addLayout(dueRow, 1, 2, 1, 2);
+    settingsGrid->addWidget(new QLabel(QStringLiteral("记录库：")), 2, 0);
+    settingsGrid->addWidget(storeText_, 2, 1, 1, 3);
+    settingsGrid->addWidget(saveButton, 0, 4, 3, 1, Qt::AlignBottom);
+    settingsGrid->setColumnStretch(1, 1);
+    settingsGrid->setColumnStretch(3, 2);
+    loadSettingsIntoFields();
+    if (!settings_) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 station_, referenceDescription_, referenceSerial_, dueSet_, due_, saveButton})
+            w->setEnabled(false);
+        settingsBox_->setToolTip(QStringLiteral("没有可用的设置文件：记录设置不能保存。"));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filterRow);
+    layout->addWidget(split, 1);
+    layout->addLayout(outputRow);
+    layout->addWidget(settingsBox_);
+    // Small enough for the smallest screen (1024 × 768).
+    resize(780, 640);
+
+    connect(dates_, &QCheckBox::toggled, this, [this](bool on) {
+        from_->setEnabled(on);
+        to_->setEnabled(on);
+    });
+    connect(searchButton, &QPushButton::clicked, this, &RecordsWindow::search);
+    connect(board_, &QLineEdit::returnPressed, this, &RecordsWindow::search);
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { showRecord(row); });
+    connect(openButton, &QPushButton::clicked, this, &RecordsWindow::openSelected);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        QFileDialog dialog(this, windowTitle(), path_->text(),
+                           kCsvFilter + QStringLiteral(";;") + kPdfFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            path_->setText(dialog.selectedFiles().front());
+    });
+    connect(exportButton, &QPushButton::clicked, this, &RecordsWindow::exportCsv);
+    connect(certificate, &QPushButton::clicked, this, &RecordsWindow::printCertificate);
+    for (QLineEdit* box : {station_, referenceDescription_, referenceSerial_})
+        connect(box, &QLineEdit::editingFinished, this, &RecordsWindow::saveSettings);
+    connect(dueSet_, &QCheckBox::toggled, this, [this](bool on) {
+        due_->setEnabled(on && settings_);
+        saveSettings();
+    });
+    connect(due_, &QDateEdit::dateChanged, this, &RecordsWindow::saveSettings);
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        saveSettings();
+        context_.setStatus(QStringLiteral("记录设置已保存。"));
+    });
+}
+
+RecordsWindow::~RecordsWindow() = default;
+
+void RecordsWindow::open() {
+    if (!placed_) {
+        // Over the calibration frame, from its top left, within the screen.
+        placed_ = true;
+        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
+        const QRect screen = owner_.screen() ? owner_.screen()->availableGeometry() : QRect();
+        const QSize frame = frameGeometry().size() - geometry().size() + size();
+        QPoint at = topLeft;
+        if (screen.isValid()) {
+            at.setX(std::max(std::min(at.x(), screen.right() + 1 - frame.width()), screen.left()));
+            at.setY(std::max(std::min(at.y(), screen.bottom() + 1 - frame.height()), screen.top()));
+        }
+        move(at);
+    }
+    show();
+    raise();
+    activateWindow();
+    refresh();
+}
+
+std::optional<records::RecordFilter> RecordsWindow::filterInFields() {
+    records::RecordFilter filter;
+    filter.boardId = board_->text().trimmed();
+    if (dates_->isChecked()) {
+        if (from_->date() > to_->date()) {
+            status_->setText(QStringLiteral("起始日期晚于结束日期，请改正日期。"));
+            return std::nullopt;
+        }
+        // Local days: from the start of the first to the start of the day after the last.
+        filter.since = from_->date().startOfDay().toUTC();
+        filter.until = to_->date().addDays(1).startOfDay().toUTC();
+    }
+    if (result_->currentIndex() == 1) filter.passed = true;
+    if (result_->currentIndex() == 2) filter.passed = false;
+    return filter;
+}
+
+void RecordsWindow::search() {
+    if (const auto filter = filterInFields()) {
+        lastFilter_ = filter;
+        list(*filter);
+    }
+}
+
+void RecordsWindow::refresh() {
+    if (lastFilter_)
+        list(*lastFilter_);
+    else
+        search();
+}
+
+void RecordsWindow::list(const records::RecordFilter& filter) {
+    const int request = ++requests_;
+    ++pending_;
+    status_->setText(QStringLiteral("正在查询…"));
+    service_.list(filter, this, [this, request](const records::RecordList& answer) {
+        --pending_;
+        if (request != requests_) return;  // a later search is on its way
+        showList(answer);
+    });
+}
+
+void RecordsWindow::showList(const records::RecordList& answer) {
+    if (!answer.error.isEmpty()) {
+        records_.clear();
+        table_->setRowCount(0);
+        status_->setText(QStringLiteral("无法读取记录库：%1").arg(answer.error));
+        emit listed();
+        return;
+    }
+    // The record selected before stays selected; the opened one first, else the newest.
+    QUuid keep = shownId_;
+    if (keep.isNull()) {
+        const int selected = selectedRow();
+        if (selected >= 0) keep = records_[static_cast<std::size_t>(selected)].id;
+    }
+    records_ = answer.records;
+    table_->setRowCount(0);
+    table_->setRowCount(static_cast<int>(records_.size()));
+    int reselect = -1;
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
+        const QString cells[ColumnCount] = {localTime(r.recorded),   oneLine(r.boardId),
+                                            oneLine(r.productType),  r.passed() ? kPass : kFail,
+                                            oneLine(r.operatorName), oneLine(r.station)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == Result) {
+                item->setForeground(r.passed() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+                item->setTextAlignment(Qt::AlignCenter);
+            }
+            if (c == Station || c == Operator || c == Product) item->setToolTip(cells[c]);
+            table_->setItem(row, c, item);
+        }
+        if (!keep.isNull() && r.id == keep) reselect = row;
+    }
+    if (reselect < 0 && !records_.empty()) reselect = 0;
+    if (reselect >= 0) table_->selectRow(reselect);
+    status_->setText(records_.empty() ? QStringLiteral("没有符合条件的记录。")
+                                      : QStringLiteral("共 %1 条记录。").arg(records_.size()));
+    emit listed();
+}
+
+int RecordsWindow::selectedRow() const {
+    const QList<QTableWidgetSelectionRange> ranges = table_->selectedRanges();
+    if (ranges.isEmpty()) return -1;
+    const int row = ranges.front().topRow();
+    return row < static_cast<int>(records_.size()) ? row : -1;
+}
+
+void RecordsWindow::openSelected() {
+    const int row = selectedRow();
+    if (row < 0) {
+        context_.message(QStringLiteral("请先在列表中选择一条记录。"));
+        return;
+    }
+    showRecord(row);
+}
+
+void RecordsWindow::showRecord(int row) {
+    if (row < 0 || row >= static_cast<int>(records_.size())) return;
+    const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
+    shownId_ = r.id;
+    table_->selectRow(row);
+    details_->setHtml(recordHtml(r));
+}
+
+QString RecordsWindow::outputPath(const QString& suffix, const QString& filter) {
+    if (path_->text().trimmed().isEmpty())
+        path_->setText(QFileDialog::getSaveFileName(this, windowTitle(), {}, filter));
+    QString path = path_->text().trimmed();
+    if (path.isEmpty()) return {};
+    const QString given = QFileInfo(path).suffix();
+    if (given.isEmpty()) {
+        path += QLatin1Char('.') + suffix;
+    } else if (given.compare(suffix, Qt::CaseInsensitive) != 0) {
+        // A CSV file is never overwritten by a certificate, nor the other way round.
+        context_.message(QStringLiteral("文件 %1 不是 .%2 文件，没有写入。请在“文件”框中填写 "
+                                        ".%2 文件的路径。")
+                             .arg(QFileInfo(path).fileName(), suffix));
+        return {};
+    }
+    return path;
+}
+
+void RecordsWindow::exportCsv() {
+    if (records_.empty()) {
+        context_.message(QStringLiteral("列表中没有记录可导出，请先查询。"));
+        return;
+    }
+    const QString path = outputPath(QStringLiteral("csv"), kCsvFilter);
+    if (path.isEmpty()) return;
+    if (!writeFile(path, records::recordsCsv(records_))) {
+        context_.message(QStringLiteral("无法写入文件：%1").arg(path));
+        return;
+    }
+    context_.setStatus(QStringLiteral("已把 %1 条记录导出到 %2。")
+                           .arg(records_.size())
+                           .arg(QFileInfo(path).fileName()));
+}
+
+void RecordsWindow::printCertificate() {
+    const int row = selectedRow();
+    if (row < 0) {
+        context_.message(QStringLiteral("请先在列表中选择一条记录。"));
+        return;
+    }
+    // A copy: the list may be replaced while a file dialog is open.
+    const CalibrationRecord record = records_[static_cast<std::size_t>(row)];
+    const QString path = outputPath(QStringLiteral("pdf"), kPdfFilter);
+    if (path.isEmpty()) return;
+    if (const QString error = records::writeCertificate(record, path); !error.isEmpty()) {
+        context_.message(QStringLiteral("校准证书没有写出：%1").arg(error));
+        return;
+    }
+    context_.setStatus(QStringLiteral("板卡 %1 的校准证书已写到 %2。")
+                           .arg(record.boardId, QFileInfo(path).fileName()));
+}
+
+void RecordsWindow::loadSettingsIntoFields() {
+    const records::RecordSettings remembered = records::loadRecordSettings(settings_);
+    station_->setText(remembered.station);
+    referenceDescription_->setText(remembered.reference.description);
+    referenceSerial_->setText(remembered.reference.serial);
+    const bool dueSet = remembered.reference.certificateDue.isValid();
+    dueSet_->setChecked(dueSet);
+    if (dueSet) due_->setDate(remembered.reference.certificateDue);
+    due_->setEnabled(dueSet && settings_);
+}
+
+void RecordsWindow::saveSettings() {
+    if (!settings_) return;
+    // What this window does not edit (the store's URL, the operator) stays as it is.
+    records::RecordSettings remembered = records::loadRecordSettings(settings_);
+    records::RecordSettings edited = remembered;
+    edited.station = station_->text().trimmed();
+    edited.reference.description = referenceDescription_->text().trimmed();
+    edited.reference.serial = referenceSerial_->text().trimmed();
+    edited.reference.certificateDue = dueSet_->isChecked() ? due_->date() : QDate();
+    if (edited.station == remembered.station && edited.reference == remembered.reference) return;
+    records::saveRecordSettings(settings_, edited);
+}
+
+RecordsWindow* installRecordsWindow(WindowContext& context, records::RecordsService& service,
+                                    QSettings* settings) {
+    auto* window = new RecordsWindow(context, context.window(), service, settings);
+    QObject::connect(context.find<QPushButton>(QStringLiteral("Command_records")),
+                     &QPushButton::clicked, window, &RecordsWindow::open);
+    return window;
+}
+
+}  // namespace vantor::ui

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "records/record_store.h"
+#include "records_fixture.h"
+
+// The program itself with its records: where --records, the records/url setting or the default
+// put the store, and the records window driven by the automation mode.
+namespace vantor::testing {
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString errors;
+    std::vector<QJsonObject> events;
+    QJsonObject control(const char* name) const {
+        for (const QJsonObject& e : events)
+            if (e.value("event").toString() == QLatin1String("control") &&
+                e.value("name").toString() == QLatin1String(name))
+                return e;
+        ADD_FAILURE() << "no dump of " << name;
+        return {};
+    }
+};
+
+class RecordsProgram : public ::testing::Test {
+  protected:
+    QString configFile() const { return dir.filePath("config/Vantor/vantor.conf"); }
+    QString dataFile() const { return dir.filePath("data/Vantor/vantor/records.sqlite"); }
+
+    void seed(const QString& path, int count) {
+        records::StoreLocation location;
+        location.path = path;
+        auto opened = records::RecordStore::open(location);
+        ASSERT_TRUE(opened.store) << opened.error.toStdString();
+        for (int i = 0; i < count; ++i)
+            opened.store->write(records::testing::sampleRecord(
+                QStringLiteral("B-%1").arg(i),
+                records::testing::utcAt("2026-11-01T08:00:00Z").addDays(i)));
+    }
+    void setting(const QString& url) {
+        QSettings settings(configFile(), QSettings::IniFormat);
+        settings.setValue("records/url", url);
+    }
+
+    ProgramRun run(const QString& script, QStringList options = {}) {
+        const QString path = dir.filePath("script.txt");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        QDir(dir.path()).mkpath("ports");
+        env.insert("VANTOR_PORTS_DIR", dir.filePath("ports"));
+        process.setProcessEnvironment(env);
+        options << "--script" << path;
+        process.start(QStringLiteral(VANTOR_PROGRAM), options);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        ProgramRun r;
+        r.exitCode = process.exitCode();
+        r.errors = QString::fromUtf8(process.readAllStandardError());
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+            if (line.trimmed().isEmpty()) continue;
+            r.events.push_back(QJsonDocument::fromJson(line).object());
+        }
+        return r;
+    }
+    // Opens the records window, gives the store time to answer and dumps what it shows.
+    ProgramRun listed(QStringList options = {}) {
+        return run(
+            "click Command_records\nwait 2500\n"
+            "dump Table_records Label_records_status Text_records_store\n",
+            options);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(RecordsProgram, TheRecordsOptionNamesTheStore) {
+    const QString file = dir.filePath("bench.sqlite");
+    seed(file, 3);
+    const ProgramRun r = listed({"--records", "sqlite://" + file});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.control("Text_records_store").value("text").toString(), file);
+    EXPECT_EQ(r.control("Label_records_status").value("text").toString(), "共 3 条记录。");
+    const QJsonArray cells = r.control("Table_records").value("cells").toArray();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].toArray()[1].toString(), "B-2");  // newest first
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+}
+
+TEST_F(RecordsProgram, TheSettingNamesTheStoreWhenTheOptionDoesNot) {
+    const QString fromSetting = dir.filePath("setting.sqlite");
+    const QString fromOption = dir.filePath("option.sqlite");
+    seed(fromSetting, 2);
+    seed(fromOption, 1);
+    setting("sqlite://" + fromSetting);
+    ProgramRun r = listed();
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.control("Text_records_store").value("text").toString(), fromSetting);
+    EXPECT_EQ(r.control("Table_records").value("cells").toArray().size(), 2);
+    // A plain file path given as the option wins over the setting.
+    r = listed({"--records", fromOption});
+    EXPECT_EQ(r.control("Text_records_store").value("text").toString(), fromOption);
+    EXPECT_EQ(r.control("Table_records").value("cells").toArray().size(), 1);
+}
+
+TEST_F(RecordsProgram, WithoutEitherTheRecordsAreInTheDataFolder) {
+    const ProgramRun r = listed();
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(r.control("Text_records_store").value("text").toString(), dataFile());
+    EXPECT_EQ(r.control("Label_records_status").value("text").toString(), "没有符合条件的记录。");
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+}
+
+TEST_F(RecordsProgram, ABadUrlEndsTheProgramWithStatusTwoAndItsReason) {
+    const struct {
+        const char* name;
+        QStringList options;
+        const char* setting;
+        const char* reason;
+    } cases[] = {
+        {"option, unknown scheme",
+         {"--records", "ftp://host/records"},
+         nullptr,
+         "vantor: --records: records URL: use postgresql://, sqlite:// or a file path"},
+        {"option, no database",
+         {"--records", "postgresql://cal:secret@records.lab:5432"},
+         nullptr,
+         "vantor: --records: records URL: name one database after the host"},
+        {"setting", {}, "postgres://cal:secret@/vantor", "records/url in "},
+    };
+    for (const auto& c : cases) {
+        if (c.setting) setting(QString::fromUtf8(c.setting));
+        const ProgramRun r = run("dump Command_records\n", c.options);
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains("secret")) << c.name;
+        EXPECT_TRUE(r.events.empty()) << c.name;
+    }
+}
+
+TEST_F(RecordsProgram, AScriptExportsTheListThroughThePathBox) {
+    const QString file = dir.filePath("bench.sqlite");
+    seed(file, 2);
+    const QString csv = dir.filePath("out.csv");
+    const ProgramRun r = run("click Command_records\nwait 2500\ntype Text_records_file " + csv +
+                                 "\nclick Command_records_export\n",
+                             {"--records", file});
+    EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    QFile out(csv);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.readAll().startsWith("\xEF\xBB\xBFrecord_id,"));
+}
+
+}  // namespace
+}  // namespace vantor::testing
