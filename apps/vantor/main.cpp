@@ -21,6 +21,7 @@
 #include "records/record_settings.h"
 #include "records/records_service.h"
 #include "records/store_location.h"
+#include "records/ui/event_recorder.h"
 #include "records/ui/records_window.h"
 #include "service/access_code.h"
 #include "session/bench_session.h"
@@ -171,7 +172,18 @@ int main(int argc, char** argv) {
     auto context =
         std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
     shell::installFrames(*context);
-    ui::installRecordsWindow(*context, recordsService, settings.get());
+    auto* recordsWindow = ui::installRecordsWindow(*context, recordsService, settings.get());
+    // Each calibration event becomes a record; the records window shows it once written.
+    auto* recorder = ui::installEventRecorder(*context, recordsService, settings.get());
+    QObject::connect(recorder, &ui::EventRecorder::recordSaved, recordsWindow,
+                     &ui::RecordsWindow::refresh);
+    if (scriptPrompter) {
+        // Nobody to ask: the operator remembered, or the account running the script.
+        recorder->setOperatorQuestion([](const QString& remembered) -> std::optional<QString> {
+            if (!remembered.isEmpty()) return remembered;
+            return qEnvironmentVariable("USER", QStringLiteral("automation"));
+        });
+    }
     // Each verification point's input: the demo bench sets its board itself, a script answers
     // the question as it was told, the engineer otherwise uses the window's dialog.
     if (auto* checks = window->findChild<ui::VerificationWindow*>()) {
@@ -188,11 +200,16 @@ int main(int argc, char** argv) {
         window->tabs()->setTabsPerRow(3);
         window->control<QWidget>(QStringLiteral("Frame0(3)"))->show();
     }
-    // Closing while an operation runs stops it and waits for it.
-    window->setEndAction([&bench] {
-        bench.close();
-        QCoreApplication::exit(0);
-    });
+    // Closing while an operation runs stops it and waits for it. An event not yet kept as a
+    // record is offered for keeping first (a script keeps its records with 保存记录 itself).
+    window->setEndAction(
+        [&bench, &recordsService, recorder, &prompter, scripted = scriptPrompter != nullptr] {
+            if (!scripted && recorder->hasContent() &&
+                prompter->ask("本次校准还没有保存为校准记录，现在保存吗？") && recorder->save())
+                recordsService.waitUntilDone();
+            bench.close();
+            QCoreApplication::exit(0);
+        });
     if (qEnvironmentVariableIsSet("VANTOR_FIRST_PAINT"))
         window->installEventFilter(new FirstPaintProbe(window.get()));
     window->showMaximized();
