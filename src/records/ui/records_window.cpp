@@ -26,6 +26,8 @@
 #include "records/record_csv.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
+#include "uikit/tool_window.h"
+#include "verification/plan.h"
 
 namespace vantor::ui {
 namespace {
@@ -64,14 +66,7 @@ QString html(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-// A number as the bench shows it: at most four decimals, no trailing zeros.
-QString numberText(double value) {
-    QString s = QString::number(value, 'f', 4);
-    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    if (s == QLatin1String("-0")) s = QStringLiteral("0");
-    return s;
-}
+using verification::numberText;
 
 QString offsetText(int seconds) {
     const int minutes = std::abs(seconds) / 60;
@@ -396,14 +391,8 @@ void RecordsWindow::open() {
         placed_ = true;
         const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
         const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
-        const QRect screen = owner_.screen() ? owner_.screen()->availableGeometry() : QRect();
         const QSize frame = frameGeometry().size() - geometry().size() + size();
-        QPoint at = topLeft;
-        if (screen.isValid()) {
-            at.setX(std::max(std::min(at.x(), screen.right() + 1 - frame.width()), screen.left()));
-            at.setY(std::max(std::min(at.y(), screen.bottom() + 1 - frame.height()), screen.top()));
-        }
-        move(at);
+        move(keptOnScreen(topLeft, frame, owner_));
     }
     show();
     raise();

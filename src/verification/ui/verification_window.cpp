@@ -17,6 +17,7 @@
 
 #include "service/access_code.h"
 #include "text/number_text.h"
+#include "uikit/tool_window.h"
 #include "verification/plan.h"
 #include "verification/ui/input_dialog.h"
 #include "verification/ui/verification_table.h"
@@ -128,12 +129,8 @@ void VerificationWindow::open() {
         placed_ = true;
         const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
         const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
-        const QRect screen = owner_.screen() ? owner_.screen()->availableGeometry() : QRect();
         const QSize frame = frameGeometry().size() - geometry().size() + size();
-        int left = topLeft.x();
-        if (screen.isValid())
-            left = std::max(std::min(left, screen.right() + 1 - frame.width()), screen.left());
-        move(left, topLeft.y());
+        move(keptOnScreen(topLeft, frame, owner_));
     }
     show();
     raise();

@@ -1,0 +1,17 @@
+#include "uikit/tool_window.h"
+
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace vantor::ui {
+
+QPoint keptOnScreen(QPoint wanted, QSize frame, const QWidget& owner) {
+    const QRect screen = owner.screen() ? owner.screen()->availableGeometry() : QRect();
+    if (!screen.isValid()) return wanted;
+    return {std::max(std::min(wanted.x(), screen.right() + 1 - frame.width()), screen.left()),
+            std::max(std::min(wanted.y(), screen.bottom() + 1 - frame.height()), screen.top())};
+}
+
+}  // namespace vantor::ui
