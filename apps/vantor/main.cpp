@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "bench_window.h"
 #include "core/clock.h"
 #include "core/random_source.h"
+#include "i18n/language.h"
 #include "link/catalogue_port_provider.h"
 #include "link/link.h"
 #include "records/record_settings.h"
@@ -46,7 +48,8 @@ struct Options {
     QString portsDir;
     bool service = false;
     bool demo = false;
-    std::optional<QString> records;  // --records URL, when given
+    std::optional<QString> records;                  // --records URL, when given
+    std::optional<vantor::i18n::Language> language;  // --lang, for this run only
 };
 
 Options parseOptions(QApplication& app) {
@@ -73,10 +76,27 @@ Options parseOptions(QApplication& app) {
                        "sqlite://PATH or a file path (default: the records/url setting, or the "
                        "local SQLite file)."),
         QStringLiteral("URL"));
-    parser.addOptions({script, service, ports, demo, records});
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("The language of the window for this run: zh (Chinese) or en (English); "
+                       "default: the language chosen in the window, else Chinese."),
+        QStringLiteral("LANG"));
+    parser.addOptions({script, service, ports, demo, records, lang});
     parser.process(app);
-    return {parser.value(script), parser.value(ports), parser.isSet(service), parser.isSet(demo),
-            parser.isSet(records) ? std::optional(parser.value(records)) : std::nullopt};
+    std::optional<vantor::i18n::Language> language;
+    if (parser.isSet(lang)) {
+        language = vantor::i18n::parseLanguage(parser.value(lang));
+        if (!language) {
+            std::cerr << "vantor: --lang takes zh or en\n";
+            std::exit(2);
+        }
+    }
+    return {parser.value(script),
+            parser.value(ports),
+            parser.isSet(service),
+            parser.isSet(demo),
+            parser.isSet(records) ? std::optional(parser.value(records)) : std::nullopt,
+            language};
 }
 
 // With VANTOR_FIRST_PAINT set, the wall-clock time of the window's first paint (ms since the
@@ -114,6 +134,7 @@ int main(int argc, char** argv) {
     // The calibration records: the store named by --records, else by the records/url setting,
     // else the local SQLite file. The service and the settings outlive the windows.
     const std::unique_ptr<QSettings> settings = ui::openSettings(ui::defaultSettingsPath());
+    i18n::installLanguage(options.language.value_or(i18n::savedLanguage(settings.get())));
     const QString recordsUrl =
         options.records.value_or(records::loadRecordSettings(settings.get()).storeUrl);
     const records::ParsedLocation recordsLocation = records::parseStoreLocation(recordsUrl);
