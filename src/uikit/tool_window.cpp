@@ -14,4 +14,9 @@ QPoint keptOnScreen(QPoint wanted, QSize frame, const QWidget& owner) {
             std::max(std::min(wanted.y(), screen.bottom() + 1 - frame.height()), screen.top())};
 }
 
+void placeOver(QWidget& window, const QWidget& anchor, const QWidget& owner) {
+    const QSize frame = window.frameGeometry().size() - window.geometry().size() + window.size();
+    window.move(keptOnScreen(anchor.mapToGlobal(QPoint(0, 0)), frame, owner));
+}
+
 }  // namespace vantor::ui

@@ -389,10 +389,7 @@ void RecordsWindow::open() {
     if (!placed_) {
         // Over the calibration frame, from its top left, within the screen.
         placed_ = true;
-        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
-        const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
-        const QSize frame = frameGeometry().size() - geometry().size() + size();
-        move(keptOnScreen(topLeft, frame, owner_));
+        placeOver(*this, *context_.find<QWidget>(QStringLiteral("Frame7")), owner_);
     }
     show();
     raise();

@@ -127,10 +127,7 @@ void VerificationWindow::open() {
     if (!placed_) {
         // Over the calibration frame, at its top left: steps 1 to 6 on the left stay in view.
         placed_ = true;
-        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
-        const QPoint topLeft = calibration->mapToGlobal(QPoint(0, 0));
-        const QSize frame = frameGeometry().size() - geometry().size() + size();
-        move(keptOnScreen(topLeft, frame, owner_));
+        placeOver(*this, *context_.find<QWidget>(QStringLiteral("Frame7")), owner_);
     }
     show();
     raise();
