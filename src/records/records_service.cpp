@@ -73,46 +73,51 @@ void RecordsService::answer(const QPointer<QObject>& receiver,
         Qt::QueuedConnection);
 }
 
-void RecordsService::write(const CalibrationRecord& record, QObject* receiver,
-                           std::function<void(const WriteResult&)> done) {
+namespace {
+
+// What a call answers when the store cannot be opened.
+void setOpenError(WriteResult& result, const QString& error) {
+    result = {WriteOutcome::Failed, error};
+}
+void setOpenError(RecordList& result, const QString& error) {
+    result.error = error;
+}
+void setOpenError(SyncResult& result, const QString& error) {
+    result.error = error;
+}
+
+}  // namespace
+
+template <class Result, class Use>
+void RecordsService::withStore(QObject* receiver, std::function<void(const Result&)> done,
+                               Use use) {
     ++*queued_;
-    post([this, record, receiver = QPointer<QObject>(receiver),
-          done = std::move(done)](Worker& worker) mutable {
-        WriteResult result;
+    post([this, receiver = QPointer<QObject>(receiver), done = std::move(done),
+          use = std::move(use)](Worker& worker) mutable {
+        Result result;
         if (RecordStore* store = worker.ensureOpen())
-            result = store->write(record);
+            result = use(*store);
         else
-            result = {WriteOutcome::Failed, worker.openError};
+            setOpenError(result, worker.openError);
         answer(receiver, std::move(done), std::move(result));
     });
+}
+
+void RecordsService::write(const CalibrationRecord& record, QObject* receiver,
+                           std::function<void(const WriteResult&)> done) {
+    withStore(receiver, std::move(done),
+              [record](RecordStore& store) { return store.write(record); });
 }
 
 void RecordsService::list(const RecordFilter& filter, QObject* receiver,
                           std::function<void(const RecordList&)> done) {
-    ++*queued_;
-    post([this, filter, receiver = QPointer<QObject>(receiver),
-          done = std::move(done)](Worker& worker) mutable {
-        RecordList result;
-        if (RecordStore* store = worker.ensureOpen())
-            result = store->list(filter);
-        else
-            result.error = worker.openError;
-        answer(receiver, std::move(done), std::move(result));
-    });
+    withStore(receiver, std::move(done),
+              [filter](RecordStore& store) { return store.list(filter); });
 }
 
 void RecordsService::sync(QObject* receiver, std::function<void(const SyncResult&)> done) {
-    ++*queued_;
-    post([this, receiver = QPointer<QObject>(receiver),
-          done = std::move(done)](Worker& worker) mutable {
-        SyncResult result;
-        if (RecordStore* store = worker.ensureOpen()) {
-            if (store->usesServer()) result = store->sync();
-        } else {
-            result.error = worker.openError;
-        }
-        answer(receiver, std::move(done), std::move(result));
-    });
+    withStore(receiver, std::move(done),
+              [](RecordStore& store) { return store.usesServer() ? store.sync() : SyncResult{}; });
 }
 
 bool RecordsService::waitUntilDone(int timeoutMs) {

@@ -39,6 +39,9 @@ class RecordsService {
   private:
     struct Worker;
     void post(std::function<void(Worker&)> work);
+    // Opens the store if need be, runs `use` on it and answers with its result.
+    template <class Result, class Use>
+    void withStore(QObject* receiver, std::function<void(const Result&)> done, Use use);
     template <class Result>
     void answer(const QPointer<QObject>& receiver, std::function<void(const Result&)> done,
                 Result result);

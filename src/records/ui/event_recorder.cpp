@@ -13,6 +13,7 @@
 #include "records/record_settings.h"
 #include "records/records_service.h"
 #include "registers/board_commands.h"
+#include "text/qt_string.h"
 #include "verification/plan.h"
 #include "verification/ui/verification_window.h"
 
@@ -28,10 +29,6 @@ const QString kWaitingSent = QStringLiteral("本机等待的%1条校准记录已
 constexpr int kRetryMs = 30000;
 const QString kNotSaved =
     QStringLiteral("校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // The text a parameter's bytes stand for, as read all would show them.
 QString valueText(const editor::Parameter& p, const std::vector<std::uint8_t>& bytes) {
@@ -69,7 +66,7 @@ std::vector<records::AuditEntry> auditEntries(const registers::AcceptedWrite& wr
         records::AuditEntry entry;
         entry.at = at;
         if (p && !after.empty()) {
-            entry.key = p->key.empty() ? text(p->field) : text(p->key);
+            entry.key = text::toQString(p->key.empty() ? p->field : p->key);
             if (entry.key.isEmpty())
                 entry.key = QStringLiteral("0x%1").arg(address, 2, 16, QLatin1Char('0'));
             entry.oldValue = valueText(*p, before);
@@ -179,19 +176,15 @@ void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
                                                     config::programVersionText(), at);
         if (made.configuration) {
             event_.parameterSet = QString::fromUtf8(config::toJson(*made.configuration));
-            event_.parameterSetSha256 = records::parameterSetHash(event_.parameterSet);
         }
         return;
     }
     for (auto& entry : auditEntries(write, at)) event_.audit.push_back(std::move(entry));
-    const auto word = [&image](std::string_view key) {
-        const int a = editor::findByKey(key)->address;
-        return image[a] * 256 + image[a + 1];
-    };
     const int low = editor::findByKey("dac_code_low")->address;
     const int high = editor::findByKey("dac_code_high")->address;
     if (write.address == low || write.address == high)
-        event_.dacCodes = records::DacCodes{word("dac_code_low"), word("dac_code_high")};
+        event_.dacCodes = records::DacCodes{fieldOf(image, "dac_code_low").toInt(),
+                                            fieldOf(image, "dac_code_high").toInt()};
     describeBoard(image);
 }
 
@@ -255,10 +248,7 @@ bool EventRecorder::save() {
                 kept.runs.insert(kept.runs.end(), event_.runs.begin(), event_.runs.end());
                 kept.audit.insert(kept.audit.end(), event_.audit.begin(), event_.audit.end());
                 if (event_.dacCodes) kept.dacCodes = event_.dacCodes;
-                if (!event_.parameterSet.isEmpty()) {
-                    kept.parameterSet = event_.parameterSet;
-                    kept.parameterSetSha256 = event_.parameterSetSha256;
-                }
+                if (!event_.parameterSet.isEmpty()) kept.parameterSet = event_.parameterSet;
                 event_ = kept;
                 context_.message(kNotSaved.arg(result.message));
                 return;
