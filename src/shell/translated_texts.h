@@ -21,8 +21,8 @@ QString translated(const char* context, const QString& source);
 // as it is (texts made with values are translated where they are made).
 QString shownMessage(const std::string& text);
 
-// Shows the translation of `source` as the control's caption (a label, button or frame) or
-// tooltip, and keeps the source.
+// Shows the translation of `source` as the control's caption (a label, button or frame; a tab
+// control's captions, one a line; else the window title) or tooltip, and keeps the source.
 void showCaption(QWidget& control, const char* context, const QString& source);
 void showToolTip(QWidget& control, const char* context, const QString& source);
 // Fills the list with the translations of `sources`, keeping each source in its item.
