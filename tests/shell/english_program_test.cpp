@@ -129,6 +129,8 @@ TEST_F(Program, SwitchingToEnglishAndBackGivesBackTheChineseWindow) {
 }
 
 TEST_F(Program, TheLanguageChosenIsRememberedAndTheCommandLineOverridesItForARun) {
+    // An English system changes nothing: Chinese unless chosen.
+    environment = {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}, {"LANGUAGE", "en_US"}};
     const struct {
         const char* script;
         QStringList options;

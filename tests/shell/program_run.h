@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ class Program : public ::testing::Test {
             setrlimit(RLIMIT_AS, &limit);
         });
 #endif
+        for (auto it = environment.begin(); it != environment.end(); ++it)
+            env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
         options << "--script" << path;
         process.start(program, options);
@@ -89,6 +92,8 @@ class Program : public ::testing::Test {
         return r;
     }
     QTemporaryDir dir;
+    // Set in the program's environment on top of the test's.
+    QMap<QString, QString> environment;
     static constexpr rlim_t kProgramMemory = rlim_t(4) << 30;
 };
 
