@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each page of the window under a virtual X server, with the demo bench
 # connected and a board read, and of its tool windows (the records window on a few sample
-# records), into screenshots/ (or the folder given as the first argument).
+# records), and of the main and service pages in English, into screenshots/ (or the folder
+# given as the first argument).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -87,4 +88,24 @@ echo quit >>"$script"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service \
     --records "$records/records.sqlite" --script "$script"
+
+# The window in English (for this run only), connected and read, on the common screen sizes.
+english=$(mktemp)
+trap 'rm -f "$script" "$english"; rm -rf "$records"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
+printf 'resize 1920 1080\nwait 300\nclick Command1_find_com\nclick Command_read_all\nwait 700\n' >"$english"
+for size in 1024x768 1366x768 1920x1080; do
+    cat >>"$english" <<SHOTS
+resize ${size%x*} ${size#*x}
+wait 300
+tab 1
+wait 200
+shot $out/main-en-$size.png
+tab 0
+wait 200
+shot $out/service-en-$size.png
+SHOTS
+done
+echo quit >>"$english"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --lang en \
+    --records "$records/records.sqlite" --script "$english"
 ls "$out"

@@ -11,7 +11,7 @@ namespace {
 
 using registers::RegisterImage;
 
-constexpr std::string_view kNotInList = "不是列表中的选项";
+constexpr std::string_view kNotInList = QT_TRANSLATE_NOOP("Messages", "不是列表中的选项");
 
 std::uint32_t readUnsigned(const RegisterImage& image, int address, int size) {
     std::uint32_t v = 0;
@@ -33,13 +33,14 @@ std::vector<std::uint8_t> bigEndian(std::uint32_t v, int size) {
 
 EncodeResult refuse(const Parameter& p, std::string_view text, FieldError error,
                     std::string_view reason) {
+    // The window shows it translated: "“%1”的值“%2”%3，写入已停止。" (see refusalMessage).
     std::string message = "“" + displayName(p) + "”的值“" + std::string(text) + "”" +
                           std::string(reason) + "，写入已停止。";
-    return {std::nullopt, error, std::move(message)};
+    return {std::nullopt, error, std::move(message), std::string(text), reason};
 }
 
 EncodeResult accept(WriteOp op, std::int32_t integer, float real, std::vector<std::uint8_t> bytes) {
-    return {EncodedValue{op, integer, real, std::move(bytes)}, FieldError::None, {}};
+    return {EncodedValue{op, integer, real, std::move(bytes)}, FieldError::None, {}, {}, {}};
 }
 
 // An integer in lo..hi from a number, rounded halves to even.
@@ -102,13 +103,18 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
 
     const std::optional<double> number =
         p.parse == ParseRule::Lenient ? text::leadingNumberIfAny(text) : text::strictNumber(text);
-    if (!number) return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
-    if (!std::isfinite(*number)) return refuse(p, text, FieldError::OutOfRange, "超出范围");
+    if (!number)
+        return refuse(p, text, FieldError::NotANumber,
+                      QT_TRANSLATE_NOOP("Messages", "不是有效的数字"));
+    if (!std::isfinite(*number))
+        return refuse(p, text, FieldError::OutOfRange, QT_TRANSLATE_NOOP("Messages", "超出范围"));
 
     switch (p.encoding) {
         case Encoding::Byte: {
             const auto v = integerIn(*number, 0, 255);
-            if (!v) return refuse(p, text, FieldError::OutOfRange, "超出范围0-255");
+            if (!v)
+                return refuse(p, text, FieldError::OutOfRange,
+                              QT_TRANSLATE_NOOP("Messages", "超出范围0-255"));
             return accept(op, static_cast<std::int32_t>(*v), 0.0f,
                           bigEndian(static_cast<std::uint32_t>(*v), 1));
         }
@@ -121,31 +127,37 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
         }
         case Encoding::Word: {
             const auto v = integerIn(*number, 0, 65535);
-            if (!v) return refuse(p, text, FieldError::OutOfRange, "超出范围0-65535");
+            if (!v)
+                return refuse(p, text, FieldError::OutOfRange,
+                              QT_TRANSLATE_NOOP("Messages", "超出范围0-65535"));
             return accept(op, static_cast<std::int32_t>(*v), 0.0f,
                           bigEndian(static_cast<std::uint32_t>(*v), 2));
         }
         case Encoding::MilliWord: {
             const auto v = integerIn(*number * 1000.0, 0, 65535);
-            if (!v) return refuse(p, text, FieldError::OutOfRange, "超出范围0.000-65.535");
+            if (!v)
+                return refuse(p, text, FieldError::OutOfRange,
+                              QT_TRANSLATE_NOOP("Messages", "超出范围0.000-65.535"));
             return accept(op, static_cast<std::int32_t>(*v), 0.0f,
                           bigEndian(static_cast<std::uint32_t>(*v), 2));
         }
         case Encoding::Long: {
             const auto v = text::toInt32(*number);
             if (!v)
-                return refuse(p, text, FieldError::OutOfRange, "超出范围-2147483648-2147483647");
+                return refuse(p, text, FieldError::OutOfRange,
+                              QT_TRANSLATE_NOOP("Messages", "超出范围-2147483648-2147483647"));
             return accept(op, *v, 0.0f, bigEndian(static_cast<std::uint32_t>(*v), 4));
         }
         case Encoding::Float:
         case Encoding::FloatFixed3: {
             const float v = static_cast<float>(*number);
             if (!std::isfinite(v))
-                return refuse(p, text, FieldError::OutOfRange, "超出单精度浮点数范围");
+                return refuse(p, text, FieldError::OutOfRange,
+                              QT_TRANSLATE_NOOP("Messages", "超出单精度浮点数范围"));
             return accept(op, 0, v, bigEndian(std::bit_cast<std::uint32_t>(v), 4));
         }
     }
-    return refuse(p, text, FieldError::NotANumber, "不是有效的数字");
+    return refuse(p, text, FieldError::NotANumber, QT_TRANSLATE_NOOP("Messages", "不是有效的数字"));
 }
 
 EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed) {

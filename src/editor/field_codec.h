@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/translatable.h"
 #include "editor/parameter_map.h"
 #include "registers/register_image.h"
 
@@ -35,6 +36,10 @@ struct EncodeResult {
     std::optional<EncodedValue> value;  // set exactly when error is None
     FieldError error = FieldError::None;
     std::string message;  // names the field by its label; shown when the write is refused
+    // The parts of the message, for showing it in another language: the refused text and the
+    // reason (a source text of the catalogue context "Messages").
+    std::string text;
+    std::string_view reason;
 };
 
 // Validates the text a field holds at the moment of its write and gives what to write.
@@ -55,13 +60,13 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text,
 EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed);
 
 // Typed-in checks of two fields, run on each change of their text (leading numbers).
-inline const std::string kIdOutOfRangeMessage = "数据超范围";
+inline const std::string kIdOutOfRangeMessage = QT_TRANSLATE_NOOP("Messages", "数据超范围");
 inline const std::string kIdResetText = "000000";
 // False when the number is above 2147483647 or below -2147483648: show kIdOutOfRangeMessage
 // and set kIdResetText.
 bool idInRange(std::string_view text);
 
-inline const std::string kFilterOutOfRangeMessage = "数据在0-50之间";
+inline const std::string kFilterOutOfRangeMessage = QT_TRANSLATE_NOOP("Messages", "数据在0-50之间");
 inline const std::string kFilterResetText = "3";
 // False when the number is below 0 or above 50: show kFilterOutOfRangeMessage and set
 // kFilterResetText.

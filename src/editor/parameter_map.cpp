@@ -4,10 +4,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/translatable.h"
+
 namespace vantor::editor {
 namespace {
 
-constexpr std::array<std::string_view, 2> kTypeItems = {"压力类型", "温度类型"};
+constexpr std::array<std::string_view, 2> kTypeItems = {QT_TRANSLATE_NOOP("Window", "压力类型"),
+                                                        QT_TRANSLATE_NOOP("Window", "温度类型")};
 constexpr std::array<std::string_view, 9> kPgaItems = {"1",  "2",  "4",   "8",  "16",
                                                        "32", "64", "128", "256"};
 constexpr std::array<std::string_view, 8> kOdrItems = {"2.5Hz", "5Hz",  "10Hz",  "20Hz",
@@ -17,7 +20,8 @@ constexpr std::array<std::string_view, 2> kSiItems = {"0.5mA", "0.3mA"};
 constexpr std::array<std::string_view, 5> kVrefItems = {"3", "1.5", "2.0", "2.4", "3.0"};
 constexpr std::array<std::string_view, 5> kNumItems = {"1", "2", "3", "4", "5"};
 constexpr std::array<std::string_view, 4> kFdpItems = {"0", "0.0", "0.00", "0.000"};
-constexpr std::array<std::string_view, 2> kXfeItems = {"关闭", "打开"};
+constexpr std::array<std::string_view, 2> kXfeItems = {QT_TRANSLATE_NOOP("Window", "关闭"),
+                                                       QT_TRANSLATE_NOOP("Window", "打开")};
 
 constexpr std::array<ListField, 8> kLists = {{
     {"ComboBox_type", "", kTypeItems},
@@ -80,50 +84,50 @@ constexpr ParameterClass Cf = ParameterClass::Configuration;
 
 // clang-format off
 constexpr auto kMap = std::to_array<Parameter>({
-    kept("product_type", Cf, "", 0x00, E::ListIndex, "ComboBox_type", "产品类型", S, R | W, "ComboBox_type"),
+    kept("product_type", Cf, "", 0x00, E::ListIndex, "ComboBox_type", QT_TRANSLATE_NOOP("Window", "产品类型"), S, R | W, "ComboBox_type"),
     kept("board_id", Id, "", 0x01, E::Long, "Text_id", "ID:", S, R | W),
-    kept("amplifier_gain_code", Cf, "", 0x09, E::ListIndex, "Text_pga", "放大倍数:", S, R | W | A, "ComboBox_pga"),
-    kept("sample_rate_code", Cf, "", 0x0A, E::ListIndex, "Text_odr", "采集速率:", S, R | W | A, "ComboBox_odr"),
-    kept("excitation_current_code", Cf, "", 0x0B, E::ListIndex, "Text_si", "恒 流 源:", S, R | W | A, "ComboBox_si"),
-    kept("reference_voltage_code", Cf, "", 0x0C, E::ListIndex, "Text_vref", "基准电压:", S, R | A, "ComboBox_vref"),
+    kept("amplifier_gain_code", Cf, "", 0x09, E::ListIndex, "Text_pga", QT_TRANSLATE_NOOP("Window", "放大倍数:"), S, R | W | A, "ComboBox_pga"),
+    kept("sample_rate_code", Cf, "", 0x0A, E::ListIndex, "Text_odr", QT_TRANSLATE_NOOP("Window", "采集速率:"), S, R | W | A, "ComboBox_odr"),
+    kept("excitation_current_code", Cf, "", 0x0B, E::ListIndex, "Text_si", QT_TRANSLATE_NOOP("Window", "恒 流 源:"), S, R | W | A, "ComboBox_si"),
+    kept("reference_voltage_code", Cf, "", 0x0C, E::ListIndex, "Text_vref", QT_TRANSLATE_NOOP("Window", "基准电压:"), S, R | A, "ComboBox_vref"),
     kept("dac_code_low", Cal, "", 0x0D, E::Word, "Text_ADACL", "BSL:", S, R | W | D),
     kept("dac_code_high", Cal, "", 0x0F, E::Word, "Text_ADACH", "BSH:", S, R | W | D),
     notKept(0x11, E::Word, "", "", S, W | D),
     notKept(0x13, E::Word, "", "", S, W | D),
-    kept("linearisation_point_count_code", Cf, "", 0x15, E::ListIndex, "ComboBox_num", "采集点数:", S, R | W, "ComboBox_num"),
-    kept("decimal_places_code", Cf, "", 0x16, E::ListIndex, "Text_fdp", "工厂小数点:", S, R | W, "ComboBox_fdp"),
-    kept("output_limit_enable_code", Cf, "", 0x17, E::ListIndex, "Text_xf_en", "限幅使能:", S, R | W, "ComboBox_xfe"),
-    kept("filter_coefficient", Cf, "", 0x18, E::Byte, "Text_lvbo", "滤波系数:", S, R | W),
-    kept("calibration_zero", Cf, "", 0x19, E::Float, "Text_dsl", "校准零位:", S, R | W),
-    kept("calibration_full_scale", Cf, "", 0x1D, E::Float, "Text_dsh", "校准满度:", S, R | W),
-    kept("linearisation_standard_0", Cal, "", 0x21, E::Float, "Text_ds(0)", "标准值：", S, R | W, "", "", 0),
-    kept("linearisation_standard_1", Cal, "", 0x25, E::Float, "Text_ds(1)", "标准值：", S, R | W, "", "", 1),
-    kept("linearisation_standard_2", Cal, "", 0x29, E::Float, "Text_ds(2)", "标准值：", S, R | W, "", "", 2),
-    kept("linearisation_standard_3", Cal, "", 0x2D, E::Float, "Text_ds(3)", "标准值：", S, R | W, "", "", 3),
-    kept("linearisation_standard_4", Cal, "", 0x31, E::Float, "Text_ds(4)", "标准值：", S, R | W, "", "", 4),
-    kept("linearisation_acquired_0", Cal, "", 0x35, E::Float, "Text_cj(0)", "采集值：", S, R | W | C, "", "", 0),
-    kept("linearisation_acquired_1", Cal, "", 0x39, E::Float, "Text_cj(1)", "采集值：", S, R | W | C, "", "", 1),
-    kept("linearisation_acquired_2", Cal, "", 0x3D, E::Float, "Text_cj(2)", "采集值：", S, R | W | C, "", "", 2),
-    kept("linearisation_acquired_3", Cal, "", 0x41, E::Float, "Text_cj(3)", "采集值：", S, R | W | C, "", "", 3),
-    kept("linearisation_acquired_4", Cal, "", 0x45, E::Float, "Text_cj(4)", "采集值：", S, R | W | C, "", "", 4),
-    kept("output_range_zero", Cf, "", 0x49, E::Float, "Text_iul", "变送零位:", S, R | W),
-    kept("output_range_full_scale", Cf, "", 0x4D, E::Float, "Text_iuh", "变送满度:", S, R | W),
-    kept("normalisation_zero_standard", Cal, "", 0x51, E::Float, "Text_gyhdsl", "零位标准值:", S, R | W | C),
-    kept("normalisation_full_scale_standard", Cal, "", 0x55, E::Float, "Text_gyhdsh", "满度标准值:", S, R | W | C),
-    kept("normalisation_zero_acquired", Cal, "", 0x59, E::Float, "Text_gyhcjl", "零位采集:", S, R | W | C),
-    kept("normalisation_full_scale_acquired", Cal, "", 0x5D, E::Float, "Text_gyhcjh", "满度采集:", S, R | W | C),
-    notKept(0x61, E::Float, "Text_gyh", "归一化:", S, LV, "", "0.0"),
-    notKept(0x65, E::Float, "Text_adc", "压力ADC:", S, LV | C, "", "0"),
+    kept("linearisation_point_count_code", Cf, "", 0x15, E::ListIndex, "ComboBox_num", QT_TRANSLATE_NOOP("Window", "采集点数:"), S, R | W, "ComboBox_num"),
+    kept("decimal_places_code", Cf, "", 0x16, E::ListIndex, "Text_fdp", QT_TRANSLATE_NOOP("Window", "工厂小数点:"), S, R | W, "ComboBox_fdp"),
+    kept("output_limit_enable_code", Cf, "", 0x17, E::ListIndex, "Text_xf_en", QT_TRANSLATE_NOOP("Window", "限幅使能:"), S, R | W, "ComboBox_xfe"),
+    kept("filter_coefficient", Cf, "", 0x18, E::Byte, "Text_lvbo", QT_TRANSLATE_NOOP("Window", "滤波系数:"), S, R | W),
+    kept("calibration_zero", Cf, "", 0x19, E::Float, "Text_dsl", QT_TRANSLATE_NOOP("Window", "校准零位:"), S, R | W),
+    kept("calibration_full_scale", Cf, "", 0x1D, E::Float, "Text_dsh", QT_TRANSLATE_NOOP("Window", "校准满度:"), S, R | W),
+    kept("linearisation_standard_0", Cal, "", 0x21, E::Float, "Text_ds(0)", QT_TRANSLATE_NOOP("Window", "标准值："), S, R | W, "", "", 0),
+    kept("linearisation_standard_1", Cal, "", 0x25, E::Float, "Text_ds(1)", QT_TRANSLATE_NOOP("Window", "标准值："), S, R | W, "", "", 1),
+    kept("linearisation_standard_2", Cal, "", 0x29, E::Float, "Text_ds(2)", QT_TRANSLATE_NOOP("Window", "标准值："), S, R | W, "", "", 2),
+    kept("linearisation_standard_3", Cal, "", 0x2D, E::Float, "Text_ds(3)", QT_TRANSLATE_NOOP("Window", "标准值："), S, R | W, "", "", 3),
+    kept("linearisation_standard_4", Cal, "", 0x31, E::Float, "Text_ds(4)", QT_TRANSLATE_NOOP("Window", "标准值："), S, R | W, "", "", 4),
+    kept("linearisation_acquired_0", Cal, "", 0x35, E::Float, "Text_cj(0)", QT_TRANSLATE_NOOP("Window", "采集值："), S, R | W | C, "", "", 0),
+    kept("linearisation_acquired_1", Cal, "", 0x39, E::Float, "Text_cj(1)", QT_TRANSLATE_NOOP("Window", "采集值："), S, R | W | C, "", "", 1),
+    kept("linearisation_acquired_2", Cal, "", 0x3D, E::Float, "Text_cj(2)", QT_TRANSLATE_NOOP("Window", "采集值："), S, R | W | C, "", "", 2),
+    kept("linearisation_acquired_3", Cal, "", 0x41, E::Float, "Text_cj(3)", QT_TRANSLATE_NOOP("Window", "采集值："), S, R | W | C, "", "", 3),
+    kept("linearisation_acquired_4", Cal, "", 0x45, E::Float, "Text_cj(4)", QT_TRANSLATE_NOOP("Window", "采集值："), S, R | W | C, "", "", 4),
+    kept("output_range_zero", Cf, "", 0x49, E::Float, "Text_iul", QT_TRANSLATE_NOOP("Window", "变送零位:"), S, R | W),
+    kept("output_range_full_scale", Cf, "", 0x4D, E::Float, "Text_iuh", QT_TRANSLATE_NOOP("Window", "变送满度:"), S, R | W),
+    kept("normalisation_zero_standard", Cal, "", 0x51, E::Float, "Text_gyhdsl", QT_TRANSLATE_NOOP("Window", "零位标准值:"), S, R | W | C),
+    kept("normalisation_full_scale_standard", Cal, "", 0x55, E::Float, "Text_gyhdsh", QT_TRANSLATE_NOOP("Window", "满度标准值:"), S, R | W | C),
+    kept("normalisation_zero_acquired", Cal, "", 0x59, E::Float, "Text_gyhcjl", QT_TRANSLATE_NOOP("Window", "零位采集:"), S, R | W | C),
+    kept("normalisation_full_scale_acquired", Cal, "", 0x5D, E::Float, "Text_gyhcjh", QT_TRANSLATE_NOOP("Window", "满度采集:"), S, R | W | C),
+    notKept(0x61, E::Float, "Text_gyh", QT_TRANSLATE_NOOP("Window", "归一化:"), S, LV, "", "0.0"),
+    notKept(0x65, E::Float, "Text_adc", QT_TRANSLATE_NOOP("Window", "压力ADC:"), S, LV | C, "", "0"),
     // Shown with the chosen item text of ComboBox_fdp as its pattern.
-    notKept(0x69, E::Float, "Text_dsp", "校准值:", S, LV),
-    kept("gain_coefficient", Cf, "", 0x6D, E::MilliWord, "Text_gain", "增益系数:", L, R | W),
-    kept("offset", Cf, "", 0x6F, E::Float, "Text_pianyi", "偏移值:", S, R | W),
-    kept("zero_clear", Cf, "", 0x73, E::FloatFixed3, "Text_clear", "清零值:", S, R | W | C),
-    kept("small_signal_cutoff", Cf, "", 0x77, E::MilliWord, "Text_pingbi", "小信号切除:", L, R | W),
-    kept("output_limit_low", Cf, "mA", 0x79, E::MilliWord, "Text_xfl", "限幅零位:", S, R | W),
-    kept("output_limit_high", Cf, "mA", 0x7B, E::MilliWord, "Text_xfh", "限幅满度:", S, R | W),
-    kept("dac_target_low", Cf, "mA", 0x7D, E::MilliWord, "Text_dbsl", "电流L", S, R | W | D),
-    kept("dac_target_high", Cf, "mA", 0x7F, E::MilliWord, "Text_dbsh", "电流H", S, R | W | D),
+    notKept(0x69, E::Float, "Text_dsp", QT_TRANSLATE_NOOP("Window", "校准值:"), S, LV),
+    kept("gain_coefficient", Cf, "", 0x6D, E::MilliWord, "Text_gain", QT_TRANSLATE_NOOP("Window", "增益系数:"), L, R | W),
+    kept("offset", Cf, "", 0x6F, E::Float, "Text_pianyi", QT_TRANSLATE_NOOP("Window", "偏移值:"), S, R | W),
+    kept("zero_clear", Cf, "", 0x73, E::FloatFixed3, "Text_clear", QT_TRANSLATE_NOOP("Window", "清零值:"), S, R | W | C),
+    kept("small_signal_cutoff", Cf, "", 0x77, E::MilliWord, "Text_pingbi", QT_TRANSLATE_NOOP("Window", "小信号切除:"), L, R | W),
+    kept("output_limit_low", Cf, "mA", 0x79, E::MilliWord, "Text_xfl", QT_TRANSLATE_NOOP("Window", "限幅零位:"), S, R | W),
+    kept("output_limit_high", Cf, "mA", 0x7B, E::MilliWord, "Text_xfh", QT_TRANSLATE_NOOP("Window", "限幅满度:"), S, R | W),
+    kept("dac_target_low", Cf, "mA", 0x7D, E::MilliWord, "Text_dbsl", QT_TRANSLATE_NOOP("Window", "电流L"), S, R | W | D),
+    kept("dac_target_high", Cf, "mA", 0x7F, E::MilliWord, "Text_dbsh", QT_TRANSLATE_NOOP("Window", "电流H"), S, R | W | D),
 });
 
 constexpr auto kFillOrder = std::to_array<std::string_view>({

@@ -15,7 +15,7 @@ constexpr std::array<const char*, 4> kPointNames = {"ADL", "ADH", "DSL", "DSH"};
 constexpr int kAfterSaveMs = 50;
 constexpr int kServicePage = 0;
 const char* const kLiveValuePattern = "0.000";
-const QString kStatusStopped = QStringLiteral("操作已停止。");
+const QString kStatusStopped = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "操作已停止。"));
 
 using session::Job;
 

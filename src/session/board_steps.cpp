@@ -27,7 +27,8 @@ bool openBoard(Job& job, const BoardOpening& opening) {
         job.showStatus(kStatusActivate);
         if (opening.settleBeforeProbe) job.wait(kSettleBeforeProbeMs);
         if (job.registers().readRaw(kPresenceAddress, kPresenceCount).ok()) return true;
-        if (opening.attempts > 1) job.showStatus(kStatusActivate + QString::number(attempt));
+        if (opening.attempts > 1)
+            job.showStatus(inCurrentLanguage(kStatusActivate) + QString::number(attempt));
         if (opening.failedAttemptShown) job.onWindow(opening.failedAttemptShown);
         job.setProgress(0);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -12,17 +13,26 @@
 // compute and save, each with the texts the engineer reads about it.
 namespace vantor::session {
 
-inline const QString kStatusActivate = QStringLiteral("激活板卡。");
-inline const QString kStatusReadFailed = QStringLiteral("读取失败，不能连接变送器！");
-inline const QString kStatusReadOk = QStringLiteral("读取正常。");
-inline const QString kStatusCalcEnable = QStringLiteral("计算使能。");
-inline const QString kStatusSave = QStringLiteral("保存数据。");
-inline const QString kMessageNoBoard =
-    QStringLiteral("无法读取板卡数据，请检查板卡接线。本次操作将停止执行。");
-inline const QString kMessageWriteFailed = QStringLiteral("写入数据出错了");
+// A marked text in the language chosen, where it is the start of a longer text: the window
+// translates whole texts where it shows them.
+inline QString inCurrentLanguage(const QString& source) {
+    return QCoreApplication::translate("Messages", source.toUtf8().constData());
+}
+
+inline const QString kStatusActivate = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "激活板卡。"));
+inline const QString kStatusReadFailed =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "读取失败，不能连接变送器！"));
+inline const QString kStatusReadOk = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "读取正常。"));
+inline const QString kStatusCalcEnable =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "计算使能。"));
+inline const QString kStatusSave = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "保存数据。"));
+inline const QString kMessageNoBoard = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "无法读取板卡数据，请检查板卡接线。本次操作将停止执行。"));
+inline const QString kMessageWriteFailed =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "写入数据出错了"));
 // The board did not confirm the save command: the parameters are written but not saved.
-inline const QString kMessageSaveFailed =
-    QStringLiteral("板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。");
+inline const QString kMessageSaveFailed = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。"));
 // What a failed live read shows in its box.
 inline const QString kLiveReadFailed = QStringLiteral("ERR");
 

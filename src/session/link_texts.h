@@ -6,12 +6,13 @@
 // What the engineer reads about the link: its events as status texts.
 namespace vantor::session {
 
-inline const QString kStatusTimeout = QStringLiteral("通信超时！");
-inline const QString kStatusMalformed = QStringLiteral("接受数据不符合规范。");
-inline const QString kStatusDebuggerLost =
-    QStringLiteral("与PX27调试器的连接已断开，请检查连接后重新点击 找端口 。");
-inline const QString kStatusNotTheDebugger =
-    QStringLiteral("重新打开的端口上没有找到PX27调试器，本次操作没有发送任何命令。");
+inline const QString kStatusTimeout = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "通信超时！"));
+inline const QString kStatusMalformed =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "接受数据不符合规范。"));
+inline const QString kStatusDebuggerLost = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "与PX27调试器的连接已断开，请检查连接后重新点击 找端口 。"));
+inline const QString kStatusNotTheDebugger = QStringLiteral(QT_TRANSLATE_NOOP(
+    "Messages", "重新打开的端口上没有找到PX27调试器，本次操作没有发送任何命令。"));
 
 inline QString statusText(link::LinkEvent event) {
     switch (event) {

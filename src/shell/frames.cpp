@@ -1,5 +1,8 @@
 #include "shell/frames.h"
 
+#include <QComboBox>
+#include <QSettings>
+
 #include "calibration/ui/calibration_frames.h"
 #include "config/ui/config_frames.h"
 #include "editor/ui/editor_frames.h"
@@ -9,6 +12,7 @@
 #include "service/console_frame.h"
 #include "service/meters_frame.h"
 #include "shell/bench_indicators.h"
+#include "shell/language_box.h"
 #include "shell/main_window.h"
 #include "verification/ui/verification_window.h"
 
@@ -22,6 +26,9 @@ void installFrames(ui::WindowContext& context) {
         {[meters](session::Job& job) { meters->readAllWork(job, ui::MetersFrame::Ammeter); },
          [meters](session::Job& job) { meters->readAllWork(job, ui::MetersFrame::Voltmeter); }});
     ui::installAccessCode(context);
+    // The language box keeps the choice in the program's settings file.
+    new LanguageBox(*context.find<QComboBox>(QStringLiteral("ComboBox_language")),
+                    ui::openSettings(ui::defaultSettingsPath()), &context.window());
     ui::installConsoleFrame(context);
     ui::installRawRegisterPage(context);
     const ui::EditorFrames editor = ui::installEditorFrames(context);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "shell/grid_setup.h"
+#include "shell/translated_texts.h"
 #include "shell/window_icon.h"
 #include "shell/window_model.h"
 
@@ -104,6 +105,13 @@ void FrmTest::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
+void FrmTest::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate(*this);
+    rescale();
+}
+
 const std::vector<ListItems>& startUpLists() {
     static const std::vector<ListItems> lists = {
         {"ComboBox_pifu", skinNames()},
@@ -113,8 +121,10 @@ const std::vector<ListItems>& startUpLists() {
         {"ComboBox_si", {"0.5mA", "0.3mA"}},
         {"ComboBox_vref", {"3", "1.5", "2.0", "2.4", "3.0"}},
         {"ComboBox_fdp", {"0", "0.0", "0.00", "0.000"}},
-        {"ComboBox_type", {"压力类型", "温度类型"}},
-        {"ComboBox_xfe", {"关闭", "打开"}},
+        {"ComboBox_type",
+         {QT_TRANSLATE_NOOP("Window", "压力类型"), QT_TRANSLATE_NOOP("Window", "温度类型")}},
+        {"ComboBox_xfe",
+         {QT_TRANSLATE_NOOP("Window", "关闭"), QT_TRANSLATE_NOOP("Window", "打开")}},
     };
     return lists;
 }
@@ -124,7 +134,7 @@ namespace {
 void fillList(FrmTest& window, const ListItems& list) {
     auto* box = window.control<QComboBox>(QString::fromLatin1(list.box));
     const QSignalBlocker quiet(box);  // filling is not a pick
-    box->addItems(list.items);
+    addListItems(*box, kWindowContext, list.items);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }

@@ -60,6 +60,8 @@ class FrmTest : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A change of language shows every text of the window in the new one, fonts fitted again.
+    void changeEvent(QEvent* event) override;
 
   private:
     void dockStatusBar();

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 
+#include "shell/translated_texts.h"
+
 namespace vantor::shell {
 
 void JsonLines::write(const QJsonObject& object) {
@@ -12,13 +14,13 @@ void JsonLines::write(const QJsonObject& object) {
 }
 
 void MessageBoxPrompter::message(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, window_.windowTitle(), QString::fromStdString(text),
-                    QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::NoIcon, window_.windowTitle(), shownMessage(text), QMessageBox::Ok,
+                    &window_);
     box.exec();
 }
 
 bool MessageBoxPrompter::ask(const std::string& question) {
-    return QMessageBox::question(&window_, window_.windowTitle(), QString::fromStdString(question),
+    return QMessageBox::question(&window_, window_.windowTitle(), shownMessage(question),
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
@@ -30,13 +32,13 @@ void MessageBoxPrompter::beep(int, int) {
 
 void JsonPrompter::message(const std::string& text) {
     out_.write({{QStringLiteral("event"), QStringLiteral("message")},
-                {QStringLiteral("text"), QString::fromStdString(text)}});
+                {QStringLiteral("text"), shownMessage(text)}});
 }
 
 bool JsonPrompter::ask(const std::string& question) {
     out_.write(
         {{QStringLiteral("event"), QStringLiteral("question")},
-         {QStringLiteral("text"), QString::fromStdString(question)},
+         {QStringLiteral("text"), shownMessage(question)},
          {QStringLiteral("answer"), answer_ ? QStringLiteral("yes") : QStringLiteral("no")}});
     return answer_;
 }

@@ -7,6 +7,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "shell/translated_texts.h"
+
 namespace vantor::shell {
 
 namespace {
@@ -59,7 +61,8 @@ QLabel* timePanel(const QStatusBar& bar) {
 StatusBarSink::StatusBarSink(QStatusBar& bar) : panel_(statusTextPanel(bar)) {}
 
 void StatusBarSink::setStatus(const std::string& text) {
-    panel_->setText(QString::fromStdString(text));
+    // The panel keeps the source, so a change of language shows the text again in the new one.
+    showCaption(*panel_, kMessagesContext, QString::fromStdString(text));
     // Handlers block the window while they wait for the debugger; show each step at once.
     panel_->repaint();
 }

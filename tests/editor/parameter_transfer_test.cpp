@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "editor/transfer/field_texts.h"
+
 namespace vantor::editor {
 namespace {
 
@@ -23,6 +25,33 @@ TEST(TextsAfterWriteAll, HoldersTextsButTheZeroClearAsZeroAndTheReferenceVoltage
         if (key == "reference_voltage_code") expected = "before " + key;
         EXPECT_EQ(texts.at(p), expected) << key;
     }
+}
+
+// The window builds a refused field's message from its parts, so that it can be translated; in
+// Chinese it is the codec's own message, byte for byte, for every reason and every kind of name
+// (a label with either colon, a linearisation point's number).
+TEST(RefusalMessage, ChineseIsTheCodecsMessage) {
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"Text_dsl", "abc"},    {"Text_dsl", "1e39"},      {"Text_ADACL", "65536"},
+        {"Text_xfl", "65.536"}, {"Text_id", "2147483648"}, {"Text_lvbo", "256"},
+        {"Text_pga", "9"},      {"Text_ds(3)", "超范围"},  {"Text_cj(4)", "%1 %2"},
+        {"Text_gyhdsl", ""},    {"ComboBox_type", "-1"},
+    };
+    for (const auto& c : cases) {
+        const Parameter* p = findByField(c.field);
+        ASSERT_NE(p, nullptr) << c.field;
+        const EncodeResult refused = encodeForWrite(*p, c.text, registers::RegisterImage{});
+        ASSERT_FALSE(refused.value) << c.field;
+        EXPECT_EQ(refusalMessage(*p, refused).toStdString(), refused.message) << c.field;
+        const PlannedWrite plan = planWrite(*p, c.text, registers::RegisterImage{});
+        EXPECT_EQ(plan.refusal.toStdString(), refused.message) << c.field;
+    }
+    const Parameter* type = findByField("ComboBox_type");
+    const EncodeResult typed = refuseTypedListText(*type, "气体");
+    EXPECT_EQ(refusalMessage(*type, typed).toStdString(), typed.message);
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest/QTest>
 
+#include "i18n/language.h"
+#include "shell/language_box.h"
 #include "shell/layout_scaling.h"
 #include "shell/skins.h"
 #include "shell/text_fit.h"
@@ -80,7 +83,79 @@ class ReadableLayout : public StartedWindow {
     }
 };
 
-TEST_F(ReadableLayout, EveryTextShowsWholeOnBothPagesAtCommonScreenSizesAndInEverySkin) {
+// Chinese characters and punctuation.
+bool hasChinese(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) ||
+            (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// Every text a visible control of the window shows or offers (captions, values, list items,
+// tooltips, tab captions, the title), as "name: text", that holds Chinese. The language box
+// names Chinese in Chinese.
+QStringList chineseOnPage(FrmTest& window) {
+    QStringList found;
+    auto check = [&found](const QWidget& w, const QString& text) {
+        if (hasChinese(text)) found << w.objectName() + ": " + text;
+    };
+    check(window, window.windowTitle());
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(&window)) continue;
+        check(*w, w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w)) check(*w, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) check(*w, button->text());
+        if (auto* frame = qobject_cast<QGroupBox*>(w)) check(*w, frame->title());
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) check(*w, edit->text());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i)) check(*w, tabs->tabText(i));
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i)
+                if (!(w->objectName() == "ComboBox_language" && box->itemText(i) == "中文"))
+                    check(*w, box->itemText(i));
+    }
+    return found;
+}
+
+// The window in each language: built in it, or switched to it while running.
+struct LanguageCase {
+    i18n::Language language;
+    bool switchedWhileRunning;
+};
+
+std::string languageCaseName(const ::testing::TestParamInfo<LanguageCase>& info) {
+    return (info.param.language == i18n::Language::English ? std::string("English")
+                                                           : std::string("Chinese")) +
+           (info.param.switchedWhileRunning ? "SwitchedWhileRunning" : "");
+}
+
+class ReadableInEachLanguage : public ReadableLayout,
+                               public ::testing::WithParamInterface<LanguageCase> {
+  protected:
+    void SetUp() override {
+        if (!GetParam().switchedWhileRunning) i18n::installLanguage(GetParam().language);
+        ReadableLayout::SetUp();
+        languageBox = std::make_unique<LanguageBox>(*find<QComboBox>("ComboBox_language"), nullptr);
+        if (GetParam().switchedWhileRunning) {
+            i18n::installLanguage(GetParam().language);
+            QApplication::processEvents();
+        }
+    }
+    void TearDown() override {
+        languageBox.reset();
+        i18n::installLanguage(i18n::Language::Chinese);
+        ReadableLayout::TearDown();
+    }
+    std::unique_ptr<LanguageBox> languageBox;
+};
+
+TEST_P(ReadableInEachLanguage, EveryTextShowsWholeOnBothPagesAtCommonScreenSizesAndInEverySkin) {
+    const bool english = GetParam().language == i18n::Language::English;
     const QSize sizes[] = {{1024, 768},
                            {1280, 1024},
                            {1366, 768},
@@ -103,10 +178,19 @@ TEST_F(ReadableLayout, EveryTextShowsWholeOnBothPagesAtCommonScreenSizesAndInEve
                 EXPECT_EQ(clippedOnPage(*window), QStringList())
                     << skin.toStdString() << " " << window->width() << "x" << window->height()
                     << " tab " << tab;
+                if (english) {
+                    EXPECT_EQ(chineseOnPage(*window), QStringList()) << "tab " << tab;
+                }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ReadableInEachLanguage,
+                         ::testing::Values(LanguageCase{i18n::Language::Chinese, false},
+                                           LanguageCase{i18n::Language::English, false},
+                                           LanguageCase{i18n::Language::English, true}),
+                         languageCaseName);
 
 TEST_F(ReadableLayout, NeverSmallerThanItsDesignSize) {
     resizeAndSettle(*window, 640, 480);

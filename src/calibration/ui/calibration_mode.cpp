@@ -18,7 +18,8 @@
 namespace vantor::ui {
 namespace {
 
-const QString kMessageReadFirst = QStringLiteral("请先读取数据，在进行写入操作。");
+const QString kMessageReadFirst =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "请先读取数据，在进行写入操作。"));
 const QString kCurrentBlank = QStringLiteral("-------");
 // The hardware codes read again when a list the conversion needs shows no item: gain, sample
 // rate, excitation and reference, and the twins that show them.

@@ -1,5 +1,6 @@
 #include "calibration/ui/dac_calibration.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
+#include "editor/transfer/field_texts.h"
 #include "editor/ui/field_access.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
@@ -16,16 +18,18 @@
 namespace vantor::ui {
 namespace {
 
-const QString kMessageReadAllFirst = QStringLiteral("先读取全部数据，在进行本次操作。");
-const QString kStatusReading = QStringLiteral("读取数据。");
-const QString kStatusLowCode = QStringLiteral("写入零位DAC值。");
-const QString kStatusHighCode = QStringLiteral("写入满度DAC值。");
-const QString kStatusComputing = QStringLiteral("计算校准值。");
-const QString kStatusDone = QStringLiteral("当前板卡DAC基准电流校准成功。");
-const QString kStatusStopped =
-    QStringLiteral("DAC校准已停止：板卡已退出DAC直接输出，保存的参数没有改变。");
-const QString kMessageOutputRefused =
-    QStringLiteral("板卡没有确认DAC输出命令，DAC校准停止，未写入任何数据。");
+const QString kMessageReadAllFirst =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "先读取全部数据，在进行本次操作。"));
+const QString kStatusReading = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "读取数据。"));
+const QString kStatusLowCode = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "写入零位DAC值。"));
+const QString kStatusHighCode = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "写入满度DAC值。"));
+const QString kStatusComputing = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "计算校准值。"));
+const QString kStatusDone =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "当前板卡DAC基准电流校准成功。"));
+const QString kStatusStopped = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "DAC校准已停止：板卡已退出DAC直接输出，保存的参数没有改变。"));
+const QString kMessageOutputRefused = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "板卡没有确认DAC输出命令，DAC校准停止，未写入任何数据。"));
 
 constexpr int kBetweenPointsMs = 100;
 constexpr int kBeforeSaveMs = 50;
@@ -124,8 +128,9 @@ std::optional<QString> DacCalibration::targetWithoutNumber() const {
         const std::string text = target->text().toStdString();
         if (text::leadingNumberIfAny(text)) continue;
         const editor::Parameter* p = editor::findByField(target->objectName().toStdString());
-        return QStringLiteral("“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
-            .arg(QString::fromStdString(editor::displayName(*p)), target->text());
+        return QCoreApplication::translate("Messages",
+                                           "“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
+            .arg(editor::shownName(*p), target->text());
     }
     return std::nullopt;
 }

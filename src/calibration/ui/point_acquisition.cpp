@@ -14,9 +14,10 @@
 namespace vantor::ui {
 namespace {
 
-const QString kMessageNotInCalibrationMode = QStringLiteral(" 请先点击校准使能，再开始采集。");
+const QString kMessageNotInCalibrationMode =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", " 请先点击校准使能，再开始采集。"));
 const QString kMessageNoNormalisedValue =
-    QStringLiteral("归一化值不是有效数字，本次采集没有写入板卡。");
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "归一化值不是有效数字，本次采集没有写入板卡。"));
 const QString kZero = QStringLiteral("0");
 
 constexpr int kRefusalBeeps = 3;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "editor/transfer/field_texts.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
 
@@ -37,7 +38,8 @@ ReadOutcome readParameterBlock(session::Job& job) {
             job.setProgress(0);
             return ReadOutcome::Stopped;
         }
-        job.showStatus(session::kStatusReadFailed + QString::number(attempt));
+        job.showStatus(session::inCurrentLanguage(session::kStatusReadFailed) +
+                       QString::number(attempt));
         if (++attempt >= session::kBoardAttempts) return ReadOutcome::Failed;
     }
     return ReadOutcome::Read;
@@ -52,7 +54,7 @@ PlannedWrite planWrite(const Parameter& p, std::string_view text,
                        const registers::RegisterImage& image) {
     auto encoded = encodeForWrite(p, text, image);
     if (encoded.value) return {&p, PlannedWrite::Kind::Value, std::move(*encoded.value), {}};
-    return {&p, PlannedWrite::Kind::Refused, {}, QString::fromStdString(encoded.message)};
+    return {&p, PlannedWrite::Kind::Refused, {}, refusalMessage(p, encoded)};
 }
 
 WriteResult performWrite(session::Job& job, const PlannedWrite& plan) {

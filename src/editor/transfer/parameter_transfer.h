@@ -16,11 +16,14 @@
 // the window runs them with its fields, vantor-cli with a configuration file.
 namespace vantor::editor {
 
-inline const QString kStatusReadingAll = QStringLiteral("读取全部数据，请等待。");
-inline const QString kStatusReadAllDone = QStringLiteral("数据读取更新完毕。");
-inline const QString kStatusReadAllStopped = QStringLiteral("全部读取已停止，字段保持原样。");
-inline const QString kStatusWriteAllStopped =
-    QStringLiteral("校准全写已停止：板卡已重新上电，保存的参数没有改变。");
+inline const QString kStatusReadingAll =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "读取全部数据，请等待。"));
+inline const QString kStatusReadAllDone =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "数据读取更新完毕。"));
+inline const QString kStatusReadAllStopped =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "全部读取已停止，字段保持原样。"));
+inline const QString kStatusWriteAllStopped = QStringLiteral(
+    QT_TRANSLATE_NOOP("Messages", "校准全写已停止：板卡已重新上电，保存的参数没有改变。"));
 
 enum class ReadOutcome {
     Read,     // the whole block is in the job's register image

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "editor/field_codec.h"
+#include "editor/transfer/field_texts.h"
 #include "text/qt_string.h"
 
 namespace vantor::ui {
@@ -103,8 +104,8 @@ PlannedWrite planWrite(WindowContext& context, const Parameter& p,
         return {&p,
                 PlannedWrite::Kind::Refused,
                 {},
-                QString::fromStdString(
-                    editor::refuseTypedListText(p, box->currentText().toStdString()).message)};
+                editor::refusalMessage(
+                    p, editor::refuseTypedListText(p, box->currentText().toStdString()))};
     auto plan =
         editor::planWrite(p, text ? *text : textForWrite(context, p), context.session().image());
     if (plan.kind == PlannedWrite::Kind::Refused && isUnusedPoint(context, p))

@@ -14,7 +14,8 @@
 namespace vantor::ui {
 namespace {
 
-const QString kMessageReadFirst = QStringLiteral("请先读取数据，在进行写入操作。");
+const QString kMessageReadFirst =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "请先读取数据，在进行写入操作。"));
 
 }  // namespace
 

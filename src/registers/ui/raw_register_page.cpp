@@ -20,8 +20,10 @@ constexpr int kLastReadAddress = 252;
 constexpr int kProgressMaximum = 255;
 constexpr int kLargestAddress = 65535;
 constexpr int kLargestCount = 255;
-const QString kAddressRefused = QStringLiteral("地址超出范围，请输入0到65535之间的十进制数。");
-const QString kCountRefused = QStringLiteral("数量超出范围，请输入0到255之间的十进制数。");
+const QString kAddressRefused =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "地址超出范围，请输入0到65535之间的十进制数。"));
+const QString kCountRefused =
+    QStringLiteral(QT_TRANSLATE_NOOP("Messages", "数量超出范围，请输入0到255之间的十进制数。"));
 
 // The integer value of a field read as a decimal number (leading digits; none gives 0),
 // or nothing when it lies outside 0..largest.

@@ -1,0 +1,22 @@
+#include "editor/transfer/field_texts.h"
+
+#include <QCoreApplication>
+
+namespace vantor::editor {
+
+QString shownName(const Parameter& p) {
+    // The labels are the window's own ("Window" context), shared with the table of parameters.
+    QString name = QCoreApplication::translate("Window", std::string(p.label).c_str());
+    for (const QString& colon : {QStringLiteral(":"), QStringLiteral("：")})
+        if (name.endsWith(colon)) name.chop(colon.size());
+    if (p.point >= 0) name += QString::number(p.point + 1);
+    return name;
+}
+
+QString refusalMessage(const Parameter& p, const EncodeResult& refused) {
+    return QCoreApplication::translate("Messages", "“%1”的值“%2”%3，写入已停止。")
+        .arg(shownName(p), QString::fromStdString(refused.text),
+             QCoreApplication::translate("Messages", std::string(refused.reason).c_str()));
+}
+
+}  // namespace vantor::editor

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+
+#include "editor/field_codec.h"
+#include "editor/parameter_map.h"
+
+// The parameter texts the window shows, in the language chosen.
+namespace vantor::editor {
+
+// The parameter's name as its label shows it, without the colon, with its point number.
+QString shownName(const Parameter& p);
+// Why a field's text is not written: "“name”的值“text”reason，写入已停止。", translated.
+QString refusalMessage(const Parameter& p, const EncodeResult& refused);
+
+}  // namespace vantor::editor
