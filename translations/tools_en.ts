@@ -371,7 +371,7 @@
     </message>
     <message>
         <source>%1 项不同</source>
-        <translation>%1 differ</translation>
+        <translation>Differences: %1</translation>
     </message>
 </context>
 <context>

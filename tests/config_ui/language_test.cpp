@@ -44,7 +44,7 @@ TEST_F(ConfigInEnglish, AnOpenWindowFollowsTheLanguageAndItsFilesDoNot) {
     switchTo(i18n::Language::English);
     auto* table = find<QTableWidget>("Table_config_diff");
     EXPECT_EQ(configWindow->windowTitle(), QStringLiteral("Configuration file"));
-    EXPECT_EQ(find<QLabel>("Label_config_result")->text(), QStringLiteral("1 differ"));
+    EXPECT_EQ(find<QLabel>("Label_config_result")->text(), QStringLiteral("Differences: 1"));
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Fields"));
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Configuration"));
     // The window's own words; the parameters' names in the table are the editor's.
