@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each page of the window under a virtual X server, with the demo bench
 # connected and a board read, and of its tool windows (the records window on a few sample
-# records), and of the main and service pages in English, into screenshots/ (or the folder
-# given as the first argument).
+# records), into screenshots/ (or the folder given as the first argument); then the tool windows
+# and the main and service pages again in English (*-en*.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -16,8 +16,9 @@ saved=$(mktemp)
 had_choice=0
 [ -f "$choice" ] && cp "$choice" "$saved" && had_choice=1
 script=$(mktemp)
+english=$(mktemp)
 records=$(mktemp -d)
-trap 'rm -f "$script"; rm -rf "$records"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
+trap 'rm -f "$script" "$english"; rm -rf "$records"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
 # A week of a bench's calibration records, for the records window.
 sample="$build/tests/records_ui/records_sample"
 [ -x "$sample" ] || { echo "screenshot: build the records sample first ($sample)" >&2; exit 1; }
@@ -89,9 +90,38 @@ echo quit >>"$script"
 xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service \
     --records "$records/records.sqlite" --script "$script"
 
+# The tool windows in English, on a 1366 × 768 screen.
+cat >"$english" <<SCRIPT
+resize 1366 768
+wait 300
+click Command1_find_com
+click Command_read_all
+wait 700
+tab 1
+click Command_config
+type Text_config_file $out/board-en.json
+click Command_config_save
+type Text_lvbo 9
+click Command_config_compare_fields
+wait 200
+shot $out/config-en.png ConfigWindow
+click Command_verify
+type Text_verify_settle 0.5
+click Command_verify_as_found
+wait 200
+shot $out/verification-en.png VerificationWindow
+click Command_records
+wait 1000
+click Command_record_open
+wait 200
+shot $out/records-en.png RecordsWindow
+shot $out/bench-en.png BenchWindow
+quit
+SCRIPT
+xvfb-run -a -s "-screen 0 1366x768x24" "$program" --demo --lang en \
+    --records "$records/records.sqlite" --script "$english"
+
 # The window in English (for this run only), connected and read, on the common screen sizes.
-english=$(mktemp)
-trap 'rm -f "$script" "$english"; rm -rf "$records"; if [ $had_choice = 1 ]; then cp "$saved" "$choice"; else rm -f "$choice"; fi; rm -f "$saved"' EXIT
 printf 'resize 1920 1080\nwait 300\nclick Command1_find_com\nclick Command_read_all\nwait 700\n' >"$english"
 for size in 1024x768 1366x768 1920x1080; do
     cat >>"$english" <<SHOTS

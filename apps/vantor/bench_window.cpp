@@ -18,11 +18,11 @@ namespace {
 QString modeText(sim::BoardMode mode) {
     switch (mode) {
         case sim::BoardMode::Running:
-            return QStringLiteral("运行");
+            return BenchWindow::tr("运行");
         case sim::BoardMode::Configuration:
-            return QStringLiteral("配置（已激活）");
+            return BenchWindow::tr("配置（已激活）");
         case sim::BoardMode::DirectDac:
-            return QStringLiteral("DAC直接输出");
+            return BenchWindow::tr("DAC直接输出");
     }
     return {};
 }
@@ -31,16 +31,15 @@ QString modeText(sim::BoardMode mode) {
 
 BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& clearOf)
     : QWidget(&owner, Qt::Tool), host_(host), portNumber_(portNumber), clearOf_(clearOf) {
-    setWindowTitle(QStringLiteral("模拟台"));
     setObjectName(QStringLiteral("BenchWindow"));
     auto* form = new QFormLayout(this);
 
     product_ = new QComboBox(this);
-    product_->addItems({QStringLiteral("压力类型"), QStringLiteral("温度类型")});
+    product_->addItems({QString(), QString()});
     input_ = new QDoubleSpinBox(this);
     input_->setDecimals(2);
     input_->setSingleStep(1);
-    plugged_ = new QCheckBox(QStringLiteral("调试器已接上"), this);
+    plugged_ = new QCheckBox(this);
     plugged_->setChecked(true);
     port_ = new QLabel(this);
     mode_ = new QLabel(this);
@@ -51,13 +50,15 @@ BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, con
     big.setBold(true);
     loop_->setFont(big);
 
-    form->addRow(QStringLiteral("产品类型:"), product_);
-    form->addRow(QStringLiteral("输入信号:"), input_);
+    for (QLabel*& label : labels_) label = new QLabel(this);
+    form->addRow(labels_[0], product_);
+    form->addRow(labels_[1], input_);
     form->addRow(QString(), plugged_);
-    form->addRow(QStringLiteral("端口:"), port_);
-    form->addRow(QStringLiteral("板卡模式:"), mode_);
-    form->addRow(QStringLiteral("DAC码:"), dacCode_);
-    form->addRow(QStringLiteral("回路电流:"), loop_);
+    form->addRow(labels_[2], port_);
+    form->addRow(labels_[3], mode_);
+    form->addRow(labels_[4], dacCode_);
+    form->addRow(labels_[5], loop_);
+    retranslate();
 
     const sim::BenchStatus now = host_.status();
     product_->setCurrentIndex(now.sensor == sim::SensorKind::Temperature ? 1 : 0);
@@ -76,6 +77,26 @@ BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, con
     timer->start(200);
     refresh();
     owner.installEventFilter(this);
+}
+
+void BenchWindow::retranslate() {
+    setWindowTitle(tr("模拟台"));
+    product_->setItemText(0, tr("压力类型"));
+    product_->setItemText(1, tr("温度类型"));
+    plugged_->setText(tr("调试器已接上"));
+    const QString names[] = {tr("产品类型:"), tr("输入信号:"), tr("端口:"),
+                             tr("板卡模式:"), tr("DAC码:"),    tr("回路电流:")};
+    for (std::size_t i = 0; i < labels_.size(); ++i) labels_[i]->setText(names[i]);
+    input_->setToolTip(product_->currentIndex() == 1 ? tr("PT100探头的温度")
+                                                     : tr("压力传感器量程的百分比"));
+}
+
+void BenchWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate();
+    refresh();
+    if (isVisible()) place();  // the texts' widths changed
 }
 
 bool BenchWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -120,11 +141,11 @@ void BenchWindow::changeProduct(int index) {
     if (temperature) {
         input_->setRange(-200, 850);
         input_->setSuffix(QStringLiteral(" °C"));
-        input_->setToolTip(QStringLiteral("PT100探头的温度"));
+        input_->setToolTip(tr("PT100探头的温度"));
     } else {
         input_->setRange(-10, 110);
         input_->setSuffix(QStringLiteral(" %"));
-        input_->setToolTip(QStringLiteral("压力传感器量程的百分比"));
+        input_->setToolTip(tr("压力传感器量程的百分比"));
     }
 }
 
@@ -147,8 +168,8 @@ void BenchWindow::refresh() {
     port_->setText(s.plugged ? QStringLiteral("COM%1 = %2")
                                    .arg(portNumber_)
                                    .arg(QString::fromStdString(s.devicePath))
-                             : QStringLiteral("COM%1 (已拔下)").arg(portNumber_));
-    mode_->setText(s.boardConnected ? modeText(s.mode) : QStringLiteral("板卡未连接"));
+                             : tr("COM%1 (已拔下)").arg(portNumber_));
+    mode_->setText(s.boardConnected ? modeText(s.mode) : tr("板卡未连接"));
     dacCode_->setText(QString::number(s.dacCode));
     loop_->setText(QStringLiteral("%1 mA").arg(s.loopMa, 0, 'f', 3));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -24,8 +25,11 @@ class BenchWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // Every text of the window set in code, in the current language.
+    void retranslate();
     void place();
     void refresh();
     void changeProduct(int index);
@@ -41,6 +45,7 @@ class BenchWindow : public QWidget {
     QLabel* mode_;
     QLabel* dacCode_;
     QLabel* loop_;
+    std::array<QLabel*, 6> labels_{};  // the rows' names
 };
 
 }  // namespace vantor::app

@@ -147,8 +147,10 @@ int main(int argc, char** argv) {
         const QString text = QStringLiteral("%1: %2").arg(where, recordsLocation.error);
         std::cerr << "vantor: " << text.toStdString() << '\n';
         if (!options.records && options.script.isEmpty())
-            QMessageBox::critical(nullptr, QStringLiteral("Vantor校准软件"),
-                                  QStringLiteral("记录库地址无效，程序没有启动。\n%1").arg(text));
+            QMessageBox::critical(
+                nullptr, QCoreApplication::translate("main", "Vantor校准软件"),
+                QCoreApplication::translate("main", "记录库地址无效，程序没有启动。\n%1")
+                    .arg(text));
         return 2;
     }
     records::RecordsService recordsService(*recordsLocation.location);
@@ -226,7 +228,10 @@ int main(int argc, char** argv) {
     window->setEndAction(
         [&bench, &recordsService, recorder, &prompter, scripted = scriptPrompter != nullptr] {
             if (!scripted && recorder->hasContent() &&
-                prompter->ask("本次校准还没有保存为校准记录，现在保存吗？") && recorder->save())
+                prompter->ask(QCoreApplication::translate(
+                                  "main", "本次校准还没有保存为校准记录，现在保存吗？")
+                                  .toStdString()) &&
+                recorder->save())
                 recordsService.waitUntilDone();
             bench.close();
             QCoreApplication::exit(0);

@@ -238,9 +238,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     const QCommandLineOption since(QStringLiteral("since"), {}, QStringLiteral("DATE"));
     const QCommandLineOption resultOption(QStringLiteral("result"), {}, QStringLiteral("RESULT"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption lang(QStringLiteral("lang"), {}, QStringLiteral("LANG"));
     const QList<QCommandLineOption> options = {
-        help,   port,    ports, device, timeout,      out,   withCalibration,
-        withId, records, board, since,  resultOption, format};
+        help,   port,    ports, device, timeout,      out,    withCalibration,
+        withId, records, board, since,  resultOption, format, lang};
     QCommandLineParser parser;
     parser.addOptions(options);
 
@@ -279,7 +280,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (!parsed) return fail(toBytes(parser.errorText()));
 
     for (const auto& option :
-         {port, ports, device, timeout, out, records, board, since, resultOption, format})
+         {port, ports, device, timeout, out, records, board, since, resultOption, format, lang})
         if (parser.values(option).size() > 1)
             return fail("--" + toBytes(option.names().front()) + " given twice");
     const auto valueOf = [&](const QCommandLineOption& option) -> std::optional<std::string> {
@@ -360,6 +361,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         return fail("records export needs --out FILE");
     if (command == Command::RecordsCertificate && !parser.isSet(out))
         return fail("records certificate needs --out FILE.pdf");
+    if (const auto value = valueOf(lang)) {
+        if (command != Command::RecordsCertificate)
+            return fail("--lang applies to records certificate only");
+        if (*value != "zh" && *value != "en")
+            return fail("--lang '" + *value + "' must be zh or en");
+        result.request->englishCertificate = *value == "en";
+    }
     const bool recordsCommand =
         command == Command::RecordsList || command == Command::RecordsExport ||
         command == Command::RecordsSync || command == Command::RecordsCertificate;
@@ -417,11 +425,11 @@ Commands:
                      writes the records as CSV (one line per point) to FILE
   records sync       sends the records waiting in the local outbox to the PostgreSQL server
                      of --records
-  records certificate ID --out FILE.pdf
+  records certificate ID --out FILE.pdf [--lang zh|en]
                      writes the calibration certificate of the record ID (its id as records
-                     list shows it) as a PDF file (A4, Chinese): the record's data, each run's
-                     points and result, a plot of the errors and the audit trail. Needs no
-                     display
+                     list shows it) as a PDF file (A4, Chinese or with --lang en English): the
+                     record's data, each run's points and result, a plot of the errors and the
+                     audit trail. Needs no display
 
 Options:
   --port N           use port N (1..255) of the catalogue; port 1 when neither --port nor
@@ -430,6 +438,7 @@ Options:
   --device PATH      use the serial device PATH directly
   --timeout MS       reply time-out of send (default 500 ms)
   --out FILE         config read, records export, records certificate: the file to write
+  --lang LANG        records certificate: zh (Chinese, the default) or en (English)
   --with-calibration config write: also take the calibration class from the file
   --with-id          config write: also take the board ID from the file
   --records URL      records: postgresql://user@host:port/database (password from

@@ -52,6 +52,7 @@ struct CliRequest {
     bool withCalibration = false;  // config write: the calibration class is taken too
     bool withId = false;           // config write: the board ID is taken too
     std::string recordId;          // records certificate: the record's id as given
+    bool englishCertificate = false;     // records certificate: --lang en
     std::optional<std::string> records;  // --records: a postgresql:// URL, sqlite:// or a path
     std::optional<std::string> board;    // records: the board ID filter
     std::optional<long long> sinceMs;    // records: recorded at or after (ms since the epoch)

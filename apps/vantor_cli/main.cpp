@@ -7,6 +7,7 @@
 
 #include "cli_options.h"
 #include "cli_runner.h"
+#include "i18n/language.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         char* guiArgv[] = {argv[0], platformOption, platform, nullptr};
         qtHandler = qInstallMessageHandler(quietRuntimeFolder);
         QGuiApplication app(guiArgc, guiArgv);
+        // The certificate's words follow the language installed (Chinese unless --lang en).
+        if (parsed.request->englishCertificate)
+            vantor::i18n::installLanguage(vantor::i18n::Language::English);
         return runRequest(*parsed.request, std::cout, std::cerr);
     }
     // The serial port needs an application object, though no event loop runs.

@@ -15,6 +15,11 @@
 namespace vantor::config {
 namespace {
 
+// The messages about files, in the language installed now (Chinese is the source).
+class FileTexts {
+    Q_DECLARE_TR_FUNCTIONS(ConfigFile)
+};
+
 using editor::Encoding;
 using editor::Parameter;
 
@@ -93,18 +98,18 @@ ParsedConfiguration refused(const QString& error) {
 std::optional<QString> valueProblem(const Parameter& p, double value, const std::string& typed,
                                     const registers::RegisterImage& image) {
     if (isIntegerEncoding(p.encoding) && std::floor(value) != value)
-        return QStringLiteral("不是整数");
+        return FileTexts::tr("不是整数");
     if (p.field == "Text_lvbo" && !editor::filterCoefficientInRange(typed))
         return toQString(editor::kFilterOutOfRangeMessage);
     const auto encoded = editor::encodeForWrite(p, typed, image);
     if (!encoded.value) {
         switch (encoded.error) {
             case editor::FieldError::NotInList:
-                return QStringLiteral("不是列表中的选项");
+                return FileTexts::tr("不是列表中的选项");
             case editor::FieldError::NotANumber:
-                return QStringLiteral("不是有效的数字");
+                return FileTexts::tr("不是有效的数字");
             default:
-                return QStringLiteral("超出范围");
+                return FileTexts::tr("超出范围");
         }
     }
     return std::nullopt;
@@ -134,7 +139,7 @@ MadeConfiguration makeConfiguration(const ParameterTexts& texts,
         const std::string text = found == texts.end() ? std::string() : found->second;
         const auto canonical = canonicalText(*p, text, image);
         if (!canonical)
-            return {std::nullopt, QStringLiteral("“%1”的值“%2”不是有效的值，没有保存。")
+            return {std::nullopt, FileTexts::tr("“%1”的值“%2”不是有效的值，没有保存。")
                                       .arg(toQString(editor::displayName(*p)), toQString(text))};
         out.texts[p] = *canonical;
     }
@@ -167,21 +172,21 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return refused(QStringLiteral("文件不是有效的JSON：%1（第%2个字符处）。")
+        return refused(FileTexts::tr("文件不是有效的JSON：%1（第%2个字符处）。")
                            .arg(error.errorString())
                            .arg(error.offset));
     if (!document.isObject())
-        return refused(QStringLiteral("文件不是板卡配置文件：JSON的最外层不是对象。"));
+        return refused(FileTexts::tr("文件不是板卡配置文件：JSON的最外层不是对象。"));
     const QJsonObject root = document.object();
     if (root.value(kFormat).toString() != QLatin1String(kFormatName))
-        return refused(QStringLiteral("文件不是板卡配置文件：%1不是“%2”。")
+        return refused(FileTexts::tr("文件不是板卡配置文件：%1不是“%2”。")
                            .arg(quoted(kFormat), QLatin1String(kFormatName)));
     const QJsonValue version = root.value(kVersion);
     if (!version.isDouble() || std::floor(version.toDouble()) != version.toDouble() ||
         version.toDouble() < 1)
-        return refused(QStringLiteral("配置文件中%1的值无效。").arg(quoted(kVersion)));
+        return refused(FileTexts::tr("配置文件中%1的值无效。").arg(quoted(kVersion)));
     if (version.toDouble() > kFormatVersion)
-        return refused(QStringLiteral("配置文件的版本%1比本程序能读的版本%2新，请使用新版程序。")
+        return refused(FileTexts::tr("配置文件的版本%1比本程序能读的版本%2新，请使用新版程序。")
                            .arg(version.toInt())
                            .arg(kFormatVersion));
 
@@ -189,63 +194,63 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
                                   kProductType, kBoardId, kParameters, kBlock};
     for (const QString& key : root.keys())
         if (!rootKeys.contains(key))
-            return refused(QStringLiteral("配置文件中有未知的键%1。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件中有未知的键%1。").arg(quoted(key)));
     for (const QString& key : rootKeys)
         if (!root.contains(key))
-            return refused(QStringLiteral("配置文件缺少键%1。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件缺少键%1。").arg(quoted(key)));
 
     BoardConfiguration out;
     out.program = root.value(kProgram).toString();
     out.savedAt = QDateTime::fromString(root.value(kSavedAt).toString(), Qt::ISODate);
     if (!root.value(kProgram).isString())
-        return refused(QStringLiteral("配置文件中%1的值不是文本。").arg(quoted(kProgram)));
+        return refused(FileTexts::tr("配置文件中%1的值不是文本。").arg(quoted(kProgram)));
     if (!out.savedAt.isValid())
-        return refused(QStringLiteral("配置文件中%1的值不是有效的时间。").arg(quoted(kSavedAt)));
+        return refused(FileTexts::tr("配置文件中%1的值不是有效的时间。").arg(quoted(kSavedAt)));
     const auto block = parseBlock(root.value(kBlock));
     if (!block)
-        return refused(QStringLiteral("配置文件中%1的值无效：应为9行、每行16个两位十六进制字节。")
+        return refused(FileTexts::tr("配置文件中%1的值无效：应为9行、每行16个两位十六进制字节。")
                            .arg(quoted(kBlock)));
     out.block = *block;
     const registers::RegisterImage image = out.image();
 
     if (!root.value(kParameters).isObject())
-        return refused(QStringLiteral("配置文件中%1的值不是对象。").arg(quoted(kParameters)));
+        return refused(FileTexts::tr("配置文件中%1的值不是对象。").arg(quoted(kParameters)));
     const QJsonObject parameters = root.value(kParameters).toObject();
     for (const QString& key : parameters.keys()) {
         const Parameter* p = editor::findByKey(key.toStdString());
         if (p == nullptr || p->kind == editor::ParameterClass::NotKept)
-            return refused(QStringLiteral("配置文件中有未知的参数%1。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件中有未知的参数%1。").arg(quoted(key)));
     }
     for (const Parameter* p : editor::keptParameters()) {
         const QString key = toQString(p->key);
         if (!parameters.contains(key))
-            return refused(QStringLiteral("配置文件缺少参数%1。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件缺少参数%1。").arg(quoted(key)));
         const QJsonValue entryValue = parameters.value(key);
         if (!entryValue.isObject())
-            return refused(QStringLiteral("配置文件中参数%1不是对象。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件中参数%1不是对象。").arg(quoted(key)));
         const QJsonObject entry = entryValue.toObject();
         for (const QString& member : entry.keys())
             if (member != kValue && member != kClass && member != kUnit)
-                return refused(QStringLiteral("配置文件中参数%1有未知的键%2。")
+                return refused(FileTexts::tr("配置文件中参数%1有未知的键%2。")
                                    .arg(quoted(key), quoted(member)));
         if (!entry.contains(kValue))
             return refused(
-                QStringLiteral("配置文件中参数%1缺少键%2。").arg(quoted(key), quoted(kValue)));
+                FileTexts::tr("配置文件中参数%1缺少键%2。").arg(quoted(key), quoted(kValue)));
         if (entry.contains(kUnit) && entry.value(kUnit).toString() != toQString(p->unit))
             return refused(
-                QStringLiteral("配置文件中参数%1的单位%2不对，应为“%3”。")
+                FileTexts::tr("配置文件中参数%1的单位%2不对，应为“%3”。")
                     .arg(quoted(key), quoted(entry.value(kUnit).toString()), toQString(p->unit)));
         if (entry.contains(kClass) &&
             entry.value(kClass).toString() != toQString(classKey(p->kind)))
-            return refused(QStringLiteral("配置文件中参数%1的类别%2不对，应为“%3”。")
+            return refused(FileTexts::tr("配置文件中参数%1的类别%2不对，应为“%3”。")
                                .arg(quoted(key), quoted(entry.value(kClass).toString()),
                                     toQString(classKey(p->kind))));
         const QJsonValue value = entry.value(kValue);
         if (!value.isDouble())
-            return refused(QStringLiteral("配置文件中参数%1的值不是数字。").arg(quoted(key)));
+            return refused(FileTexts::tr("配置文件中参数%1的值不是数字。").arg(quoted(key)));
         const std::string typed = typedText(value.toDouble());
         if (const auto problem = valueProblem(*p, value.toDouble(), typed, image))
-            return refused(QStringLiteral("配置文件中参数%1（%2）的值%3无效：%4。")
+            return refused(FileTexts::tr("配置文件中参数%1（%2）的值%3无效：%4。")
                                .arg(quoted(key), toQString(editor::displayName(*p)),
                                     toQString(typed), *problem));
         out.texts[p] = *canonicalText(*p, typed, image);
@@ -256,7 +261,7 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
         const Parameter* p = editor::findByField(field);
         const QJsonValue copy = root.value(copyKey);
         if (!copy.isDouble() || copy.toDouble() != jsonNumber(out.texts[p]))
-            return refused(QStringLiteral("配置文件中%1与参数%2的值不一致。")
+            return refused(FileTexts::tr("配置文件中%1与参数%2的值不一致。")
                                .arg(quoted(copyKey), quoted(toQString(p->key))));
     }
     return {std::move(out), {}};

@@ -1,5 +1,7 @@
 #include "config/parameter_texts.h"
 
+#include <QtGlobal>
+
 #include "editor/field_codec.h"
 
 namespace vantor::config {
@@ -55,11 +57,11 @@ ParameterTexts merged(const ParameterTexts& base, const ParameterTexts& source,
 std::string classTitle(ParameterClass kind) {
     switch (kind) {
         case ParameterClass::Configuration:
-            return "配置";
+            return QT_TRANSLATE_NOOP("ConfigTexts", "配置");
         case ParameterClass::Calibration:
-            return "校准";
+            return QT_TRANSLATE_NOOP("ConfigTexts", "校准");
         case ParameterClass::Identity:
-            return "身份";
+            return QT_TRANSLATE_NOOP("ConfigTexts", "身份");
         case ParameterClass::NotKept:
             break;
     }

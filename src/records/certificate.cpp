@@ -1,6 +1,7 @@
 #include "records/certificate.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -58,6 +59,11 @@ QFont certificateFont(double points) {
 }
 
 // ---- texts ----
+
+// The certificate's words, in the language installed now (Chinese is the source).
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Certificate)
+};
 
 // Escaped for the document; line breaks kept.
 QString escaped(const QString& text) {
@@ -135,7 +141,7 @@ QString localText(const QDateTime& time, int offsetSeconds) {
 }
 
 QString resultWord(bool passed) {
-    return passed ? QStringLiteral("合格") : QStringLiteral("不合格");
+    return passed ? Words::tr("合格") : Words::tr("不合格");
 }
 
 QString resultHtml(bool passed, bool bold = true) {
@@ -145,7 +151,7 @@ QString resultHtml(bool passed, bool bold = true) {
 }
 
 QString kindWord(RunKind kind) {
-    return kind == RunKind::AsLeft ? QStringLiteral("出厂校验") : QStringLiteral("来料校验");
+    return kind == RunKind::AsLeft ? Words::tr("出厂校验") : Words::tr("来料校验");
 }
 
 QString unitSuffix(const QString& unit) {
@@ -260,7 +266,7 @@ void drawPlot(QPainter& painter, const QRectF& rect, const Plot& plot) {
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), 7 * mm),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("误差曲线"));
+                     Qt::AlignLeft | Qt::AlignVCenter, Words::tr("误差曲线"));
     painter.setFont(certificateFont(7));
     const QRectF area(rect.left() + 17 * mm, rect.top() + 16 * mm, rect.width() - 21 * mm,
                       rect.height() - 26 * mm);
@@ -335,12 +341,12 @@ void drawPlot(QPainter& painter, const QRectF& rect, const Plot& plot) {
     painter.setPen(Qt::black);
     painter.drawText(
         QRectF(area.left(), area.bottom() + 5 * mm, area.width(), 4.5 * mm), Qt::AlignCenter,
-        plot.unit.isEmpty() ? QStringLiteral("输入") : QStringLiteral("输入 (%1)").arg(plot.unit));
+        plot.unit.isEmpty() ? Words::tr("输入") : Words::tr("输入 (%1)").arg(plot.unit));
     painter.save();
     painter.translate(rect.left() + 2.5 * mm, area.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-area.height() / 2, -2.5 * mm, area.height(), 5 * mm), Qt::AlignCenter,
-                     QStringLiteral("误差 (% 量程)"));
+                     Words::tr("误差 (% 量程)"));
     painter.restore();
 
     // The legend, above the plot.
@@ -353,7 +359,7 @@ void drawPlot(QPainter& painter, const QRectF& rect, const Plot& plot) {
     for (const Series& s : plot.series)
         entries.push_back({kindWord(s.kind), seriesColour(s.kind), s.kind});
     if (plot.tolerancePercent > 0)
-        entries.push_back({QStringLiteral("允差 ±%1 %").arg(shortNumber(plot.tolerancePercent)),
+        entries.push_back({Words::tr("允差 ±%1 %").arg(shortNumber(plot.tolerancePercent)),
                            kToleranceColour, std::nullopt});
     const QFontMetricsF metrics(painter.font(), painter.device());
     double x = area.left();
@@ -450,8 +456,8 @@ QString referenceDueText(const CalibrationRecord& record) {
     QString text = due.toString(Qt::ISODate);
     if (record.recorded.isValid() &&
         due < record.recorded.toOffsetFromUtc(record.utcOffsetSeconds).date())
-        text +=
-            QStringLiteral(" <span style=\"color:%1;\">（校准时已过期）</span>").arg(kFailColour);
+        text += QStringLiteral(" <span style=\"color:%1;\">%2</span>")
+                    .arg(kFailColour, Words::tr("（校准时已过期）"));
     return text;
 }
 
@@ -459,23 +465,22 @@ QString recordSection(const CalibrationRecord& r) {
     QString hash = r.parameterSetSha256;
     if (hash.isEmpty() && !r.parameterSet.isEmpty()) hash = parameterSetHash(r.parameterSet);
     const QString dac =
-        r.dacCodes ? QStringLiteral("低端 %1，高端 %2").arg(r.dacCodes->low).arg(r.dacCodes->high)
-                   : QStringLiteral("—（未记录）");
-    QString html = heading(QStringLiteral("被校准器具与校准条件")) + kTableStart;
-    html += row(QStringLiteral("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
-                QStringLiteral("产品类型"), value(r.productType));
-    html += row(QStringLiteral("输出范围"), rangeText(r.range), QStringLiteral("结论"),
-                resultHtml(r.passed()));
-    html += row(QStringLiteral("操作员"), value(r.operatorName), QStringLiteral("工位"),
-                value(r.station));
-    html += row(QStringLiteral("时间 (UTC)"), utcText(r.recorded), QStringLiteral("时间 (当地)"),
+        r.dacCodes ? Words::tr("低端 %1，高端 %2").arg(r.dacCodes->low).arg(r.dacCodes->high)
+                   : Words::tr("—（未记录）");
+    QString html = heading(Words::tr("被校准器具与校准条件")) + kTableStart;
+    html += row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
+                Words::tr("产品类型"), value(r.productType));
+    html +=
+        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.passed()));
+    html += row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station));
+    html += row(Words::tr("时间 (UTC)"), utcText(r.recorded), Words::tr("时间 (当地)"),
                 localText(r.recorded, r.utcOffsetSeconds));
-    html += row(QStringLiteral("程序版本"), value(r.programVersion), QStringLiteral("调试器版本"),
+    html += row(Words::tr("程序版本"), value(r.programVersion), Words::tr("调试器版本"),
                 value(r.debuggerVersion));
-    html += row(QStringLiteral("参考标准"), value(r.reference.description),
-                QStringLiteral("参考标准编号"), value(r.reference.serial));
-    html += row(QStringLiteral("证书有效期"), referenceDueText(r), QStringLiteral("DAC码"), dac);
-    html += wideRow(QStringLiteral("参数集哈希 (SHA-256)"),
+    html += row(Words::tr("参考标准"), value(r.reference.description), Words::tr("参考标准编号"),
+                value(r.reference.serial));
+    html += row(Words::tr("证书有效期"), referenceDueText(r), Words::tr("DAC码"), dac);
+    html += wideRow(Words::tr("参数集哈希 (SHA-256)"),
                     hash.isEmpty() ? kDash : monospace(escaped(hash)));
     html += QStringLiteral("</table>");
     return html;
@@ -483,15 +488,15 @@ QString recordSection(const CalibrationRecord& r) {
 
 QString runSection(const VerificationRun& run, int number, int ofKind, const QString& unit) {
     QString title = kindWord(run.kind);
-    if (ofKind > 1) title += QStringLiteral("（第 %1 次）").arg(number);
+    if (ofKind > 1) title += Words::tr("（第 %1 次）").arg(number);
     const double toleranceMa = run.tolerancePercent / 100.0 * kSpanMa;
     QString html = heading(title);
-    html += QStringLiteral(
-                "<p style=\"margin-top:0; margin-bottom:4px;\">开始时间 %1　　允差 ±%2 % 量程"
-                "（16 mA 量程，±%3 mA）　　结果 %4</p>")
-                .arg(utcText(run.started), shortNumber(run.tolerancePercent),
-                     shortNumber(toleranceMa), resultHtml(run.passed));
-    if (run.points.empty()) return html + QStringLiteral("<p style=\"margin:0;\">无测量点。</p>");
+    html += QStringLiteral("<p style=\"margin-top:0; margin-bottom:4px;\">%1</p>")
+                .arg(Words::tr("开始时间 %1　　允差 ±%2 % 量程（16 mA 量程，±%3 mA）　　结果 %4")
+                         .arg(utcText(run.started), shortNumber(run.tolerancePercent),
+                              shortNumber(toleranceMa), resultHtml(run.passed)));
+    if (run.points.empty())
+        return html + QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无测量点。"));
 
     std::vector<double> inputs, references;
     for (const RunPoint& p : run.points) {
@@ -504,9 +509,9 @@ QString runSection(const VerificationRun& run, int number, int ofKind, const QSt
     html += kTableStart;
     html += QStringLiteral("<thead><tr bgcolor=\"%1\">").arg(kHeaderBackground);
     for (const QString& header :
-         {QStringLiteral("序号"), QStringLiteral("输入") + u, QStringLiteral("参考标准施加值") + u,
-          QStringLiteral("期望值 (mA)"), QStringLiteral("实测值 (mA)"), QStringLiteral("误差 (mA)"),
-          QStringLiteral("误差 (% 量程)"), QStringLiteral("判定")})
+         {Words::tr("序号"), Words::tr("输入") + u, Words::tr("参考标准施加值") + u,
+          Words::tr("期望值 (mA)"), Words::tr("实测值 (mA)"), Words::tr("误差 (mA)"),
+          Words::tr("误差 (% 量程)"), Words::tr("判定")})
         html += QStringLiteral("<th>%1</th>").arg(header);
     html += QStringLiteral("</tr></thead>");
     const auto cell = [](const QString& text) {
@@ -529,14 +534,17 @@ QString runSection(const VerificationRun& run, int number, int ofKind, const QSt
 }
 
 QString auditSection(const CalibrationRecord& r) {
-    QString html = heading(QStringLiteral("写入记录（审计追踪）"));
-    if (r.audit.empty()) return html + QStringLiteral("<p style=\"margin:0;\">无写入记录。</p>");
+    QString html = heading(Words::tr("写入记录（审计追踪）"));
+    if (r.audit.empty())
+        return html +
+               QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无写入记录。"));
     html += kTableStart;
     html += QStringLiteral(
-                "<thead><tr bgcolor=\"%1\"><th width=\"6%\">序号</th><th width=\"24%\">参数</th>"
-                "<th width=\"24%\">原值</th><th width=\"24%\">新值</th>"
-                "<th width=\"22%\">时间 (UTC)</th></tr></thead>")
-                .arg(kHeaderBackground);
+                "<thead><tr bgcolor=\"%1\"><th width=\"6%\">%2</th><th width=\"24%\">%3</th>"
+                "<th width=\"24%\">%4</th><th width=\"24%\">%5</th>"
+                "<th width=\"22%\">%6</th></tr></thead>")
+                .arg(kHeaderBackground, Words::tr("序号"), Words::tr("参数"), Words::tr("原值"),
+                     Words::tr("新值"), Words::tr("时间 (UTC)"));
     int index = 0;
     for (const AuditEntry& e : r.audit)
         html += QStringLiteral(
@@ -551,15 +559,19 @@ QString auditSection(const CalibrationRecord& r) {
 QString certificateHtml(const CalibrationRecord& r) {
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral(
-        "<p align=\"center\" style=\"margin:0; font-size:20pt; font-weight:bold;\">校准证书</p>"
-        "<p align=\"center\" style=\"margin-top:2px; margin-bottom:6px; font-size:8pt; "
-        "color:#555555;\">4-20 mA 变送器板卡校准</p>");
-    html += QStringLiteral("<p align=\"center\" style=\"margin:0;\">记录编号 %1</p>")
-                .arg(monospace(r.id.isNull() ? kDash : r.id.toString(QUuid::WithoutBraces)));
+                "<p align=\"center\" style=\"margin:0; font-size:20pt; font-weight:bold;\">%1</p>"
+                "<p align=\"center\" style=\"margin-top:2px; margin-bottom:6px; font-size:8pt; "
+                "color:#555555;\">%2</p>")
+                .arg(Words::tr("校准证书"), Words::tr("4-20 mA 变送器板卡校准"));
+    html +=
+        QStringLiteral("<p align=\"center\" style=\"margin:0;\">%1</p>")
+            .arg(Words::tr("记录编号 %1")
+                     .arg(monospace(r.id.isNull() ? kDash : r.id.toString(QUuid::WithoutBraces))));
     html += recordSection(r);
 
-    html += heading(QStringLiteral("校验结果"));
-    if (r.runs.empty()) html += QStringLiteral("<p style=\"margin:0;\">无校验记录。</p>");
+    html += heading(Words::tr("校验结果"));
+    if (r.runs.empty())
+        html += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无校验记录。"));
     for (std::size_t i = 0; i < r.runs.size(); ++i) {
         const RunKind kind = r.runs[i].kind;
         const auto sameKind = [&](const VerificationRun& run) { return run.kind == kind; };
@@ -570,10 +582,10 @@ QString certificateHtml(const CalibrationRecord& r) {
             runSection(r.runs[i], static_cast<int>(number), static_cast<int>(ofKind), r.range.unit);
     }
     html += QStringLiteral(
-                "<p style=\"margin-top:6px; margin-bottom:0;\">结论：%1　"
-                "<span style=\"font-size:8pt; color:#555555;\">（以最后一次出厂校验为准；"
-                "误差以 16 mA 量程的百分数计）</span></p>")
-                .arg(resultHtml(r.passed()));
+                "<p style=\"margin-top:6px; margin-bottom:0;\">%1"
+                "<span style=\"font-size:8pt; color:#555555;\">%2</span></p>")
+                .arg(Words::tr("结论：%1　").arg(resultHtml(r.passed())),
+                     Words::tr("（以最后一次出厂校验为准；误差以 16 mA 量程的百分数计）"));
 
     const bool anyPoints =
         std::any_of(r.runs.begin(), r.runs.end(),
@@ -586,10 +598,12 @@ QString certificateHtml(const CalibrationRecord& r) {
     }
     html += auditSection(r);
     html += QStringLiteral(
-        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:24px;\">"
-        "<tr><td width=\"34%\">校准员签字：____________</td>"
-        "<td width=\"33%\">核验员签字：____________</td>"
-        "<td width=\"33%\">日期：____________</td></tr></table>");
+                "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                "style=\"margin-top:24px;\">"
+                "<tr><td width=\"34%\">%1____________</td>"
+                "<td width=\"33%\">%2____________</td>"
+                "<td width=\"33%\">%3____________</td></tr></table>")
+                .arg(Words::tr("校准员签字："), Words::tr("核验员签字："), Words::tr("日期："));
     html += QStringLiteral("</body></html>");
     return html;
 }
@@ -628,7 +642,7 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
-    writer.setTitle(QStringLiteral("校准证书 %1").arg(record.boardId));
+    writer.setTitle(Words::tr("校准证书 %1").arg(record.boardId));
     writer.setCreator(QStringLiteral("vantor"));
 
     const double dotsPerMm = kResolution / 25.4;
@@ -678,9 +692,9 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
         painter.setFont(certificateFont(7.5));
         const QRectF line = foot.adjusted(0, 3 * dotsPerMm, 0, 0);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("校准证书 · 记录编号 %1").arg(idText));
+                         Words::tr("校准证书 · 记录编号 %1").arg(idText));
         painter.drawText(line, Qt::AlignRight | Qt::AlignTop,
-                         QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+                         Words::tr("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
     }
     if (!painter.end()) {
         file.cancelWriting();

@@ -1,13 +1,14 @@
 #include "verification/input_applier.h"
 
+#include "verification/verification_texts.h"
 namespace vantor::verification {
 
 QString runName(RunKind kind) {
-    return kind == RunKind::AsFound ? QStringLiteral("来料校验") : QStringLiteral("出厂校验");
+    return kind == RunKind::AsFound ? Texts::tr("来料校验") : Texts::tr("出厂校验");
 }
 
 QString requestText(const InputRequest& request) {
-    return QStringLiteral("%1 第%2/%3点：请施加 %4")
+    return Texts::tr("%1 第%2/%3点：请施加 %4")
         .arg(runName(request.kind))
         .arg(request.index + 1)
         .arg(request.count)
@@ -23,7 +24,7 @@ void SimulatedInputApplier::request(const InputRequest& request,
 void PrompterInputApplier::request(const InputRequest& request,
                                    std::function<void(const InputAnswer&)> answered) {
     const QString question =
-        requestText(request) + QStringLiteral("。施加好后选“是”开始测量，选“否”停止校验。");
+        Texts::tr("%1。施加好后选“是”开始测量，选“否”停止校验。").arg(requestText(request));
     answered({prompter_.ask(question.toStdString()), std::nullopt});
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "verification/verification_texts.h"
 namespace vantor::verification {
 namespace {
 
@@ -35,7 +36,7 @@ class PendingAnswer {
 };
 
 QString stoppedText(RunKind kind) {
-    return QStringLiteral("%1已停止，没有写入板卡。").arg(runName(kind));
+    return Texts::tr("%1已停止，没有写入板卡。").arg(runName(kind));
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
     for (int i = 0; i < count; ++i) {
         const TestPoint& point = plan.points[static_cast<std::size_t>(i)];
         const InputRequest request{plan.kind, plan.product, i, count, point};
-        job.showStatus(requestText(request) + QStringLiteral("。"));
+        job.showStatus(Texts::tr("%1。").arg(requestText(request)));
         auto pending = std::make_shared<PendingAnswer>();
         job.onWindow([ask = observer.ask, request, pending] {
             ask(request, [pending](const InputAnswer& a) { pending->give(a); });
@@ -78,8 +79,7 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         r.ohms = point.ohms;
         r.applied = answer->reading.value_or(point.input);
         r.expectedMa = expectedCurrentMa(plan.range, r.applied).value_or(0);
-        job.showStatus(
-            QStringLiteral("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
+        job.showStatus(Texts::tr("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
         const Measurement m = measureSettled(job, plan.settle, [&job, &observer](double ma) {
             if (observer.reading) job.onWindow([f = observer.reading, ma] { f(ma); });
         });
@@ -89,7 +89,7 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         }
         if (m.outcome == Measured::NoAmmeter) {
             const QString text =
-                QStringLiteral("调试器的电流表没有应答，%1停止。请检查调试器的连接。").arg(name);
+                Texts::tr("调试器的电流表没有应答，%1停止。请检查调试器的连接。").arg(name);
             job.showStatus(text);
             job.message(text);
             return stop(RunEnd::Failed, text);
@@ -98,7 +98,7 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
             r.pass = false;
             r.lastReadingMa = m.ma;
             r.reason =
-                QStringLiteral("电流%1秒内没有稳定在%2 mA以内")
+                Texts::tr("电流%1秒内没有稳定在%2 mA以内")
                     .arg(numberText(plan.settle.limitMs / 1000.0), numberText(plan.settle.bandMa));
         } else {
             const PointError e = pointError(r.expectedMa, m.ma, plan.tolerancePercent);
@@ -111,9 +111,8 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
         job.setProgress(i + 1);
     }
-    job.showStatus(
-        QStringLiteral("%1完成：%2。")
-            .arg(name, result.pass() ? QStringLiteral("合格") : QStringLiteral("不合格")));
+    job.showStatus(Texts::tr("%1完成：%2。")
+                       .arg(name, result.pass() ? Texts::tr("合格") : Texts::tr("不合格")));
     job.setProgress(0);
     return result;
 }

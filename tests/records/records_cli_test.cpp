@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "pdf_tools.h"
@@ -188,6 +189,58 @@ TEST_F(RecordsCli, WritesTheCertificateOfOneRecordOfAFile) {
     EXPECT_FALSE(QFile::exists(home.filePath("Vantor/vantor/records.sqlite")));
 }
 
+// Chinese characters, ideographs or full-width punctuation.
+bool hasChinese(const QString& text) {
+    static const QRegularExpression chinese(
+        QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    return text.contains(chinese);
+}
+
+TEST_F(RecordsCli, WritesTheCertificateInTheLanguageAsked) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    const auto stored = fill(where, twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+    const auto certificate = [&](const QStringList& language, const char* name) {
+        const CliRun result = run(QStringList{"records", "certificate", idOf(stored[1]), "--out",
+                                              file(name), "--records", where.path} +
+                                  language);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        // The record's id and the page numbers change with neither the run nor the language.
+        return testing::pdfText(file(name));
+    };
+    const QString chinese = certificate({}, "default.pdf");
+    const struct {
+        QStringList language;
+        std::vector<const char*> headings;
+    } cases[] = {
+        {{"--lang", "zh"},
+         {"校准证书", "被校准器具与校准条件", "校验结果", "写入记录（审计追踪）",
+          "第 1 页，共 2 页", "不合格"}},
+        {{"--lang", "en"},
+         {"Calibration Certificate", "Instrument and calibration conditions",
+          "Verification results", "Writes to the board (audit trail)", "Page 1 of 2", "Error plot",
+          "As found", "As left", "Calibrated by:", "Fail"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.join(' ').toStdString());
+        const QString text = certificate(c.language, "asked.pdf");
+        ASSERT_FALSE(text.isEmpty());
+        for (const char* heading : c.headings)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
+        EXPECT_TRUE(text.contains(idOf(stored[1])));
+        if (c.language.last() == "zh") {
+            EXPECT_EQ(text, chinese);  // Chinese is the default, unchanged
+        } else {
+            // The record's own texts stay as they were typed; nothing else is Chinese.
+            EXPECT_TRUE(text.contains(QStringLiteral("压力变送器")));
+            QString words = text;
+            words.remove(QStringLiteral("压力变送器"));
+            EXPECT_FALSE(hasChinese(words)) << words.toStdString();
+        }
+    }
+}
+
 TEST_F(RecordsCli, RefusesACertificateOfAnUnknownOrBadIdAndWritesNothing) {
     StoreLocation where;
     where.path = file("records.sqlite");
@@ -224,6 +277,12 @@ TEST_F(RecordsCli, RefusesACertificateOfAnUnknownOrBadIdAndWritesNothing) {
           file("plain/sub.db")},
          5,
          "cannot create the folder"},
+        {{"records", "certificate", idOf(stored[0]), "--out", file("c.pdf"), "--lang", "fr"},
+         2,
+         "--lang 'fr' must be zh or en"},
+        {{"records", "list", "--lang", "en", "--records", where.path},
+         2,
+         "--lang applies to records certificate only"},
     };
     QFile plain(file("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <vector>
@@ -152,6 +153,38 @@ TEST_F(RecordsProgram, ABadUrlEndsTheProgramWithStatusTwoAndItsReason) {
             << c.name << ": " << r.errors.toStdString();
         EXPECT_FALSE(r.errors.contains("secret")) << c.name;
         EXPECT_TRUE(r.events.empty()) << c.name;
+    }
+}
+
+TEST_F(RecordsProgram, InEnglishTheWindowShowsNoChineseAndNothingCutOffOnSmallScreens) {
+    const QString file = dir.filePath("bench.sqlite");
+    seed(file, 3);
+    const char* const controls[] = {
+        "Check_records_dates",    "ComboBox_records_result",      "Command_records_search",
+        "Label_records_status",   "Command_record_open",          "Command_records_browse",
+        "Command_records_export", "Command_record_certificate",   "Frame_records_settings",
+        "Check_reference_due",    "Command_records_settings_save"};
+    const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}]"));
+    for (const char* screen : {"1024 768", "1366 768"}) {
+        SCOPED_TRACE(screen);
+        QString script = QStringLiteral("resize %1\nclick Command_records\nwait 2500\ndump")
+                             .arg(QLatin1String(screen));
+        for (const char* name : controls) script += QLatin1Char(' ') + QLatin1String(name);
+        const ProgramRun r =
+            run(script + QLatin1Char('\n'), {"--demo", "--lang", "en", "--records", file});
+        EXPECT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_EQ(r.control("Label_records_status").value("text").toString(), "3 records.");
+        for (const char* name : controls) {
+            const QJsonObject c = r.control(name);
+            EXPECT_TRUE(c.value("visible").toBool()) << name;
+            EXPECT_FALSE(c.value("clipped").toBool()) << name;
+            const QString text = c.value("text").toString();
+            EXPECT_FALSE(text.isEmpty()) << name;
+            EXPECT_FALSE(text.contains(chinese)) << name << ": " << text.toStdString();
+            EXPECT_FALSE(c.value("tooltip").toString().contains(chinese)) << name;
+            for (const QJsonValue item : c.value("items").toArray())
+                EXPECT_FALSE(item.toString().contains(chinese)) << name;
+        }
     }
 }
 

@@ -41,13 +41,12 @@ void BatchRun::next() {
     step_ = Step::Reading;
     wentThrough_ = false;
     readWrite_.readAll();
-    if (!context_.session().busy()) fail(QStringLiteral("读取板卡没有开始"));
+    if (!context_.session().busy()) fail(tr("读取板卡没有开始"));
 }
 
 void BatchRun::stepEnded() {
     if (!wentThrough_) {
-        fail(step_ == Step::Reading ? QStringLiteral("读取板卡没有完成")
-                                    : QStringLiteral("写入板卡没有完成"));
+        fail(step_ == Step::Reading ? tr("读取板卡没有完成") : tr("写入板卡没有完成"));
         return;
     }
     if (step_ == Step::Writing) {
@@ -66,7 +65,7 @@ void BatchRun::stepEnded() {
     step_ = Step::Writing;
     wentThrough_ = false;
     readWrite_.writeAll();
-    if (!context_.session().busy()) fail(QStringLiteral("写入板卡没有开始"));
+    if (!context_.session().busy()) fail(tr("写入板卡没有开始"));
 }
 
 void BatchRun::written() {
@@ -82,9 +81,9 @@ void BatchRun::written() {
             if (*readBack)
                 verify(**readBack);
             else
-                fail(QStringLiteral("回读板卡没有完成"));
+                fail(tr("回读板卡没有完成"));
         });
-    if (!started) fail(QStringLiteral("回读板卡没有开始"));
+    if (!started) fail(tr("回读板卡没有开始"));
 }
 
 void BatchRun::verify(const registers::RegisterImage& board) {
@@ -94,19 +93,19 @@ void BatchRun::verify(const registers::RegisterImage& board) {
         QStringList names;
         for (const auto& d : rows)
             names << QString::fromStdString(editor::displayName(*d.parameter));
-        fail(QStringLiteral("回读的参数与模板不同：%1").arg(names.join(QStringLiteral("、"))));
+        fail(tr("回读的参数与模板不同：%1").arg(names.join(tr("、"))));
         return;
     }
     step_ = Step::Idle;
     ++done_;
-    context_.setStatus(QStringLiteral("批量模板：板卡已写入并核对无误（完成 %1 块）。").arg(done_));
+    context_.setStatus(tr("批量模板：板卡已写入并核对无误（完成 %1 块）。").arg(done_));
     emit countsChanged();
 }
 
 void BatchRun::fail(const QString& what) {
     step_ = Step::Idle;
     ++failed_;
-    context_.message(QStringLiteral("批量模板：这块板卡失败——%1。").arg(what));
+    context_.message(tr("批量模板：这块板卡失败——%1。").arg(what));
     emit countsChanged();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -9,7 +10,13 @@ class QTableWidget;
 
 namespace vantor::ui {
 
-// Column titles of the differences table; the third names the side compared with the file.
+// The words of the configuration windows, in the language installed now (Chinese is the source).
+class ConfigTexts {
+    Q_DECLARE_TR_FUNCTIONS(ConfigTexts)
+};
+
+// Column titles of the differences table; the third names the side compared with the file. Files
+// keep them in Chinese; the table shows them translated.
 inline const QString kBoardSide = QStringLiteral("板卡");
 inline const QString kFieldsSide = QStringLiteral("字段");
 inline const QString kFileSide = QStringLiteral("文件");

@@ -20,7 +20,7 @@ CloseQuestion::CloseQuestion(WindowContext& context, ChangedFields& changed, QOb
 
 bool CloseQuestion::confirm() {
     if (confirmed_ || !session_.boardRead() || !changed_.unsavedEdits()) return true;
-    confirmed_ = prompter_.ask(kQuestion.toStdString());
+    confirmed_ = prompter_.ask(tr(kQuestionSource).toStdString());
     return confirmed_;
 }
 

@@ -18,8 +18,10 @@ class CloseQuestion : public QObject {
     // True when the program may end: nothing unsaved, or the engineer said yes.
     bool confirm();
 
-    static inline const QString kQuestion =
-        QStringLiteral("有修改过的参数还没有写入板卡，确定要关闭吗？");
+    // The question as asked in Chinese; in English it goes through tr().
+    static inline const char* const kQuestionSource =
+        QT_TR_NOOP("有修改过的参数还没有写入板卡，确定要关闭吗？");
+    static inline const QString kQuestion = QString::fromUtf8(kQuestionSource);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,9 @@
 #include "config/ui/config_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,8 +28,12 @@
 namespace vantor::ui {
 namespace {
 
-const QString kJsonFilter = QStringLiteral("配置文件 (*.json)");
-const QString kCsvFilter = QStringLiteral("CSV 文件 (*.csv)");
+QString jsonFilter() {
+    return ConfigWindow::tr("配置文件 (*.json)");
+}
+QString csvFilter() {
+    return ConfigWindow::tr("CSV 文件 (*.csv)");
+}
 
 template <class T, class... Args>
 T* named(const char* name, Args&&... args) {
@@ -58,23 +64,18 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
       batch_(new BatchRun(context, readWrite, this)),
       owner_(owner) {
     setObjectName(QStringLiteral("ConfigWindow"));
-    setWindowTitle(QStringLiteral("配置文件"));
 
     path_ = named<QLineEdit>("Text_config_file");
-    path_->setPlaceholderText(QStringLiteral("配置文件路径（*.json）"));
-    auto* browse = named<QPushButton>("Command_config_browse", QStringLiteral("浏览…"));
-    auto* save = named<QPushButton>("Command_config_save", QStringLiteral("保存字段到文件"));
-    auto* load = named<QPushButton>("Command_config_load", QStringLiteral("从文件载入字段"));
-    calibration_ = named<QCheckBox>("Check_config_calibration", QStringLiteral("含校准数据"));
-    identity_ = named<QCheckBox>("Check_config_id", QStringLiteral("含板卡ID"));
-    auto* compareFieldsButton =
-        named<QPushButton>("Command_config_compare_fields", QStringLiteral("字段与文件比较"));
-    auto* compareBoardButton =
-        named<QPushButton>("Command_config_compare_board", QStringLiteral("板卡与文件比较"));
+    auto* browse = browse_ = named<QPushButton>("Command_config_browse");
+    auto* save = save_ = named<QPushButton>("Command_config_save");
+    auto* load = load_ = named<QPushButton>("Command_config_load");
+    calibration_ = named<QCheckBox>("Check_config_calibration");
+    identity_ = named<QCheckBox>("Check_config_id");
+    auto* compareFieldsButton = compareFields_ =
+        named<QPushButton>("Command_config_compare_fields");
+    auto* compareBoardButton = compareBoard_ = named<QPushButton>("Command_config_compare_board");
     result_ = named<QLabel>("Label_config_result");
     table_ = named<QTableWidget>("Table_config_diff", 0, 4);
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("类别"), QStringLiteral("参数"), QStringLiteral("板卡/字段"), kFileSide});
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -84,13 +85,12 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setMinimumHeight(120);
     csvPath_ = named<QLineEdit>("Text_config_csv");
-    csvPath_->setPlaceholderText(QStringLiteral("CSV 文件路径（*.csv）"));
-    auto* exportButton = named<QPushButton>("Command_config_export", QStringLiteral("导出CSV"));
+    auto* exportButton = export_ = named<QPushButton>("Command_config_export");
 
-    auto* batchBox = named<QGroupBox>("Frame_batch", QStringLiteral("批量模板"));
-    auto* templateButton = named<QPushButton>("Command_batch_template", QStringLiteral("载入模板"));
-    auto* nextButton = named<QPushButton>("Command_batch_next", QStringLiteral("下一块板卡"));
-    template_ = named<QLabel>("Label_batch_template", QStringLiteral("模板：未载入"));
+    auto* batchBox = batchBox_ = named<QGroupBox>("Frame_batch");
+    auto* templateButton = templateButton_ = named<QPushButton>("Command_batch_template");
+    auto* nextButton = next_ = named<QPushButton>("Command_batch_next");
+    template_ = named<QLabel>("Label_batch_template");
     batchDone_ = named<QLabel>("Label_batch_done");
     batchFailed_ = named<QLabel>("Label_batch_failed");
     auto* batchLayout = new QVBoxLayout(batchBox);
@@ -98,22 +98,22 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
     batchLayout->addLayout(row({nextButton, batchDone_, batchFailed_}));
 
     auto* layout = new QVBoxLayout(this);
-    auto* pathRow = row({new QLabel(QStringLiteral("文件：")), path_, browse}, false);
+    auto* pathRow = row({fileLabel_ = new QLabel, path_, browse}, false);
     pathRow->setStretchFactor(path_, 1);
     layout->addLayout(pathRow);
     layout->addLayout(row({save, load, calibration_, identity_}));
     layout->addLayout(row({compareFieldsButton, compareBoardButton, result_}));
     layout->addWidget(table_, 1);
-    auto* csvRow = row({new QLabel(QStringLiteral("CSV：")), csvPath_, exportButton}, false);
+    auto* csvRow = row({csvLabel_ = new QLabel, csvPath_, exportButton}, false);
     csvRow->setStretchFactor(csvPath_, 1);
     layout->addLayout(csvRow);
     layout->addWidget(batchBox);
-    showBatchCounts();
+    retranslate();
     // Small enough to lie within the calibration frame on the smallest screen (1024 × 768).
     resize(600, 440);
 
     connect(browse, &QPushButton::clicked, this, [this] {
-        QFileDialog dialog(this, QStringLiteral("配置文件"), path_->text(), kJsonFilter);
+        QFileDialog dialog(this, tr("配置文件"), path_->text(), jsonFilter());
         dialog.setFileMode(QFileDialog::AnyFile);  // an existing file to load, or a new one
         dialog.setDefaultSuffix(QStringLiteral("json"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -129,9 +129,43 @@ ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, Chan
         if (batch_->hasTemplate())
             batch_->next();
         else
-            context_.message(QStringLiteral("请先载入模板。"));
+            context_.message(tr("请先载入模板。"));
     });
     connect(batch_, &BatchRun::countsChanged, this, &ConfigWindow::showBatchCounts);
+}
+
+void ConfigWindow::retranslate() {
+    setWindowTitle(tr("配置文件"));
+    path_->setPlaceholderText(tr("配置文件路径（*.json）"));
+    browse_->setText(tr("浏览…"));
+    save_->setText(tr("保存字段到文件"));
+    load_->setText(tr("从文件载入字段"));
+    calibration_->setText(tr("含校准数据"));
+    identity_->setText(tr("含板卡ID"));
+    compareFields_->setText(tr("字段与文件比较"));
+    compareBoard_->setText(tr("板卡与文件比较"));
+    csvPath_->setPlaceholderText(tr("CSV 文件路径（*.csv）"));
+    export_->setText(tr("导出CSV"));
+    batchBox_->setTitle(tr("批量模板"));
+    templateButton_->setText(tr("载入模板"));
+    next_->setText(tr("下一块板卡"));
+    fileLabel_->setText(tr("文件："));
+    csvLabel_->setText(tr("CSV："));
+    template_->setText(templateName_.isEmpty() ? tr("模板：未载入")
+                                               : tr("模板：%1").arg(templateName_));
+    if (shown_)
+        showDifferences(*table_, *result_, *shown_, shownLeftTitle_);
+    else
+        table_->setHorizontalHeaderLabels(
+            {ConfigTexts::tr("类别"), ConfigTexts::tr("参数"), tr("板卡/字段"),
+             QCoreApplication::translate("ConfigTexts", kFileSide.toUtf8().constData())});
+    if (boardUnread_) result_->setText(tr("板卡读取没有完成"));
+    showBatchCounts();
+}
+
+void ConfigWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
 void ConfigWindow::open() {
@@ -153,8 +187,8 @@ void ConfigWindow::open() {
 QString ConfigWindow::filePath(bool forSaving) {
     if (path_->text().isEmpty()) {
         const QString picked =
-            forSaving ? QFileDialog::getSaveFileName(this, windowTitle(), {}, kJsonFilter)
-                      : QFileDialog::getOpenFileName(this, windowTitle(), {}, kJsonFilter);
+            forSaving ? QFileDialog::getSaveFileName(this, windowTitle(), {}, jsonFilter())
+                      : QFileDialog::getOpenFileName(this, windowTitle(), {}, jsonFilter());
         path_->setText(picked);
     }
     return path_->text();
@@ -163,7 +197,7 @@ QString ConfigWindow::filePath(bool forSaving) {
 std::optional<config::BoardConfiguration> ConfigWindow::readConfiguration(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        context_.message(QStringLiteral("无法读取文件：%1").arg(path));
+        context_.message(tr("无法读取文件：%1").arg(path));
         return std::nullopt;
     }
     config::ParsedConfiguration parsed = config::parseConfiguration(file.readAll());
@@ -186,11 +220,11 @@ void ConfigWindow::saveFields() {
         return;
     }
     if (!writeFile(path, config::toJson(*made.configuration))) {
-        context_.message(QStringLiteral("无法写入文件：%1").arg(path));
+        context_.message(tr("无法写入文件：%1").arg(path));
         return;
     }
     changed_.savedToFile();
-    context_.setStatus(QStringLiteral("字段已保存到配置文件 %1。").arg(QFileInfo(path).fileName()));
+    context_.setStatus(tr("字段已保存到配置文件 %1。").arg(QFileInfo(path).fileName()));
 }
 
 void ConfigWindow::loadFields() {
@@ -202,11 +236,11 @@ void ConfigWindow::loadFields() {
     const config::ClassSelection selection{true, calibration_->isChecked(), identity_->isChecked()};
     putIntoFields(context_, configuration->texts, selection);
     changed_.refresh();
-    QString what = QStringLiteral("配置");
-    if (selection.calibration) what += QStringLiteral("、校准数据");
-    if (selection.identity) what += QStringLiteral("、板卡ID");
-    context_.setStatus(QStringLiteral("已从配置文件 %1 载入%2（尚未写入板卡）。")
-                           .arg(QFileInfo(path).fileName(), what));
+    QString what = tr("配置");
+    if (selection.calibration) what += tr("、校准数据");
+    if (selection.identity) what += tr("、板卡ID");
+    context_.setStatus(
+        tr("已从配置文件 %1 载入%2（尚未写入板卡）。").arg(QFileInfo(path).fileName(), what));
 }
 
 void ConfigWindow::compareFields() {
@@ -237,7 +271,8 @@ void ConfigWindow::compareBoard() {
             if (!*board) {
                 shown_.reset();
                 table_->setRowCount(0);
-                result_->setText(QStringLiteral("板卡读取没有完成"));
+                boardUnread_ = true;
+                result_->setText(tr("板卡读取没有完成"));
                 return;
             }
             showComparison(
@@ -250,23 +285,24 @@ void ConfigWindow::showComparison(const std::vector<config::Difference>& rows,
                                   const QString& leftTitle) {
     shown_ = rows;
     shownLeftTitle_ = leftTitle;
+    boardUnread_ = false;
     showDifferences(*table_, *result_, rows, leftTitle);
 }
 
 void ConfigWindow::exportDifferences() {
     if (!shown_) {
-        context_.message(QStringLiteral("没有可导出的比较结果，请先比较。"));
+        context_.message(tr("没有可导出的比较结果，请先比较。"));
         return;
     }
     if (csvPath_->text().isEmpty())
-        csvPath_->setText(QFileDialog::getSaveFileName(this, windowTitle(), {}, kCsvFilter));
+        csvPath_->setText(QFileDialog::getSaveFileName(this, windowTitle(), {}, csvFilter()));
     const QString path = csvPath_->text();
     if (path.isEmpty()) return;
     if (!writeFile(path, config::differencesCsv(*shown_, shownLeftTitle_, kFileSide))) {
-        context_.message(QStringLiteral("无法写入文件：%1").arg(path));
+        context_.message(tr("无法写入文件：%1").arg(path));
         return;
     }
-    context_.setStatus(QStringLiteral("比较结果已导出到 %1。").arg(QFileInfo(path).fileName()));
+    context_.setStatus(tr("比较结果已导出到 %1。").arg(QFileInfo(path).fileName()));
 }
 
 void ConfigWindow::loadTemplate() {
@@ -276,12 +312,13 @@ void ConfigWindow::loadTemplate() {
     auto configuration = readConfiguration(path);
     if (!configuration) return;
     batch_->setTemplate(std::move(*configuration));
-    template_->setText(QStringLiteral("模板：%1").arg(QFileInfo(path).fileName()));
+    templateName_ = QFileInfo(path).fileName();
+    template_->setText(tr("模板：%1").arg(templateName_));
 }
 
 void ConfigWindow::showBatchCounts() {
-    batchDone_->setText(QStringLiteral("完成：%1").arg(batch_->done()));
-    batchFailed_->setText(QStringLiteral("失败：%1").arg(batch_->failed()));
+    batchDone_->setText(tr("完成：%1").arg(batch_->done()));
+    batchFailed_->setText(tr("失败：%1").arg(batch_->failed()));
 }
 
 }  // namespace vantor::ui

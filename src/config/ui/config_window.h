@@ -8,6 +8,7 @@
 #include "uikit/window_context.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,7 +41,12 @@ class ConfigWindow : public QWidget {
     void exportDifferences();
     void loadTemplate();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window set in code, in the current language.
+    void retranslate();
     // The file in the path box; a file dialog asks for one while the box is empty.
     QString filePath(bool forSaving);
     // The configuration in the file; a refused or unreadable file shows why and gives none.
@@ -54,6 +60,17 @@ class ConfigWindow : public QWidget {
     QWidget& owner_;
     bool placed_ = false;
 
+    QLabel* fileLabel_;
+    QLabel* csvLabel_;
+    QPushButton* browse_;
+    QPushButton* save_;
+    QPushButton* load_;
+    QPushButton* compareFields_;
+    QPushButton* compareBoard_;
+    QPushButton* export_;
+    QGroupBox* batchBox_;
+    QPushButton* templateButton_;
+    QPushButton* next_;
     QLineEdit* path_;
     QCheckBox* calibration_;
     QCheckBox* identity_;
@@ -66,6 +83,8 @@ class ConfigWindow : public QWidget {
 
     std::optional<std::vector<config::Difference>> shown_;
     QString shownLeftTitle_;
+    QString templateName_;      // the template's file name; empty for none
+    bool boardUnread_ = false;  // the comparison with the board could not read it
 };
 
 }  // namespace vantor::ui

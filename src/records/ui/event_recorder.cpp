@@ -20,15 +20,20 @@
 namespace vantor::ui {
 namespace {
 
-const QString kNothingToSave = QStringLiteral("本次校准还没有可保存的内容（校验或写入板卡）。");
-const QString kNoOperator = QStringLiteral("没有填写操作员，校准记录没有保存。");
-const QString kSaved = QStringLiteral("校准记录已保存：板卡 %1，%2。");
-const QString kQueued =
-    QStringLiteral("校准记录已保存在本机，记录服务器恢复后自动发送：板卡 %1，%2。");
-const QString kWaitingSent = QStringLiteral("本机等待的%1条校准记录已发送到记录服务器。");
+// Shown through EventRecorder::tr, in the language of the moment.
+const char* const kNothingToSave = QT_TRANSLATE_NOOP(
+    "vantor::ui::EventRecorder", "本次校准还没有可保存的内容（校验或写入板卡）。");
+const char* const kNoOperator =
+    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "没有填写操作员，校准记录没有保存。");
+const char* const kSaved =
+    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "校准记录已保存：板卡 %1，%2。");
+const char* const kQueued = QT_TRANSLATE_NOOP(
+    "vantor::ui::EventRecorder", "校准记录已保存在本机，记录服务器恢复后自动发送：板卡 %1，%2。");
+const char* const kWaitingSent =
+    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "本机等待的%1条校准记录已发送到记录服务器。");
 constexpr int kRetryMs = 30000;
-const QString kNotSaved =
-    QStringLiteral("校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
+const char* const kNotSaved = QT_TRANSLATE_NOOP(
+    "vantor::ui::EventRecorder", "校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
 
 // The text a parameter's bytes stand for, as read all would show them.
 QString valueText(const editor::Parameter& p, const std::vector<std::uint8_t>& bytes) {
@@ -132,9 +137,8 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
     connect(retry_, &QTimer::timeout, this, &EventRecorder::sendWaiting);
     askOperator_ = [this](const QString& remembered) -> std::optional<QString> {
         bool ok = false;
-        const QString name =
-            QInputDialog::getText(&context_.window(), QStringLiteral("校准记录"),
-                                  QStringLiteral("操作员："), QLineEdit::Normal, remembered, &ok);
+        const QString name = QInputDialog::getText(
+            &context_.window(), tr("校准记录"), tr("操作员："), QLineEdit::Normal, remembered, &ok);
         if (!ok) return std::nullopt;
         return name;
     };
@@ -208,12 +212,12 @@ std::optional<QString> EventRecorder::operatorName() {
 
 bool EventRecorder::save() {
     if (!hasContent()) {
-        context_.message(kNothingToSave);
+        context_.message(tr(kNothingToSave));
         return false;
     }
     const auto name = operatorName();
     if (!name) {
-        context_.message(kNoOperator);
+        context_.message(tr(kNoOperator));
         return false;
     }
     const records::RecordSettings remembered = records::loadRecordSettings(settings_);
@@ -233,13 +237,13 @@ bool EventRecorder::save() {
     describeBoard(context_.session().image());
 
     service_.write(record, this, [this, record](const records::WriteResult& result) {
-        const QString verdict = record.passed() ? QStringLiteral("合格") : QStringLiteral("不合格");
+        const QString verdict = record.passed() ? tr("合格") : tr("不合格");
         switch (result.outcome) {
             case records::WriteOutcome::Stored:
-                context_.setStatus(kSaved.arg(record.boardId, verdict));
+                context_.setStatus(tr(kSaved).arg(record.boardId, verdict));
                 break;
             case records::WriteOutcome::Queued:
-                context_.setStatus(kQueued.arg(record.boardId, verdict));
+                context_.setStatus(tr(kQueued).arg(record.boardId, verdict));
                 retry_->start();
                 break;
             case records::WriteOutcome::Failed: {
@@ -250,7 +254,7 @@ bool EventRecorder::save() {
                 if (event_.dacCodes) kept.dacCodes = event_.dacCodes;
                 if (!event_.parameterSet.isEmpty()) kept.parameterSet = event_.parameterSet;
                 event_ = kept;
-                context_.message(kNotSaved.arg(result.message));
+                context_.message(tr(kNotSaved).arg(result.message));
                 return;
             }
         }
@@ -270,7 +274,7 @@ void EventRecorder::waitingSent(const records::SyncResult& result) {
     }
     retry_->stop();
     if (const int sent = result.sent + result.alreadyStored; sent > 0)
-        context_.setStatus(kWaitingSent.arg(sent));
+        context_.setStatus(tr(kWaitingSent).arg(sent));
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -34,10 +35,19 @@ namespace {
 
 using records::CalibrationRecord;
 
-const QString kPass = QStringLiteral("合格");
-const QString kFail = QStringLiteral("不合格");
-const QString kCsvFilter = QStringLiteral("CSV 文件 (*.csv)");
-const QString kPdfFilter = QStringLiteral("PDF 文件 (*.pdf)");
+// The texts shown in more than one place; Chinese is the source.
+QString passText() {
+    return RecordsWindow::tr("合格");
+}
+QString failText() {
+    return RecordsWindow::tr("不合格");
+}
+QString csvFilter() {
+    return RecordsWindow::tr("CSV 文件 (*.csv)");
+}
+QString pdfFilter() {
+    return RecordsWindow::tr("PDF 文件 (*.pdf)");
+}
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -85,23 +95,23 @@ QString localTime(const QDateTime& utc) {
 QString recordedText(const CalibrationRecord& r) {
     const QDateTime station = r.recorded.toOffsetFromUtc(r.utcOffsetSeconds);
     const QString stationText =
-        QStringLiteral("%1（%2）")
+        RecordsWindow::tr("%1（%2）")
             .arg(station.toString(kTimeFormat), offsetText(r.utcOffsetSeconds));
     const QDateTime local = r.recorded.toLocalTime();
     if (local.offsetFromUtc() == r.utcOffsetSeconds) return stationText;
-    return QStringLiteral("%1（本机，%2）；工位当地 %3")
+    return RecordsWindow::tr("%1（本机，%2）；工位当地 %3")
         .arg(local.toString(kTimeFormat), offsetText(local.offsetFromUtc()), stationText);
 }
 
 QString runTitle(records::RunKind kind) {
-    return kind == records::RunKind::AsFound ? QStringLiteral("来料校验（as found）")
-                                             : QStringLiteral("出厂校验（as left）");
+    return kind == records::RunKind::AsFound ? RecordsWindow::tr("来料校验（as found）")
+                                             : RecordsWindow::tr("出厂校验（as left）");
 }
 
 QString verdict(bool passed) {
     const QString colour = passed ? QStringLiteral("#008000") : QStringLiteral("#c00000");
     return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
-        .arg(colour, passed ? kPass : kFail);
+        .arg(colour, passed ? passText() : failText());
 }
 
 // A table; the first `numeric` columns are numbers, aligned to the right.
@@ -127,50 +137,54 @@ QString tableHtml(const QStringList& headers, const std::vector<QStringList>& ro
 QString recordHtml(const CalibrationRecord& r) {
     const QString unit = r.range.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.range.unit;
     QString out = QStringLiteral("<h3>%1 %2 · %3 · %4</h3>")
-                      .arg(html(QStringLiteral("板卡")), html(r.boardId), html(r.productType),
+                      .arg(html(RecordsWindow::tr("板卡")), html(r.boardId), html(r.productType),
                            verdict(r.passed()));
 
     const QString due = r.reference.certificateDue.isValid()
                             ? r.reference.certificateDue.toString(kDateFormat)
                             : QStringLiteral("—");
     const std::pair<QString, QString> fields[] = {
-        {QStringLiteral("记录时间"), html(recordedText(r))},
-        {QStringLiteral("输出范围"),
-         html(QStringLiteral("4 mA = %1%3，20 mA = %2%3")
+        {RecordsWindow::tr("记录时间"), html(recordedText(r))},
+        {RecordsWindow::tr("输出范围"),
+         html(RecordsWindow::tr("4 mA = %1%3，20 mA = %2%3")
                   .arg(numberText(r.range.zero), numberText(r.range.fullScale), unit))},
-        {QStringLiteral("操作员"), html(r.operatorName)},
-        {QStringLiteral("工位"), html(r.station)},
-        {QStringLiteral("标准器"),
-         html(QStringLiteral("%1；编号 %2；证书有效期至 %3")
+        {RecordsWindow::tr("操作员"), html(r.operatorName)},
+        {RecordsWindow::tr("工位"), html(r.station)},
+        {RecordsWindow::tr("标准器"),
+         html(RecordsWindow::tr("%1；编号 %2；证书有效期至 %3")
                   .arg(r.reference.description.isEmpty() ? QStringLiteral("—")
                                                          : r.reference.description,
                        r.reference.serial.isEmpty() ? QStringLiteral("—") : r.reference.serial,
                        due))},
-        {QStringLiteral("DAC码"),
-         r.dacCodes
-             ? html(
-                   QStringLiteral("4 mA：%1；20 mA：%2").arg(r.dacCodes->low).arg(r.dacCodes->high))
-             : QStringLiteral("—")},
-        {QStringLiteral("参数集 SHA-256"),
+        {RecordsWindow::tr("DAC码"), r.dacCodes ? html(RecordsWindow::tr("4 mA：%1；20 mA：%2")
+                                                           .arg(r.dacCodes->low)
+                                                           .arg(r.dacCodes->high))
+                                                : QStringLiteral("—")},
+        {RecordsWindow::tr("参数集 SHA-256"),
          r.parameterSetSha256.isEmpty()
              ? QStringLiteral("—")
              : QStringLiteral("<tt>%1</tt>").arg(html(r.parameterSetSha256))},
-        {QStringLiteral("程序版本"), html(r.programVersion)},
-        {QStringLiteral("调试器版本"), html(r.debuggerVersion)},
-        {QStringLiteral("记录编号"), html(r.id.toString(QUuid::WithoutBraces))},
+        {RecordsWindow::tr("程序版本"), html(r.programVersion)},
+        {RecordsWindow::tr("调试器版本"), html(r.debuggerVersion)},
+        {RecordsWindow::tr("记录编号"), html(r.id.toString(QUuid::WithoutBraces))},
     };
     out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
     for (const auto& [name, value] : fields)
-        out += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(html(name), value);
+        out += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                   .arg(html(RecordsWindow::tr("%1：").arg(name)), value);
     out += QStringLiteral("</table>");
 
-    if (r.runs.empty()) out += QStringLiteral("<h4>校验</h4><p>没有校验记录。</p>");
+    if (r.runs.empty())
+        out += QStringLiteral("<h4>%1</h4><p>%2</p>")
+                   .arg(RecordsWindow::tr("校验"), RecordsWindow::tr("没有校验记录。"));
     int number = 0;
     for (const records::VerificationRun& run : r.runs) {
-        out += QStringLiteral("<h4>%1. %2 · %3 · 允差 ±%4% · %5</h4>")
+        const QString tolerance =
+            RecordsWindow::tr("允差 ±%1%").arg(html(numberText(run.tolerancePercent)));
+        out += QStringLiteral("<h4>%1. %2 · %3 · %4 · %5</h4>")
                    .arg(++number)
-                   .arg(html(runTitle(run.kind)), html(localTime(run.started)),
-                        html(numberText(run.tolerancePercent)), verdict(run.passed));
+                   .arg(html(runTitle(run.kind)), html(localTime(run.started)), tolerance,
+                        verdict(run.passed));
         std::vector<QStringList> rows;
         for (const records::RunPoint& p : run.points)
             rows.push_back({html(numberText(p.input)), html(numberText(p.reference)),
@@ -178,23 +192,23 @@ QString recordHtml(const CalibrationRecord& r) {
                             QString::number(p.measuredMa, 'f', 4),
                             QString::number(p.errorMa, 'f', 4),
                             QString::number(p.errorPercent, 'f', 3), verdict(p.passed)});
-        out +=
-            tableHtml({QStringLiteral("输入") + unit, QStringLiteral("标准值") + unit,
-                       QStringLiteral("期望 mA"), QStringLiteral("实测 mA"),
-                       QStringLiteral("误差 mA"), QStringLiteral("误差 %"), QStringLiteral("结果")},
-                      rows, 6);
+        out += tableHtml(
+            {RecordsWindow::tr("输入") + unit, RecordsWindow::tr("标准值") + unit,
+             RecordsWindow::tr("期望 mA"), RecordsWindow::tr("实测 mA"),
+             RecordsWindow::tr("误差 mA"), RecordsWindow::tr("误差 %"), RecordsWindow::tr("结果")},
+            rows, 6);
     }
 
-    out += QStringLiteral("<h4>写入记录（审计）</h4>");
+    out += QStringLiteral("<h4>%1</h4>").arg(RecordsWindow::tr("写入记录（审计）"));
     if (r.audit.empty()) {
-        out += QStringLiteral("<p>没有写入记录。</p>");
+        out += QStringLiteral("<p>%1</p>").arg(RecordsWindow::tr("没有写入记录。"));
     } else {
         std::vector<QStringList> rows;
         for (const records::AuditEntry& a : r.audit)
             rows.push_back(
                 {html(a.key), html(a.oldValue), html(a.newValue), html(localTime(a.at))});
-        out += tableHtml({QStringLiteral("参数"), QStringLiteral("原值"), QStringLiteral("新值"),
-                          QStringLiteral("时间")},
+        out += tableHtml({RecordsWindow::tr("参数"), RecordsWindow::tr("原值"),
+                          RecordsWindow::tr("新值"), RecordsWindow::tr("时间")},
                          rows);
     }
     return out;
@@ -215,45 +229,37 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
       service_(service),
       settings_(settings) {
     setObjectName(QStringLiteral("RecordsWindow"));
-    setWindowTitle(QStringLiteral("校准记录"));
 
     // ---- Filter ----
     board_ = named<QLineEdit>("Text_records_board");
-    board_->setPlaceholderText(QStringLiteral("全部板卡"));
     board_->setClearButtonEnabled(true);
-    dates_ = named<QCheckBox>("Check_records_dates", QStringLiteral("日期"));
-    dates_->setToolTip(QStringLiteral("不勾选：不限日期"));
+    dates_ = named<QCheckBox>("Check_records_dates");
     const QDate today = QDate::currentDate();
     from_ = dateBox("Date_records_from", today.addDays(-30));
     to_ = dateBox("Date_records_to", today);
     from_->setEnabled(false);
     to_->setEnabled(false);
     result_ = named<QComboBox>("ComboBox_records_result");
-    result_->addItem(QStringLiteral("全部"));
-    result_->addItem(kPass);
-    result_->addItem(kFail);
-    auto* searchButton = named<QPushButton>("Command_records_search", QStringLiteral("查询"));
-    searchButton->setDefault(true);
+    for (int item = 0; item < 3; ++item) result_->addItem(QString());
+    searchButton_ = named<QPushButton>("Command_records_search");
+    searchButton_->setDefault(true);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QStringLiteral("板卡ID：")));
+    filterRow->addWidget(boardLabel_ = new QLabel);
     filterRow->addWidget(board_, 2);
     filterRow->addSpacing(8);
     filterRow->addWidget(dates_);
     filterRow->addWidget(from_);
-    filterRow->addWidget(new QLabel(QStringLiteral("至")));
+    filterRow->addWidget(toLabel_ = new QLabel);
     filterRow->addWidget(to_);
     filterRow->addSpacing(8);
-    filterRow->addWidget(new QLabel(QStringLiteral("结果：")));
+    filterRow->addWidget(resultLabel_ = new QLabel);
     filterRow->addWidget(result_);
     filterRow->addSpacing(8);
-    filterRow->addWidget(searchButton);
+    filterRow->addWidget(searchButton_);
 
     // ---- The list and the detail view ----
     table_ = named<QTableWidget>("Table_records", 0, ColumnCount);
-    table_->setHorizontalHeaderLabels({QStringLiteral("时间"), QStringLiteral("板卡ID"),
-                                       QStringLiteral("产品类型"), QStringLiteral("结果"),
-                                       QStringLiteral("操作员"), QStringLiteral("工位")});
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(Station, QHeaderView::Stretch);
@@ -270,8 +276,6 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     details_ = named<QTextBrowser>("Text_record_details");
     details_->setOpenLinks(false);
-    details_->setPlaceholderText(
-        QStringLiteral("双击列表中的记录（或选中后点“打开记录”）查看详情。"));
     details_->setMinimumHeight(120);
 
     auto* listPane = new QWidget;
@@ -287,51 +291,43 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     split->setStretchFactor(1, 1);
 
     // ---- Output ----
-    auto* openButton = named<QPushButton>("Command_record_open", QStringLiteral("打开记录"));
+    openButton_ = named<QPushButton>("Command_record_open");
     path_ = named<QLineEdit>("Text_records_file");
-    path_->setPlaceholderText(QStringLiteral("输出文件路径（*.csv 或 *.pdf）"));
-    auto* browse = named<QPushButton>("Command_records_browse", QStringLiteral("浏览…"));
-    auto* exportButton = named<QPushButton>("Command_records_export", QStringLiteral("导出CSV"));
-    exportButton->setToolTip(QStringLiteral("把列表中的记录导出为 CSV 文件"));
-    auto* certificate =
-        named<QPushButton>("Command_record_certificate", QStringLiteral("打印证书"));
-    certificate->setToolTip(QStringLiteral("把选中记录的校准证书写成 PDF 文件"));
+    browseButton_ = named<QPushButton>("Command_records_browse");
+    exportButton_ = named<QPushButton>("Command_records_export");
+    certificateButton_ = named<QPushButton>("Command_record_certificate");
     auto* outputRow = new QHBoxLayout;
-    outputRow->addWidget(openButton);
+    outputRow->addWidget(openButton_);
     outputRow->addSpacing(8);
-    outputRow->addWidget(new QLabel(QStringLiteral("文件：")));
+    outputRow->addWidget(fileLabel_ = new QLabel);
     outputRow->addWidget(path_, 1);
-    outputRow->addWidget(browse);
-    outputRow->addWidget(exportButton);
-    outputRow->addWidget(certificate);
+    outputRow->addWidget(browseButton_);
+    outputRow->addWidget(exportButton_);
+    outputRow->addWidget(certificateButton_);
 
     // ---- Settings ----
-    settingsBox_ = named<QGroupBox>("Frame_records_settings", QStringLiteral("记录设置"));
+    settingsBox_ = named<QGroupBox>("Frame_records_settings");
     station_ = named<QLineEdit>("Text_records_station");
-    station_->setPlaceholderText(QStringLiteral("空：本机名 %1").arg(QSysInfo::machineHostName()));
     referenceDescription_ = named<QLineEdit>("Text_reference_description");
-    referenceDescription_->setPlaceholderText(QStringLiteral("如 Druck DPI 620"));
     referenceSerial_ = named<QLineEdit>("Text_reference_serial");
-    dueSet_ = named<QCheckBox>("Check_reference_due", QStringLiteral("证书有效期至"));
+    dueSet_ = named<QCheckBox>("Check_reference_due");
     due_ = dateBox("Date_reference_due", today.addYears(1));
     storeText_ = named<QLineEdit>("Text_records_store", service_.location().displayText());
     storeText_->setReadOnly(true);
-    storeText_->setToolTip(QStringLiteral("记录保存的位置（命令行 --records 或设置 records/url）"));
-    auto* saveButton =
-        named<QPushButton>("Command_records_settings_save", QStringLiteral("保存设置"));
+    auto* saveButton = saveButton_ = named<QPushButton>("Command_records_settings_save");
 
     auto* settingsGrid = new QGridLayout(settingsBox_);
-    settingsGrid->addWidget(new QLabel(QStringLiteral("工位：")), 0, 0);
+    settingsGrid->addWidget(stationLabel_ = new QLabel, 0, 0);
     settingsGrid->addWidget(station_, 0, 1);
-    settingsGrid->addWidget(new QLabel(QStringLiteral("标准器：")), 0, 2);
+    settingsGrid->addWidget(referenceLabel_ = new QLabel, 0, 2);
     settingsGrid->addWidget(referenceDescription_, 0, 3);
-    settingsGrid->addWidget(new QLabel(QStringLiteral("标准器编号：")), 1, 0);
+    settingsGrid->addWidget(serialLabel_ = new QLabel, 1, 0);
     settingsGrid->addWidget(referenceSerial_, 1, 1);
     auto* dueRow = new QHBoxLayout;
     dueRow->addWidget(dueSet_);
     dueRow->addWidget(due_, 1);
     settingsGrid->addLayout(dueRow, 1, 2, 1, 2);
-    settingsGrid->addWidget(new QLabel(QStringLiteral("记录库：")), 2, 0);
+    settingsGrid->addWidget(storeLabel_ = new QLabel, 2, 0);
     settingsGrid->addWidget(storeText_, 2, 1, 1, 3);
     settingsGrid->addWidget(saveButton, 0, 4, 3, 1, Qt::AlignBottom);
     settingsGrid->setColumnStretch(1, 1);
@@ -341,8 +337,8 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
         for (QWidget* w : std::initializer_list<QWidget*>{
                  station_, referenceDescription_, referenceSerial_, dueSet_, due_, saveButton})
             w->setEnabled(false);
-        settingsBox_->setToolTip(QStringLiteral("没有可用的设置文件：记录设置不能保存。"));
     }
+    retranslate();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filterRow);
@@ -356,20 +352,20 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
         from_->setEnabled(on);
         to_->setEnabled(on);
     });
-    connect(searchButton, &QPushButton::clicked, this, &RecordsWindow::search);
+    connect(searchButton_, &QPushButton::clicked, this, &RecordsWindow::search);
     connect(board_, &QLineEdit::returnPressed, this, &RecordsWindow::search);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { showRecord(row); });
-    connect(openButton, &QPushButton::clicked, this, &RecordsWindow::openSelected);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(openButton_, &QPushButton::clicked, this, &RecordsWindow::openSelected);
+    connect(browseButton_, &QPushButton::clicked, this, [this] {
         QFileDialog dialog(this, windowTitle(), path_->text(),
-                           kCsvFilter + QStringLiteral(";;") + kPdfFilter);
+                           csvFilter() + QStringLiteral(";;") + pdfFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path_->setText(dialog.selectedFiles().front());
     });
-    connect(exportButton, &QPushButton::clicked, this, &RecordsWindow::exportCsv);
-    connect(certificate, &QPushButton::clicked, this, &RecordsWindow::printCertificate);
+    connect(exportButton_, &QPushButton::clicked, this, &RecordsWindow::exportCsv);
+    connect(certificateButton_, &QPushButton::clicked, this, &RecordsWindow::printCertificate);
     for (QLineEdit* box : {station_, referenceDescription_, referenceSerial_})
         connect(box, &QLineEdit::editingFinished, this, &RecordsWindow::saveSettings);
     connect(dueSet_, &QCheckBox::toggled, this, [this](bool on) {
@@ -379,11 +375,59 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     connect(due_, &QDateEdit::dateChanged, this, &RecordsWindow::saveSettings);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         saveSettings();
-        context_.setStatus(QStringLiteral("记录设置已保存。"));
+        context_.setStatus(tr("记录设置已保存。"));
     });
 }
 
 RecordsWindow::~RecordsWindow() = default;
+
+void RecordsWindow::retranslate() {
+    setWindowTitle(tr("校准记录"));
+    board_->setPlaceholderText(tr("全部板卡"));
+    dates_->setText(tr("日期"));
+    dates_->setToolTip(tr("不勾选：不限日期"));
+    result_->setItemText(0, tr("全部"));
+    result_->setItemText(1, passText());
+    result_->setItemText(2, failText());
+    searchButton_->setText(tr("查询"));
+    boardLabel_->setText(tr("板卡ID："));
+    toLabel_->setText(tr("至"));
+    resultLabel_->setText(tr("结果："));
+    table_->setHorizontalHeaderLabels(
+        {tr("时间"), tr("板卡ID"), tr("产品类型"), tr("结果"), tr("操作员"), tr("工位")});
+    details_->setPlaceholderText(tr("双击列表中的记录（或选中后点“打开记录”）查看详情。"));
+    openButton_->setText(tr("打开记录"));
+    path_->setPlaceholderText(tr("输出文件路径（*.csv 或 *.pdf）"));
+    browseButton_->setText(tr("浏览…"));
+    exportButton_->setText(tr("导出CSV"));
+    exportButton_->setToolTip(tr("把列表中的记录导出为 CSV 文件"));
+    certificateButton_->setText(tr("打印证书"));
+    certificateButton_->setToolTip(tr("把选中记录的校准证书写成 PDF 文件"));
+    fileLabel_->setText(tr("文件："));
+    settingsBox_->setTitle(tr("记录设置"));
+    station_->setPlaceholderText(tr("空：本机名 %1").arg(QSysInfo::machineHostName()));
+    referenceDescription_->setPlaceholderText(tr("如 Druck DPI 620"));
+    dueSet_->setText(tr("证书有效期至"));
+    storeText_->setToolTip(tr("记录保存的位置（命令行 --records 或设置 records/url）"));
+    saveButton_->setText(tr("保存设置"));
+    stationLabel_->setText(tr("工位："));
+    referenceLabel_->setText(tr("标准器："));
+    serialLabel_->setText(tr("标准器编号："));
+    storeLabel_->setText(tr("记录库："));
+    if (!settings_) settingsBox_->setToolTip(tr("没有可用的设置文件：记录设置不能保存。"));
+}
+
+void RecordsWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate();
+    // The list's words, its status line and the record shown, in the new language.
+    if (lastFilter_) refresh();
+    const auto shown =
+        std::find_if(records_.begin(), records_.end(),
+                     [this](const CalibrationRecord& r) { return r.id == shownId_; });
+    if (!shownId_.isNull() && shown != records_.end()) details_->setHtml(recordHtml(*shown));
+}
 
 void RecordsWindow::open() {
     if (!placed_) {
@@ -402,7 +446,7 @@ std::optional<records::RecordFilter> RecordsWindow::filterInFields() {
     filter.boardId = board_->text().trimmed();
     if (dates_->isChecked()) {
         if (from_->date() > to_->date()) {
-            status_->setText(QStringLiteral("起始日期晚于结束日期，请改正日期。"));
+            status_->setText(tr("起始日期晚于结束日期，请改正日期。"));
             return std::nullopt;
         }
         // Local days: from the start of the first to the start of the day after the last.
@@ -431,7 +475,7 @@ void RecordsWindow::refresh() {
 void RecordsWindow::list(const records::RecordFilter& filter) {
     const int request = ++requests_;
     ++pending_;
-    status_->setText(QStringLiteral("正在查询…"));
+    status_->setText(tr("正在查询…"));
     service_.list(filter, this, [this, request](const records::RecordList& answer) {
         --pending_;
         if (request != requests_) return;  // a later search is on its way
@@ -443,7 +487,7 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     if (!answer.error.isEmpty()) {
         records_.clear();
         table_->setRowCount(0);
-        status_->setText(QStringLiteral("无法读取记录库：%1").arg(answer.error));
+        status_->setText(tr("无法读取记录库：%1").arg(answer.error));
         emit listed();
         return;
     }
@@ -459,9 +503,10 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     int reselect = -1;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
-        const QString cells[ColumnCount] = {localTime(r.recorded),   oneLine(r.boardId),
-                                            oneLine(r.productType),  r.passed() ? kPass : kFail,
-                                            oneLine(r.operatorName), oneLine(r.station)};
+        const QString cells[ColumnCount] = {
+            localTime(r.recorded),   oneLine(r.boardId),
+            oneLine(r.productType),  r.passed() ? passText() : failText(),
+            oneLine(r.operatorName), oneLine(r.station)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Result) {
@@ -475,8 +520,8 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     }
     if (reselect < 0 && !records_.empty()) reselect = 0;
     if (reselect >= 0) table_->selectRow(reselect);
-    status_->setText(records_.empty() ? QStringLiteral("没有符合条件的记录。")
-                                      : QStringLiteral("共 %1 条记录。").arg(records_.size()));
+    status_->setText(records_.empty() ? tr("没有符合条件的记录。")
+                                      : tr("共 %1 条记录。").arg(records_.size()));
     emit listed();
 }
 
@@ -490,7 +535,7 @@ int RecordsWindow::selectedRow() const {
 void RecordsWindow::openSelected() {
     const int row = selectedRow();
     if (row < 0) {
-        context_.message(QStringLiteral("请先在列表中选择一条记录。"));
+        context_.message(tr("请先在列表中选择一条记录。"));
         return;
     }
     showRecord(row);
@@ -514,8 +559,8 @@ QString RecordsWindow::outputPath(const QString& suffix, const QString& filter) 
         path += QLatin1Char('.') + suffix;
     } else if (given.compare(suffix, Qt::CaseInsensitive) != 0) {
         // A CSV file is never overwritten by a certificate, nor the other way round.
-        context_.message(QStringLiteral("文件 %1 不是 .%2 文件，没有写入。请在“文件”框中填写 "
-                                        ".%2 文件的路径。")
+        context_.message(tr("文件 %1 不是 .%2 文件，没有写入。请在“文件”框中填写 "
+                            ".%2 文件的路径。")
                              .arg(QFileInfo(path).fileName(), suffix));
         return {};
     }
@@ -524,36 +569,35 @@ QString RecordsWindow::outputPath(const QString& suffix, const QString& filter) 
 
 void RecordsWindow::exportCsv() {
     if (records_.empty()) {
-        context_.message(QStringLiteral("列表中没有记录可导出，请先查询。"));
+        context_.message(tr("列表中没有记录可导出，请先查询。"));
         return;
     }
-    const QString path = outputPath(QStringLiteral("csv"), kCsvFilter);
+    const QString path = outputPath(QStringLiteral("csv"), csvFilter());
     if (path.isEmpty()) return;
     if (!writeFile(path, records::recordsCsv(records_))) {
-        context_.message(QStringLiteral("无法写入文件：%1").arg(path));
+        context_.message(tr("无法写入文件：%1").arg(path));
         return;
     }
-    context_.setStatus(QStringLiteral("已把 %1 条记录导出到 %2。")
-                           .arg(records_.size())
-                           .arg(QFileInfo(path).fileName()));
+    context_.setStatus(
+        tr("已把 %1 条记录导出到 %2。").arg(records_.size()).arg(QFileInfo(path).fileName()));
 }
 
 void RecordsWindow::printCertificate() {
     const int row = selectedRow();
     if (row < 0) {
-        context_.message(QStringLiteral("请先在列表中选择一条记录。"));
+        context_.message(tr("请先在列表中选择一条记录。"));
         return;
     }
     // A copy: the list may be replaced while a file dialog is open.
     const CalibrationRecord record = records_[static_cast<std::size_t>(row)];
-    const QString path = outputPath(QStringLiteral("pdf"), kPdfFilter);
+    const QString path = outputPath(QStringLiteral("pdf"), pdfFilter());
     if (path.isEmpty()) return;
     if (const QString error = records::writeCertificate(record, path); !error.isEmpty()) {
-        context_.message(QStringLiteral("校准证书没有写出：%1").arg(error));
+        context_.message(tr("校准证书没有写出：%1").arg(error));
         return;
     }
-    context_.setStatus(QStringLiteral("板卡 %1 的校准证书已写到 %2。")
-                           .arg(record.boardId, QFileInfo(path).fileName()));
+    context_.setStatus(
+        tr("板卡 %1 的校准证书已写到 %2。").arg(record.boardId, QFileInfo(path).fileName()));
 }
 
 void RecordsWindow::loadSettingsIntoFields() {

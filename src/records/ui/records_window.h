@@ -70,7 +70,12 @@ class RecordsWindow : public QWidget {
     // The answer to the latest list request is shown (the records, or the store's error).
     void listed();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window set in code, in the current language.
+    void retranslate();
     void list(const records::RecordFilter& filter);
     void showList(const records::RecordList& list);
     void showRecord(int row);
@@ -87,6 +92,20 @@ class RecordsWindow : public QWidget {
     bool placed_ = false;
 
     QLineEdit* board_;
+    QLabel* boardLabel_;
+    QLabel* toLabel_;
+    QLabel* resultLabel_;
+    QPushButton* searchButton_;
+    QPushButton* openButton_;
+    QLabel* fileLabel_;
+    QPushButton* browseButton_;
+    QPushButton* exportButton_;
+    QPushButton* certificateButton_;
+    QLabel* stationLabel_;
+    QLabel* referenceLabel_;
+    QLabel* serialLabel_;
+    QLabel* storeLabel_;
+    QPushButton* saveButton_;
     QCheckBox* dates_;
     QDateEdit* from_;
     QDateEdit* to_;

@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "text/number_text.h"
+#include "verification/verification_texts.h"
 
 namespace vantor::ui {
+
+using verification::Texts;
 
 DialogInputApplier::~DialogInputApplier() {
     withdraw();
@@ -23,24 +26,24 @@ void DialogInputApplier::request(const verification::InputRequest& request,
     dialog->setObjectName(QStringLiteral("Dialog_verify_input"));
     dialog->setWindowTitle(verification::runName(request.kind));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* prompt = new QLabel(verification::requestText(request) + QStringLiteral("。"));
+    auto* prompt = new QLabel(Texts::tr("%1。").arg(verification::requestText(request)));
     prompt->setObjectName(QStringLiteral("Label_verify_apply"));
     prompt->setWordWrap(true);
     auto* reading = new QLineEdit;
     reading->setObjectName(QStringLiteral("Text_verify_reading"));
-    reading->setPlaceholderText(QStringLiteral("标准器实际读数（%1，可不填）")
-                                    .arg(verification::inputUnit(request.product)));
+    reading->setPlaceholderText(
+        Texts::tr("标准器实际读数（%1，可不填）").arg(verification::inputUnit(request.product)));
     auto* note = new QLabel;
-    auto* ok = new QPushButton(QStringLiteral("确定"));
+    auto* ok = new QPushButton(Texts::tr("确定"));
     ok->setObjectName(QStringLiteral("Command_verify_apply_ok"));
     ok->setDefault(true);
-    auto* stop = new QPushButton(QStringLiteral("停止"));
+    auto* stop = new QPushButton(Texts::tr("停止"));
     stop->setObjectName(QStringLiteral("Command_verify_apply_stop"));
 
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(prompt);
     auto* readingRow = new QHBoxLayout;
-    readingRow->addWidget(new QLabel(QStringLiteral("实际读数：")));
+    readingRow->addWidget(new QLabel(Texts::tr("实际读数：")));
     readingRow->addWidget(reading, 1);
     layout->addLayout(readingRow);
     layout->addWidget(note);
@@ -58,7 +61,7 @@ void DialogInputApplier::request(const verification::InputRequest& request,
         if (!reading->text().trimmed().isEmpty()) {
             value = text::strictNumber(reading->text().trimmed().toStdString());
             if (!value) {
-                note->setText(QStringLiteral("实际读数不是有效的数字。"));
+                note->setText(Texts::tr("实际读数不是有效的数字。"));
                 return;
             }
         }

@@ -4,15 +4,25 @@
 
 #include "verification/input_applier.h"
 #include "verification/plan.h"
+#include "verification/verification_texts.h"
 
 namespace vantor::ui {
 
 using verification::numberText;
 
+using verification::Texts;
+
+QString passText() {
+    return Texts::tr("合格");
+}
+
+QString failText() {
+    return Texts::tr("不合格");
+}
+
 QStringList pointHeaders() {
-    return {QStringLiteral("输入"),    QStringLiteral("施加值"),  QStringLiteral("期望 mA"),
-            QStringLiteral("实测 mA"), QStringLiteral("误差 mA"), QStringLiteral("误差 %"),
-            QStringLiteral("结果")};
+    return {Texts::tr("输入"),    Texts::tr("施加值"), Texts::tr("期望 mA"), Texts::tr("实测 mA"),
+            Texts::tr("误差 mA"), Texts::tr("误差 %"), Texts::tr("结果")};
 }
 
 QStringList pointCells(const verification::PointResult& p) {
@@ -26,14 +36,14 @@ QStringList pointCells(const verification::PointResult& p) {
                 QStringLiteral("—"),
                 QStringLiteral("—"),
                 QStringLiteral("—"),
-                kFail + QStringLiteral("：") + p.reason};
+                Texts::tr("%1：%2").arg(failText(), p.reason)};
     return {input,
             numberText(p.applied),
             expected,
             QString::number(*p.measuredMa, 'f', 4),
             QString::number(p.errorMa, 'f', 4),
             QString::number(p.errorPercentSpan, 'f', 3),
-            p.pass ? kPass : kFail};
+            p.pass ? passText() : failText()};
 }
 
 void appendPoint(QTableWidget& table, const verification::PointResult& point) {
@@ -51,13 +61,13 @@ void appendPoint(QTableWidget& table, const verification::PointResult& point) {
 QString runVerdict(const verification::RunResult& run) {
     switch (run.end) {
         case verification::RunEnd::Stopped:
-            return QStringLiteral("已停止");
+            return Texts::tr("已停止");
         case verification::RunEnd::Failed:
-            return QStringLiteral("失败");
+            return Texts::tr("失败");
         case verification::RunEnd::Completed:
             break;
     }
-    return run.pass() ? kPass : kFail;
+    return run.pass() ? passText() : failText();
 }
 
 QString runLine(const verification::RunResult& run, int number) {

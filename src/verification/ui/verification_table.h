@@ -8,9 +8,9 @@ class QTableWidget;
 
 namespace vantor::ui {
 
-// The texts of a verification's results as the window shows them.
-inline const QString kPass = QStringLiteral("合格");
-inline const QString kFail = QStringLiteral("不合格");
+// The texts of a verification's results as the window shows them, in the language installed.
+QString passText();
+QString failText();
 
 // The results table's headers, and the cells of one point in that order.
 QStringList pointHeaders();

@@ -1,6 +1,7 @@
 #include "verification/ui/verification_window.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,20 +23,26 @@
 #include "verification/ui/input_dialog.h"
 #include "verification/ui/verification_table.h"
 #include "verification/verification_settings.h"
+#include "verification/verification_texts.h"
 
 namespace vantor::ui {
 namespace {
 
 using namespace verification;
 
-const QString kMessageReadAllFirst = QStringLiteral("先读取全部数据，在进行本次操作。");
-const QString kMessageNoRange =
-    QStringLiteral("变送零位和变送满度必须是两个不同的数字，校验没有开始。");
-const QString kMessagePoints =
-    QStringLiteral("校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。");
-const QString kMessageTolerance = QStringLiteral("允差必须是大于0的百分数，校验没有开始。");
-const QString kMessageBand = QStringLiteral("稳定带宽必须是0到1 mA之间的数字，校验没有开始。");
-const QString kMessageSettle = QStringLiteral("稳定时间必须是0到600秒之间的数字，校验没有开始。");
+// Shown through Texts::tr, in the language of the moment.
+const char* const kMessageReadAllFirst =
+    QT_TRANSLATE_NOOP("Verification", "先读取全部数据，在进行本次操作。");
+const char* const kMessageNoRange =
+    QT_TRANSLATE_NOOP("Verification", "变送零位和变送满度必须是两个不同的数字，校验没有开始。");
+const char* const kMessagePoints =
+    QT_TRANSLATE_NOOP("Verification", "校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。");
+const char* const kMessageTolerance =
+    QT_TRANSLATE_NOOP("Verification", "允差必须是大于0的百分数，校验没有开始。");
+const char* const kMessageBand =
+    QT_TRANSLATE_NOOP("Verification", "稳定带宽必须是0到1 mA之间的数字，校验没有开始。");
+const char* const kMessageSettle =
+    QT_TRANSLATE_NOOP("Verification", "稳定时间必须是0到600秒之间的数字，校验没有开始。");
 
 template <class T, class... Args>
 T* named(const char* name, Args&&... args) {
@@ -58,23 +65,17 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
       settings_(settings ? std::move(settings) : openSettings(defaultSettingsPath())),
       applier_(std::make_unique<DialogInputApplier>(*this)) {
     setObjectName(QStringLiteral("VerificationWindow"));
-    setWindowTitle(QStringLiteral("校验"));
     const RememberedSettings remembered = loadSettings(settings_.get());
 
     points_ = named<QLineEdit>("Text_verify_points", percentsText(kDefaultPercents));
-    points_->setToolTip(QStringLiteral("变送零位到变送满度之间的百分数，用逗号分开"));
     tolerance_ = named<QLineEdit>("Text_verify_tolerance", numberText(remembered.tolerancePercent));
     band_ = named<QLineEdit>("Text_verify_band", numberText(remembered.bandMa));
     settle_ = named<QLineEdit>("Text_verify_settle", numberText(remembered.settleMs / 1000.0));
-    auto* asFound = named<QPushButton>("Command_verify_as_found", QStringLiteral("来料校验"));
-    asFound->setToolTip(QStringLiteral("调整之前的校验（as found）"));
-    auto* asLeft = named<QPushButton>("Command_verify_as_left", QStringLiteral("出厂校验"));
-    asLeft->setToolTip(QStringLiteral("校准之后的校验（as left）"));
-    auto* saveRecord = named<QPushButton>("Command_record_save", QStringLiteral("保存记录"));
-    saveRecord->setToolTip(QStringLiteral("把本次校准（校验、写入板卡的数据）保存为一条校准记录"));
+    auto* asFound = asFound_ = named<QPushButton>("Command_verify_as_found");
+    auto* asLeft = asLeft_ = named<QPushButton>("Command_verify_as_left");
+    auto* saveRecord = saveRecord_ = named<QPushButton>("Command_record_save");
     result_ = named<QLabel>("Label_verify_result");
     table_ = named<QTableWidget>("Table_verify_points", 0, 7);
-    table_->setHorizontalHeaderLabels(pointHeaders());
     // The input column holds a PT100 point's resistance too: it takes what it needs.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -84,14 +85,14 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     list_ = named<QListWidget>("List_verify_runs");
     list_->setMinimumHeight(90);
 
-    auto* planBox = named<QGroupBox>("Frame_verify_plan", QStringLiteral("校验点与允差"));
+    auto* planBox = planBox_ = named<QGroupBox>("Frame_verify_plan");
     auto* planForm = new QFormLayout(planBox);
-    planForm->addRow(QStringLiteral("校验点（量程%）："), points_);
-    planForm->addRow(QStringLiteral("允差（±%量程16mA）："), tolerance_);
-    auto* settleBox = named<QGroupBox>("Frame_verify_settle", QStringLiteral("稳定判据"));
+    planForm->addRow(pointsLabel_ = new QLabel, points_);
+    planForm->addRow(toleranceLabel_ = new QLabel, tolerance_);
+    auto* settleBox = settleBox_ = named<QGroupBox>("Frame_verify_settle");
     auto* settleForm = new QFormLayout(settleBox);
-    settleForm->addRow(QStringLiteral("波动带宽（mA）："), band_);
-    settleForm->addRow(QStringLiteral("保持时间（秒）："), settle_);
+    settleForm->addRow(bandLabel_ = new QLabel, band_);
+    settleForm->addRow(settleLabel_ = new QLabel, settle_);
     auto* top = new QHBoxLayout;
     top->addWidget(planBox, 3);
     top->addWidget(settleBox, 2);
@@ -106,10 +107,11 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->addWidget(table_, 3);
-    layout->addWidget(new QLabel(QStringLiteral("本次校准的校验记录：")));
+    layout->addWidget(runsLabel_ = new QLabel);
     layout->addWidget(list_, 2);
     // Small enough to lie right of steps 1 to 6 on the smallest screen (1024 × 768).
     resize(600, 520);
+    retranslate();
 
     connect(asFound, &QPushButton::clicked, this, [this] { start(RunKind::AsFound); });
     connect(asLeft, &QPushButton::clicked, this, [this] { start(RunKind::AsLeft); });
@@ -118,6 +120,35 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
 }
 
 VerificationWindow::~VerificationWindow() = default;
+
+void VerificationWindow::retranslate() {
+    setWindowTitle(Texts::tr("校验"));
+    points_->setToolTip(Texts::tr("变送零位到变送满度之间的百分数，用逗号分开"));
+    asFound_->setText(Texts::tr("来料校验"));
+    asFound_->setToolTip(Texts::tr("调整之前的校验（as found）"));
+    asLeft_->setText(Texts::tr("出厂校验"));
+    asLeft_->setToolTip(Texts::tr("校准之后的校验（as left）"));
+    saveRecord_->setText(Texts::tr("保存记录"));
+    saveRecord_->setToolTip(Texts::tr("把本次校准（校验、写入板卡的数据）保存为一条校准记录"));
+    table_->setHorizontalHeaderLabels(pointHeaders());
+    planBox_->setTitle(Texts::tr("校验点与允差"));
+    pointsLabel_->setText(Texts::tr("校验点（量程%）："));
+    toleranceLabel_->setText(Texts::tr("允差（±%量程16mA）："));
+    settleBox_->setTitle(Texts::tr("稳定判据"));
+    bandLabel_->setText(Texts::tr("波动带宽（mA）："));
+    settleLabel_->setText(Texts::tr("保持时间（秒）："));
+    runsLabel_->setText(Texts::tr("本次校准的校验记录："));
+}
+
+void VerificationWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate();
+    // The runs of this event and the one shown, in the new words; a run going on says so itself.
+    for (int i = 0; i < list_->count() && i < static_cast<int>(runs_.size()); ++i)
+        list_->item(i)->setText(runLine(runs_[static_cast<std::size_t>(i)], i + 1));
+    if (!context_.session().busy()) showRun(list_->currentRow());
+}
 
 void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) {
     applier_ = std::move(applier);
@@ -136,34 +167,34 @@ void VerificationWindow::open() {
 
 std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     if (!context_.session().boardRead()) {
-        context_.message(kMessageReadAllFirst);
+        context_.message(Texts::tr(kMessageReadAllFirst));
         return std::nullopt;
     }
     const auto zero = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iul")));
     const auto full = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iuh")));
     if (!zero || !full || *zero == *full) {
-        context_.message(kMessageNoRange);
+        context_.message(Texts::tr(kMessageNoRange));
         return std::nullopt;
     }
     const auto percents = parsePercents(points_->text());
     if (!percents) {
-        context_.message(kMessagePoints);
+        context_.message(Texts::tr(kMessagePoints));
         return std::nullopt;
     }
     const auto tolerance = numberIn(tolerance_);
     if (!tolerance || !validTolerance(*tolerance)) {
-        context_.message(kMessageTolerance);
+        context_.message(Texts::tr(kMessageTolerance));
         return std::nullopt;
     }
     const auto band = numberIn(band_);
     if (!band || !validBand(*band)) {
-        context_.message(kMessageBand);
+        context_.message(Texts::tr(kMessageBand));
         return std::nullopt;
     }
     const auto settleS = numberIn(settle_);
     const int settleMs = settleS ? static_cast<int>(std::lround(*settleS * 1000.0)) : -1;
     if (!settleS || !validSettleMs(settleMs)) {
-        context_.message(kMessageSettle);
+        context_.message(Texts::tr(kMessageSettle));
         return std::nullopt;
     }
     saveSettings(settings_.get(), {*tolerance, *band, settleMs});
@@ -188,7 +219,7 @@ void VerificationWindow::start(RunKind kind) {
     list_->blockSignals(true);
     list_->clearSelection();
     list_->blockSignals(false);
-    result_->setText(QStringLiteral("%1进行中…").arg(runName(kind)));
+    result_->setText(Texts::tr("%1进行中…").arg(runName(kind)));
 
     RunObserver observer;
     observer.ask = [this](const InputRequest& request,
@@ -199,7 +230,7 @@ void VerificationWindow::start(RunKind kind) {
     observer.pointDone = [this](const PointResult& point) { appendPoint(*table_, point); };
     observer.reading = [this, kind](double ma) {
         result_->setText(
-            QStringLiteral("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
+            Texts::tr("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
     };
     auto result = std::make_shared<RunResult>();
     const bool started = context_.session().start(
@@ -223,7 +254,7 @@ void VerificationWindow::runEnded(const RunResult& run) {
     list_->blockSignals(true);
     list_->setCurrentRow(number - 1);
     list_->blockSignals(false);
-    result_->setText(QStringLiteral("%1：%2").arg(runName(run.kind), runVerdict(run)));
+    result_->setText(Texts::tr("%1：%2").arg(runName(run.kind), runVerdict(run)));
     emit runFinished(run);
 }
 
@@ -232,7 +263,7 @@ void VerificationWindow::showRun(int index) {
     const RunResult& run = runs_[static_cast<std::size_t>(index)];
     table_->setRowCount(0);
     for (const PointResult& p : run.points) appendPoint(*table_, p);
-    result_->setText(QStringLiteral("%1：%2").arg(runName(run.kind), runVerdict(run)));
+    result_->setText(Texts::tr("%1：%2").arg(runName(run.kind), runVerdict(run)));
 }
 
 VerificationWindow* installVerificationWindow(WindowContext& context) {

@@ -9,7 +9,9 @@
 #include "verification/results.h"
 #include "verification/verification_run.h"
 
+class QGroupBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QListWidget;
 class QSettings;
@@ -45,7 +47,12 @@ class VerificationWindow : public QWidget {
     // "保存记录" was clicked: this calibration event is to be kept as a record.
     void saveRecordRequested();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Every text of the window set in code, in the current language.
+    void retranslate();
     // The plan from the fields, or a message and nothing.
     std::optional<verification::RunPlan> plan(verification::RunKind kind);
     void showRun(int index);
@@ -57,6 +64,16 @@ class VerificationWindow : public QWidget {
     std::unique_ptr<verification::InputApplier> applier_;
     bool placed_ = false;
 
+    QGroupBox* planBox_;
+    QGroupBox* settleBox_;
+    QLabel* pointsLabel_;
+    QLabel* toleranceLabel_;
+    QLabel* bandLabel_;
+    QLabel* settleLabel_;
+    QLabel* runsLabel_;
+    QPushButton* asFound_;
+    QPushButton* asLeft_;
+    QPushButton* saveRecord_;
     QLineEdit* points_;
     QLineEdit* tolerance_;
     QLineEdit* band_;

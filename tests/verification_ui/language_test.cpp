@@ -1,0 +1,58 @@
+#include "i18n/language.h"
+
+#include <QCoreApplication>
+
+#include "support/shown_texts.h"
+#include "verification_bench.h"
+
+// The verification window in English, and back in Chinese as it was.
+namespace vantor::testing {
+namespace {
+
+using verification::RunKind;
+
+class VerificationInEnglish : public VerificationBench {
+  protected:
+    void TearDown() override { switchTo(i18n::Language::Chinese); }
+    // As the language box does: the catalogues change and every window hears of it.
+    static void switchTo(i18n::Language language) {
+        i18n::installLanguage(language);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(VerificationInEnglish, AnOpenWindowWithItsRunsFollowsTheLanguageAndFitsSmallScreens) {
+    calibrate();
+    window->resize(1024, 768);
+    verification->open();
+    run(RunKind::AsFound);
+    run(RunKind::AsLeft);
+    const std::vector<Shown> chinese = shownTexts(*verification);
+    ASSERT_EQ(verification->windowTitle(), QStringLiteral("校验"));
+
+    switchTo(i18n::Language::English);
+    const std::vector<Shown> english = shownTexts(*verification);
+    ASSERT_EQ(english.size(), chinese.size());
+    for (const Shown& s : english)
+        EXPECT_FALSE(hasChinese(s.text)) << s.where.toStdString() << ": " << s.text.toStdString();
+    EXPECT_EQ(verification->windowTitle(), QStringLiteral("Verification"));
+    EXPECT_EQ(find<QLabel>("Label_verify_result")->text(), QStringLiteral("As left: Pass"));
+    auto* runs = find<QListWidget>("List_verify_runs");
+    ASSERT_EQ(runs->count(), 2);
+    EXPECT_TRUE(runs->item(0)->text().startsWith(QStringLiteral("1. As found ")));
+    EXPECT_TRUE(runs->item(1)->text().endsWith(QStringLiteral("Pass")));
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(screen.width());
+        window->resize(screen);
+        QCoreApplication::processEvents();
+        for (const QString& control : clippedControls(*verification))
+            ADD_FAILURE() << "clipped: " << control.toStdString();
+    }
+
+    switchTo(i18n::Language::Chinese);
+    EXPECT_EQ(shownTexts(*verification), chinese);
+}
+
+}  // namespace
+}  // namespace vantor::testing
