@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "text/number_text.h"
@@ -81,15 +82,18 @@ TrendWindow::TrendWindow(WindowContext& context, QWidget& owner)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pause_);
     buttons->addWidget(clear_);
-    buttons->addWidget(file_, 1);
+    buttons->addStretch(1);
     buttons->addWidget(csv_);
     buttons->addWidget(png_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_, 1);
     layout->addLayout(buttons);
+    // The whole width for the export path, which is often long.
+    layout->addWidget(file_);
     // Fits beside the calibration frame on the smallest screen (1024 × 768).
-    resize(400, 380);
+    resize(400, 400);
     retranslate();
+    redraw();
 
     connect(pause_, &QPushButton::toggled, this, &TrendWindow::setPaused);
     connect(clear_, &QPushButton::clicked, this, &TrendWindow::clear);
@@ -139,20 +143,22 @@ void TrendWindow::open(bool activate) {
 }
 
 void TrendWindow::addMonitorReading(const QString& millivolts, const QString& calibrated) {
-    add(Series::Millivolts, millivolts);
-    add(Series::Calibrated, calibrated);
+    // One moment for both values of a tick, so that they share a line of the CSV file.
+    const std::int64_t atMs = context_.session().clock().nowMs();
+    const bool added = add(Series::Millivolts, atMs, millivolts);
+    if (add(Series::Calibrated, atMs, calibrated) || added) redraw();
 }
 
 void TrendWindow::addLoopCurrent(const QString& reading) {
-    add(Series::LoopCurrent, reading);
+    if (add(Series::LoopCurrent, context_.session().clock().nowMs(), reading)) redraw();
 }
 
-void TrendWindow::add(Series series, const QString& text) {
-    if (paused_) return;
+bool TrendWindow::add(Series series, std::int64_t atMs, const QString& text) {
+    if (paused_) return false;
     const auto value = text::leadingNumberIfAny(text.trimmed().toStdString());
-    if (!value) return;
-    history_.add(series, context_.session().clock().nowMs(), *value);
-    redraw();
+    if (!value) return false;
+    history_.add(series, atMs, *value);
+    return true;
 }
 
 void TrendWindow::setPaused(bool paused) {
@@ -194,8 +200,16 @@ void TrendWindow::redraw() {
             [](const trend::Sample& a, const trend::Sample& b) { return a.value < b.value; });
         // A flat line sits in the middle of its axis rather than on its edge.
         const double margin = std::max((hi->value - lo->value) * 0.1, 0.01);
-        valueAxes_[indexOf(series)]->setRange(lo->value - margin, hi->value + margin);
+        QValueAxis* axis = valueAxes_[indexOf(series)];
+        axis->setRange(lo->value - margin, hi->value + margin);
+        // Enough decimals to tell the ticks apart, and no more: the labels stay narrow.
+        const double tick = (hi->value - lo->value + 2 * margin) / (axis->tickCount() - 1);
+        const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(tick))), 0, 6);
+        axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     }
+    // The loop current's axis only while there is one to show (calibration mode reads none).
+    const bool current = !history_.samples(Series::LoopCurrent).empty();
+    valueAxes_[indexOf(Series::LoopCurrent)]->setVisible(current);
     timeAxis_->setRange(first.value_or(0), std::max(last, first.value_or(0) + kShortestSpanS));
 }
 

@@ -50,7 +50,8 @@ class TrendWindow : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    void add(trend::Series series, const QString& text);
+    // Keeps the text's number at that moment, unless paused; false when nothing was kept.
+    bool add(trend::Series series, std::int64_t atMs, const QString& text);
     void redraw();
     void retranslate();
     // The file of the path box with this suffix, or one asked for; empty when none is given.
