@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "i18n/language.h"
 #include "trend_bench.h"
 
 namespace vantor::testing {
@@ -185,6 +186,30 @@ TEST_F(TrendWindowTest, PngExportIsAnImageOfTheChart) {
         for (int x = 0; x < image.width(); ++x)
             signalPixels += image.pixelColor(x, y) == QColor(0, 90, 200);
     EXPECT_GT(signalPixels, 20);
+}
+
+TEST_F(TrendWindowTest, LanguageSwitchesTheRunningTrendAndTheIndicator) {
+    for (int i = 0; i <= trend::SteadyRule{}.holdMs / kTickMs; ++i) monitorTick();
+    click("Command_trend_pause");
+    const std::vector<std::pair<const char*, std::array<const char*, 2>>> texts = {
+        {"Command_trend", {"趋势图", "Trend"}},
+        {"Command_trend_pause", {"继续", "Resume"}},
+        {"Command_trend_csv", {"导出CSV", "Export CSV"}},
+        {"Label_settled", {"稳定", "Steady"}},
+    };
+    for (const auto language : {i18n::Language::English, i18n::Language::Chinese}) {
+        i18n::installLanguage(language);
+        // The change reaches every widget, and the texts set after the window's own follow it.
+        for (int round = 0; round < 2; ++round) QCoreApplication::processEvents();
+        const std::size_t shown = language == i18n::Language::English ? 1 : 0;
+        for (const auto& [name, both] : texts) {
+            SCOPED_TRACE(name);
+            const QObject* control = find<QWidget>(name);
+            const QString text = control->property("text").toString();
+            EXPECT_EQ(text, QString::fromUtf8(both[shown]));
+        }
+        EXPECT_EQ(trend->windowTitle(), shown ? QStringLiteral("Trend") : QStringLiteral("趋势图"));
+    }
 }
 
 }  // namespace
