@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each page of the window under a virtual X server, with the demo bench
 # connected and a board read, and of its tool windows (the records window on a few sample
-# records), into screenshots/ (or the folder given as the first argument); then the tool windows
-# and the main and service pages again in English (*-en*.png).
+# records, the calibration trend), into screenshots/ (or the folder given as the first
+# argument); then the tool windows and the main and service pages again in English (*-en*.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -66,6 +66,15 @@ wait 1000
 click Command_record_open
 wait 200
 shot $out/records.png RecordsWindow
+# Calibration mode with its trend: an as-found run moves the demo bench's input meanwhile.
+tab 1
+click Command_jz_en
+wait 3000
+click Command_verify_as_found
+wait 3000
+shot $out/calibration.png
+shot $out/trend.png TrendWindow
+click Command_jz_en
 SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do

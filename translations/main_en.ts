@@ -491,6 +491,10 @@
         <translation>Records</translation>
     </message>
     <message>
+        <source>趋势图</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
         <source>电流ADC:</source>
         <translation>ADC:</translation>
     </message>

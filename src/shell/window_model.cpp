@@ -262,6 +262,8 @@ std::vector<ControlDef> makeModel() {
         add(button(captureButtons[i], "Frame8", captureCaptions[i], columns[i], 1290, 1335, 420));
     }
     add(timer("Timer_adc", "Frame8", 500));
+    // Whether the input signal is steady, left of the acquisition buttons.
+    add(label("Label_settled", "Frame8", "", 120, 1290, 825, 420));
 
     add(frame("Frame12", "Frame7", QT_TRANSLATE_NOOP("Window", "输出信息"), 120, 3720, 8655, 1575,
               true));
@@ -297,6 +299,8 @@ std::vector<ControlDef> makeModel() {
     // and the big buttons, above the verification button (clear of the demo bench's window).
     add(button("Command_records", p1, QT_TRANSLATE_NOOP("Window", "校准记录"), 7800, 5640, 1335,
                495));
+    // Opens the calibration trend; in the same strip, above read all.
+    add(button("Command_trend", p1, QT_TRANSLATE_NOOP("Window", "趋势图"), 6120, 5640, 1455, 495));
 
     // ---- Service page ----
     const std::string_view p0 = "Picture0";

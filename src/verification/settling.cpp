@@ -7,21 +7,6 @@
 
 namespace vantor::verification {
 
-bool SettleWindow::add(std::int64_t atMs, double ma) {
-    readings_.push_back({atMs, ma});
-    // Drop the oldest readings until the rest lie within the band (readings come in tenths of
-    // a microampere: a spread on the band's edge is within it).
-    constexpr double kEdge = 1e-9;
-    const auto spread = [this] {
-        const auto [lo, hi] =
-            std::minmax_element(readings_.begin(), readings_.end(),
-                                [](const Reading& a, const Reading& b) { return a.ma < b.ma; });
-        return hi->ma - lo->ma;
-    };
-    while (readings_.size() > 1 && spread() > bandMa_ + kEdge) readings_.pop_front();
-    return readings_.size() >= 2 && readings_.back().atMs - readings_.front().atMs >= holdMs_;
-}
-
 std::optional<double> readLoopCurrent(session::Job& job) {
     for (int attempt = 0; attempt < kAmmeterAttempts && !job.cancelRequested(); ++attempt) {
         const link::Reply reply = job.link().send(link::kLoopCurrentCommand, link::kMeterTimeoutMs);

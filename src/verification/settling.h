@@ -1,38 +1,19 @@
 #pragma once
-#include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "session/job.h"
+#include "verification/settle_window.h"
 
 // Waiting for the loop current to settle and measuring it with the debugger's ammeter.
 namespace vantor::verification {
 
 struct SettleSettings {
-    double bandMa = 0.002;  // successive readings within this band…
-    int holdMs = 2000;      // …for this long count as settled
-    int limitMs = 20000;    // a current still moving after this fails the point
-    int intervalMs = 250;   // between two readings
-    int samples = 5;        // settled readings averaged
-};
-
-// The settling rule over timed readings: settled once the readings of the last holdMs (at least
-// two) all lie within the band.
-class SettleWindow {
-  public:
-    SettleWindow(double bandMa, int holdMs) : bandMa_(bandMa), holdMs_(holdMs) {}
-    // Adds a reading; true when the current has settled with it.
-    bool add(std::int64_t atMs, double ma);
-
-  private:
-    struct Reading {
-        std::int64_t atMs;
-        double ma;
-    };
-    double bandMa_;
-    int holdMs_;
-    std::deque<Reading> readings_;
+    double bandMa = 0.002;        // successive readings within this band…
+    int holdMs = kDefaultHoldMs;  // …for this long count as settled
+    int limitMs = 20000;          // a current still moving after this fails the point
+    int intervalMs = 250;         // between two readings
+    int samples = 5;              // settled readings averaged
 };
 
 enum class Measured {

@@ -4,13 +4,27 @@
 #include "calibration/ui/dac_calibration.h"
 #include "calibration/ui/normalisation.h"
 #include "calibration/ui/point_acquisition.h"
+#include "trend/ui/settled_indicator.h"
+#include "trend/ui/trend_frames.h"
+#include "trend/ui/trend_window.h"
 
 namespace vantor::ui {
 
 CalibrationFrames installCalibrationFrames(WindowContext& context) {
     QWidget* owner = &context.window();
-    return {new CalibrationMode(context, owner), new PointAcquisition(context, owner),
-            new Normalisation(context, owner), new DacCalibration(context, owner)};
+    auto* mode = new CalibrationMode(context, owner);
+    const TrendFrames trend = installTrendFrames(context);
+    QObject::connect(mode, &CalibrationMode::monitorRead, trend.window,
+                     &TrendWindow::addMonitorReading);
+    QObject::connect(
+        mode, &CalibrationMode::monitorRead, trend.settled,
+        [settled = trend.settled](const QString& millivolts) { settled->addReading(millivolts); });
+    return {mode,
+            new PointAcquisition(context, owner),
+            new Normalisation(context, owner),
+            new DacCalibration(context, owner),
+            trend.window,
+            trend.settled};
 }
 
 }  // namespace vantor::ui

@@ -7,6 +7,8 @@ class CalibrationMode;
 class DacCalibration;
 class Normalisation;
 class PointAcquisition;
+class SettledIndicator;
+class TrendWindow;
 
 // The calibration handlers of the main page, owned by the window.
 struct CalibrationFrames {
@@ -14,6 +16,8 @@ struct CalibrationFrames {
     PointAcquisition* points;
     Normalisation* normalisation;
     DacCalibration* dac;
+    TrendWindow* trend;
+    SettledIndicator* settled;
 };
 
 // Connects the calibration handlers to the window's controls.

@@ -155,9 +155,10 @@ void CalibrationMode::monitorTick() {
             job.onWindow([this, calibrated] { calibrated_->setText(calibrated); });
             const QString normalised = qs(text::formatText(
                 session::readLiveText(job, editor::registerOf("Text_gyh")).toStdString(), "0.0"));
-            job.onWindow([this, normalised] {
+            job.onWindow([this, normalised, calibrated] {
                 normalised_->setText(normalised);
                 output_->setEnabled(true);
+                emit monitorRead(millivolts_->text(), calibrated);
             });
         },
         {}, session::BenchSession::Kind::Tick);

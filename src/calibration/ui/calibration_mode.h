@@ -30,6 +30,10 @@ class CalibrationMode : public QObject {
     // Change of `Text_adc`: millivolts, bar and percentage.
     void convertSignal();
 
+  signals:
+    // A monitor tick has shown its readings: the input signal ("4.335mV") and calibrated value.
+    void monitorRead(const QString& millivolts, const QString& calibrated);
+
   private:
     bool hardwareListsChosen() const;
     void switchOff();

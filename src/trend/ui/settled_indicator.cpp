@@ -1,0 +1,53 @@
+#include "trend/ui/settled_indicator.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include "text/number_text.h"
+
+namespace vantor::ui {
+
+SettledIndicator::SettledIndicator(WindowContext& context, trend::SteadyRule rule, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      rule_(rule),
+      signal_(rule),
+      label_(context.find<QLabel>(QStringLiteral("Label_settled"))) {
+    label_->setAlignment(Qt::AlignCenter);
+    label_->installEventFilter(this);
+    connect(&context.session(), &session::BenchSession::monitorRunningChanged, this,
+            [this](bool running) {
+                if (running) return;
+                signal_.reset();
+                judging_ = false;
+                show();
+            });
+    show();
+}
+
+void SettledIndicator::addReading(const QString& millivolts) {
+    const auto value = text::leadingNumberIfAny(millivolts.trimmed().toStdString());
+    if (!value) return;
+    judging_ = true;
+    signal_.add(context_.session().clock().nowMs(), *value);
+    show();
+}
+
+void SettledIndicator::show() {
+    const bool steady = judging_ && signal_.steady();
+    label_->setText(!judging_ ? QString() : steady ? tr("稳定") : tr("未稳定"));
+    label_->setStyleSheet(
+        steady ? QStringLiteral("QLabel { background-color: %1; }").arg(kGreen.name()) : QString());
+    label_->setToolTip(
+        tr("输入信号在%1 mV之内保持%2秒即为稳定")
+            .arg(QString::number(rule_.bandMv), QString::number(rule_.holdMs / 1000.0)));
+}
+
+bool SettledIndicator::eventFilter(QObject* watched, QEvent* event) {
+    // After the window has set its own texts again.
+    if (watched == label_ && event->type() == QEvent::LanguageChange)
+        QMetaObject::invokeMethod(this, &SettledIndicator::show, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace vantor::ui

@@ -1,0 +1,250 @@
+#include "trend/ui/trend_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "text/number_text.h"
+#include "trend/trend_csv.h"
+#include "uikit/tool_window.h"
+
+namespace vantor::ui {
+namespace {
+
+using trend::Series;
+
+template <class T, class... Args>
+T* named(const char* name, Args&&... args) {
+    auto* w = new T(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+std::size_t indexOf(Series series) {
+    return static_cast<std::size_t>(series);
+}
+
+// Each series in its own colour, its value axis' labels in the same.
+const std::array<QColor, trend::kAllSeries.size()> kColours = {
+    QColor(0, 90, 200), QColor(200, 110, 0), QColor(0, 150, 60)};
+// An empty time scale still shows this much, so the first points do not fill the width.
+constexpr double kShortestSpanS = 10.0;
+
+}  // namespace
+
+TrendWindow::TrendWindow(WindowContext& context, QWidget& owner)
+    : QWidget(&owner, Qt::Tool), context_(context), owner_(owner) {
+    setObjectName(QStringLiteral("TrendWindow"));
+
+    chart_ = new QChart;
+    chart_->legend()->setAlignment(Qt::AlignTop);
+    chart_->setMargins(QMargins(4, 4, 4, 4));
+    timeAxis_ = new QValueAxis;
+    timeAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    chart_->addAxis(timeAxis_, Qt::AlignBottom);
+    const std::array<Qt::Alignment, trend::kAllSeries.size()> sides = {
+        Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
+    for (std::size_t i = 0; i < series_.size(); ++i) {
+        series_[i] = new QLineSeries;
+        series_[i]->setColor(kColours[i]);
+        chart_->addSeries(series_[i]);
+        valueAxes_[i] = new QValueAxis;
+        valueAxes_[i]->setLabelsColor(kColours[i]);
+        valueAxes_[i]->setTitleBrush(kColours[i]);
+        chart_->addAxis(valueAxes_[i], sides[i]);
+        series_[i]->attachAxis(timeAxis_);
+        series_[i]->attachAxis(valueAxes_[i]);
+    }
+    valueAxes_[indexOf(Series::LoopCurrent)]->setRange(4, 20);
+    view_ = named<QChartView>("Chart_trend", chart_);
+    view_->setRenderHint(QPainter::Antialiasing);
+
+    pause_ = named<QPushButton>("Command_trend_pause");
+    pause_->setCheckable(true);
+    clear_ = named<QPushButton>("Command_trend_clear");
+    file_ = named<QLineEdit>("Text_trend_file");
+    csv_ = named<QPushButton>("Command_trend_csv");
+    png_ = named<QPushButton>("Command_trend_png");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pause_);
+    buttons->addWidget(clear_);
+    buttons->addStretch(1);
+    buttons->addWidget(csv_);
+    buttons->addWidget(png_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+    // The whole width for the export path, which is often long.
+    layout->addWidget(file_);
+    // Fits beside the calibration frame on the smallest screen (1024 × 768).
+    resize(400, 400);
+    retranslate();
+    redraw();
+
+    connect(pause_, &QPushButton::toggled, this, &TrendWindow::setPaused);
+    connect(clear_, &QPushButton::clicked, this, &TrendWindow::clear);
+    connect(csv_, &QPushButton::clicked, this, [this] {
+        const QString path = exportPath(QStringLiteral("csv"), tr("CSV文件 (*.csv)"));
+        if (!path.isEmpty()) exportCsv(path);
+    });
+    connect(png_, &QPushButton::clicked, this, [this] {
+        const QString path = exportPath(QStringLiteral("png"), tr("PNG图像 (*.png)"));
+        if (!path.isEmpty()) exportPng(path);
+    });
+}
+
+void TrendWindow::retranslate() {
+    setWindowTitle(tr("趋势图"));
+    series_[indexOf(Series::Millivolts)]->setName(tr("信号(mV)"));
+    series_[indexOf(Series::Calibrated)]->setName(tr("校准值"));
+    series_[indexOf(Series::LoopCurrent)]->setName(tr("回路电流(mA)"));
+    timeAxis_->setTitleText(tr("时间(s)"));
+    pause_->setText(paused_ ? tr("继续") : tr("暂停"));
+    pause_->setToolTip(tr("暂停时不再添加新的点"));
+    clear_->setText(tr("清除"));
+    csv_->setText(tr("导出CSV"));
+    png_->setText(tr("导出PNG"));
+    file_->setPlaceholderText(tr("导出文件路径"));
+    file_->setToolTip(tr("导出CSV和PNG时使用此路径，扩展名自动添加"));
+}
+
+void TrendWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TrendWindow::open(bool activate) {
+    if (!placed_) {
+        // Left of the calibration frame, its top right at the frame's top left: the standard
+        // values, the acquisition buttons and the output values stay in view.
+        placed_ = true;
+        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QSize frame = frameGeometry().size() - geometry().size() + size();
+        const QPoint topLeft = calibration->mapToGlobal(QPoint(-frame.width(), 0));
+        move(keptOnScreen(topLeft, frame, owner_));
+    }
+    show();
+    raise();
+    if (activate) activateWindow();
+}
+
+void TrendWindow::addMonitorReading(const QString& millivolts, const QString& calibrated) {
+    // One moment for both values of a tick, so that they share a line of the CSV file.
+    const std::int64_t atMs = context_.session().clock().nowMs();
+    const bool added = add(Series::Millivolts, atMs, millivolts);
+    if (add(Series::Calibrated, atMs, calibrated) || added) redraw();
+}
+
+void TrendWindow::addLoopCurrent(const QString& reading) {
+    if (add(Series::LoopCurrent, context_.session().clock().nowMs(), reading)) redraw();
+}
+
+bool TrendWindow::add(Series series, std::int64_t atMs, const QString& text) {
+    if (paused_) return false;
+    const auto value = text::leadingNumberIfAny(text.trimmed().toStdString());
+    if (!value) return false;
+    history_.add(series, atMs, *value);
+    return true;
+}
+
+void TrendWindow::setPaused(bool paused) {
+    paused_ = paused;
+    if (pause_->isChecked() != paused) pause_->setChecked(paused);
+    retranslate();
+}
+
+void TrendWindow::clear() {
+    history_.clear();
+    redraw();
+}
+
+void TrendWindow::redraw() {
+    const auto origin = history_.originMs();
+    const auto seconds = [&origin](std::int64_t atMs) {
+        return static_cast<double>(atMs - origin.value_or(atMs)) / 1000.0;
+    };
+    std::optional<double> first;
+    double last = 0;
+    for (Series series : trend::kAllSeries) {
+        const auto& samples = history_.samples(series);
+        QList<QPointF> points;
+        points.reserve(2 * static_cast<qsizetype>(samples.size()) + 1);
+        const bool held = series == Series::LoopCurrent;
+        for (const trend::Sample& s : samples) {
+            // The loop current comes when its reading changes: each holds until the next.
+            if (held && !points.isEmpty()) points.append({seconds(s.atMs), points.last().y()});
+            points.append({seconds(s.atMs), s.value});
+        }
+        if (held && !points.isEmpty() && history_.newestMs())
+            points.append({seconds(*history_.newestMs()), points.last().y()});
+        series_[indexOf(series)]->replace(points);
+        if (samples.empty()) continue;
+        first = std::min(first.value_or(points.first().x()), points.first().x());
+        last = std::max(last, points.last().x());
+        const auto [lo, hi] = std::minmax_element(
+            samples.begin(), samples.end(),
+            [](const trend::Sample& a, const trend::Sample& b) { return a.value < b.value; });
+        // A flat line sits in the middle of its axis rather than on its edge.
+        const double margin = std::max((hi->value - lo->value) * 0.1, 0.01);
+        QValueAxis* axis = valueAxes_[indexOf(series)];
+        axis->setRange(lo->value - margin, hi->value + margin);
+        // Enough decimals to tell the ticks apart, and no more: the labels stay narrow.
+        const double tick = (hi->value - lo->value + 2 * margin) / (axis->tickCount() - 1);
+        const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(tick))), 0, 6);
+        axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    }
+    // The loop current's axis only while there is one to show (calibration mode reads none).
+    const bool current = !history_.samples(Series::LoopCurrent).empty();
+    valueAxes_[indexOf(Series::LoopCurrent)]->setVisible(current);
+    timeAxis_->setRange(first.value_or(0), std::max(last, first.value_or(0) + kShortestSpanS));
+}
+
+QString TrendWindow::exportPath(const QString& suffix, const QString& filter) {
+    QString path = file_->text().trimmed();
+    if (path.isEmpty())
+        return QFileDialog::getSaveFileName(this, tr("导出趋势"), QString(), filter);
+    // One path for both exports: a suffix typed into the box gives way to the export's own.
+    const QFileInfo info(path);
+    const QString typed = info.suffix().toLower();
+    if (typed == QLatin1String("csv") || typed == QLatin1String("png"))
+        path.chop(info.suffix().size() + 1);
+    return path + QLatin1Char('.') + suffix;
+}
+
+bool TrendWindow::exportCsv(const QString& path) {
+    QSaveFile file(path);
+    const QByteArray csv = QByteArray::fromStdString(trend::trendCsv(history_));
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        context_.message(tr("无法写入文件“%1”：%2").arg(path, file.errorString()));
+        return false;
+    }
+    context_.setStatus(tr("趋势已导出到“%1”。").arg(path));
+    return true;
+}
+
+bool TrendWindow::exportPng(const QString& path) {
+    QSaveFile file(path);
+    const QPixmap image = view_->grab();
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+        context_.message(tr("无法写入文件“%1”：%2").arg(path, file.errorString()));
+        return false;
+    }
+    context_.setStatus(tr("趋势图已导出到“%1”。").arg(path));
+    return true;
+}
+
+}  // namespace vantor::ui

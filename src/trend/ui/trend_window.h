@@ -1,0 +1,78 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "trend/trend_history.h"
+#include "uikit/window_context.h"
+
+class QChart;
+class QChartView;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+class QValueAxis;
+
+namespace vantor::ui {
+
+// "趋势图": a tool window of the main window that plots the live values of calibration mode over
+// the last minutes: the input signal and the calibrated value of every monitor tick, and the
+// loop current whenever its shown reading changes (drawn as held until the next). It adds no
+// reading of its own. Pause stops adding points, clear empties it; the kept points go to a CSV
+// file, the chart to a PNG image.
+class TrendWindow : public QWidget {
+    Q_OBJECT
+  public:
+    TrendWindow(WindowContext& context, QWidget& owner);
+
+    // Shows the window above its owner; the first time left of the calibration frame, over steps
+    // 1 to 6, clear of the acquisition buttons and the output values. `activate` also gives it
+    // the keyboard (a click on "趋势图"; calibration mode starting leaves it with the window).
+    void open(bool activate = true);
+
+    // The texts of a monitor tick's values as the window shows them ("4.335mV", "12.5"), and of
+    // the ammeter's reading; a text without a number adds no point.
+    void addMonitorReading(const QString& millivolts, const QString& calibrated);
+    void addLoopCurrent(const QString& reading);
+
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    void clear();
+    // Writes the kept points as CSV, or the chart as it is shown as PNG; false with a message
+    // when the file cannot be written.
+    bool exportCsv(const QString& path);
+    bool exportPng(const QString& path);
+
+    const trend::TrendHistory& history() const { return history_; }
+    QChartView* chartView() const { return view_; }
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // Keeps the text's number at that moment, unless paused; false when nothing was kept.
+    bool add(trend::Series series, std::int64_t atMs, const QString& text);
+    void redraw();
+    void retranslate();
+    // The file of the path box with this suffix, or one asked for; empty when none is given.
+    QString exportPath(const QString& suffix, const QString& filter);
+
+    WindowContext& context_;
+    QWidget& owner_;
+    bool placed_ = false;
+    bool paused_ = false;
+    trend::TrendHistory history_;
+
+    QChart* chart_;
+    QChartView* view_;
+    std::array<QLineSeries*, trend::kAllSeries.size()> series_;
+    QValueAxis* timeAxis_;
+    std::array<QValueAxis*, trend::kAllSeries.size()> valueAxes_;
+    QPushButton* pause_;
+    QPushButton* clear_;
+    QPushButton* csv_;
+    QPushButton* png_;
+    QLineEdit* file_;
+};
+
+}  // namespace vantor::ui
