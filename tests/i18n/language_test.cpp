@@ -38,7 +38,7 @@ TEST(LanguageTest, SavedChoiceComesBackAndAnythingElseIsChinese) {
 
 TEST(LanguageTest, EnglishCataloguesTranslateAndChineseRestoresTheSourceTexts) {
     // A text of the main window's status bar, translated by the built-in catalogues.
-    const auto shown = [] { return QCoreApplication::translate("vantor::session", "通信超时！"); };
+    const auto shown = [] { return QCoreApplication::translate("Messages", "通信超时！"); };
     ASSERT_EQ(currentLanguage(), Language::Chinese);
     EXPECT_EQ(shown(), QStringLiteral("通信超时！"));
     installLanguage(Language::English);
