@@ -65,6 +65,13 @@ click Command_record_open
 wait 200
 shot $out/records.png RecordsWindow
 SCRIPT
+# A temperature board: the range's units and the standard values' PT100 resistances.
+cat >>"$script" <<SCRIPT
+tab 1
+pick ComboBox_type 温度类型
+wait 200
+shot $out/main-temperature.png
+SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do
     cat >>"$script" <<SHOTS
@@ -87,4 +94,25 @@ echo quit >>"$script"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --service \
     --records "$records/records.sqlite" --script "$script"
+
+# The main page in English on the common small screens, connected, on a temperature board.
+english=$(mktemp)
+for size in 1024x768 1366x768; do
+    cat >>"$english" <<SHOTS
+resize ${size%x*} ${size#*x}
+wait 300
+click Command1_find_com
+pick ComboBox_type 温度类型
+tab 1
+wait 300
+shot $out/main-en-$size.png
+tab 0
+wait 200
+shot $out/service-en-$size.png
+SHOTS
+done
+echo quit >>"$english"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$program" --demo --lang en \
+    --records "$records/records.sqlite" --script "$english"
+rm -f "$english"
 ls "$out"
