@@ -101,9 +101,9 @@ for size in 1024x768 1366x768; do
     cat >>"$english" <<SHOTS
 resize ${size%x*} ${size#*x}
 wait 300
+tab 1
 click Command1_find_com
 pick ComboBox_type 温度类型
-tab 1
 wait 300
 shot $out/main-en-$size.png
 tab 0
