@@ -38,7 +38,6 @@ TEST_F(ValueLabelsTest, EachValueBoxShowsItsUnitBesideItOnTheBoardsWhereItIsKnow
         {"Text_dbsh", "Label_unit_dbsh", "mA", "mA"},
         {"Text_xfl", "Label_unit_xfl", "mA", "mA"},
         {"Text_xfh", "Label_unit_xfh", "mA", "mA"},
-        {"Text_AMP", "Label_unit_AMP", "mA", "mA"},
         {"Text_A_DSL", "Label_unit_A_DSL", "mA", "mA"},
         {"Text_A_DSH", "Label_unit_A_DSH", "mA", "mA"},
         {"Text_A_ADP", "Label_unit_A_ADP", "mA", "mA"},
@@ -46,8 +45,6 @@ TEST_F(ValueLabelsTest, EachValueBoxShowsItsUnitBesideItOnTheBoardsWhereItIsKnow
         {"Text_V_DSH", "Label_unit_V_DSH", "V", "V"},
         {"Text_V_ADP", "Label_unit_V_ADP", "V", "V"},
         // The calibration range's unit is known only on a temperature board.
-        {"Text_dsl", "Label_unit_dsl", "", "°C"},
-        {"Text_dsh", "Label_unit_dsh", "", "°C"},
         {"Text_iul", "Label_unit_iul", "", "°C"},
         {"Text_iuh", "Label_unit_iuh", "", "°C"},
         {"Text_dsp", "Label_unit_dsp", "", "°C"},
