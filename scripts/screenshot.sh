@@ -76,6 +76,13 @@ shot $out/calibration.png
 shot $out/trend.png TrendWindow
 click Command_jz_en
 SCRIPT
+# A temperature board: the range's units and the standard values' PT100 resistances.
+cat >>"$script" <<SCRIPT
+tab 1
+pick ComboBox_type 温度类型
+wait 200
+shot $out/main-temperature.png
+SCRIPT
 # The window on 4:3 and 5:4 screens: every value must still read whole.
 for size in 1024x768 1280x1024; do
     cat >>"$script" <<SHOTS
@@ -131,7 +138,8 @@ xvfb-run -a -s "-screen 0 1366x768x24" "$program" --demo --lang en \
     --records "$records/records.sqlite" --script "$english"
 
 # The window in English (for this run only), connected and read, on the common screen sizes.
-printf 'resize 1920 1080\nwait 300\nclick Command1_find_com\nclick Command_read_all\nwait 700\n' >"$english"
+# On a temperature board: the range's units and the standard values' resistances show too.
+printf 'resize 1920 1080\nwait 300\nclick Command1_find_com\nclick Command_read_all\nwait 700\ntab 1\npick ComboBox_type Temperature\nwait 300\n' >"$english"
 for size in 1024x768 1366x768 1920x1080; do
     cat >>"$english" <<SHOTS
 resize ${size%x*} ${size#*x}

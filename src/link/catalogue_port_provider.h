@@ -14,6 +14,8 @@ class CataloguePortProvider final : public PortProvider {
 
     std::unique_ptr<SerialPort> create(int portNumber) override;
 
+    const CatalogueOptions* catalogueOptions() const override { return &options_; }
+
     std::vector<CatalogueEntry> catalogue() const { return scanPortCatalogue(options_); }
 
   private:

@@ -36,7 +36,9 @@ fs::path absoluteFolder(const fs::path& folder) {
     return ec ? folder : absolute;
 }
 
-std::optional<fs::path> portsFolder(const CatalogueOptions& options) {
+}  // namespace
+
+std::optional<fs::path> portsFolderOf(const CatalogueOptions& options) {
     if (options.portsDir) {
         if (options.portsDir->empty()) return std::nullopt;
         return absoluteFolder(*options.portsDir);
@@ -45,6 +47,8 @@ std::optional<fs::path> portsFolder(const CatalogueOptions& options) {
     if (env == nullptr || *env == '\0') return std::nullopt;
     return absoluteFolder(env);
 }
+
+namespace {
 
 // Links are kept even when nothing is behind them now: the number stays reserved for the
 // adapter the user pinned there, and opening it simply fails while it is unplugged.
@@ -88,7 +92,7 @@ std::vector<CatalogueEntry> scanPortCatalogue([[maybe_unused]] const CatalogueOp
     for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n)
         catalogue.push_back({n, "COM" + std::to_string(n)});
 #else
-    const auto pins = pinnedLinks(portsFolder(options));
+    const auto pins = pinnedLinks(portsFolderOf(options));
     std::map<int, fs::path> numbers = pins;
     int next = kFirstPortNumber;
     for (const auto& device : familyDevices(options.devRoot)) {

@@ -33,6 +33,9 @@ std::vector<CatalogueEntry> scanPortCatalogue(const CatalogueOptions& options = 
 std::optional<std::string> catalogueDevice(const std::vector<CatalogueEntry>& catalogue,
                                            int number);
 
+// The ports folder the options name (made absolute), nullopt when there is none.
+std::optional<std::filesystem::path> portsFolderOf(const CatalogueOptions& options);
+
 // One line per entry, "COM3 = /dev/ttyUSB0", for messages.
 std::string describeCatalogue(const std::vector<CatalogueEntry>& catalogue);
 

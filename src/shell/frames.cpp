@@ -4,8 +4,10 @@
 #include <QSettings>
 
 #include "calibration/ui/calibration_frames.h"
+#include "calibration/ui/resistance_labels.h"
 #include "config/ui/config_frames.h"
 #include "editor/ui/editor_frames.h"
+#include "editor/ui/unit_labels.h"
 #include "link/ui/port_frame.h"
 #include "registers/ui/raw_register_page.h"
 #include "service/access_code.h"
@@ -33,6 +35,8 @@ void installFrames(ui::WindowContext& context) {
     ui::installRawRegisterPage(context);
     const ui::EditorFrames editor = ui::installEditorFrames(context);
     ui::installCalibrationFrames(context);
+    ui::installUnitLabels(context);
+    ui::installResistanceLabels(context);
     const ui::ConfigFrames config = ui::installConfigFrames(context, *editor.readWrite);
     ui::installVerificationWindow(context);
     if (auto* window = qobject_cast<FrmTest*>(&context.window()))

@@ -450,6 +450,55 @@ std::vector<ControlDef> makeModel() {
     add(button("Command_rd_ram_all", p2, QT_TRANSLATE_NOOP("Window", "读取全部数据"), 2400, 5040,
                1335, 615));
     add({"MSFlexGrid2", K::Grid, p2, {}, 3840, 240, 10935, 5415});
+
+    // ---- Units, PT100 resistances, port details and the debugger's version ----
+    // A unit label takes its room from the end of its value box where the box has no free
+    // place beside it; the box's font is fitted to the narrower box.
+    auto narrow = [&m](std::string_view name, int by) {
+        for (auto& d : m)
+            if (d.name == name) d.width -= by;
+    };
+    const struct {
+        std::string_view label, parent, box;
+        int left, top, width, height, narrowBy;
+        Look look;
+    } units[] = {
+        {"Label_unit_dbsl", "Frame6", "Text_dbsl", 1365, 270, 300, 345, 270, L::FieldLabel},
+        {"Label_unit_dbsh", "Frame6", "Text_dbsh", 2970, 270, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_iul", "Frame5", "Text_iul", 2070, 300, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_iuh", "Frame5", "Text_iuh", 2070, 780, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_xfl", "Frame10", "Text_xfl", 1890, 2550, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_xfh", "Frame10", "Text_xfh", 1890, 3000, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_ds(0)", "Frame8", "Text_ds(0)", 2305, 330, 240, 345, 0, L::FieldLabel},
+        {"Label_unit_ds(1)", "Frame8", "Text_ds(1)", 3895, 330, 240, 345, 0, L::FieldLabel},
+        {"Label_unit_ds(2)", "Frame8", "Text_ds(2)", 5485, 330, 240, 345, 0, L::FieldLabel},
+        {"Label_unit_ds(3)", "Frame8", "Text_ds(3)", 7075, 330, 240, 345, 0, L::FieldLabel},
+        {"Label_unit_ds(4)", "Frame8", "Text_ds(4)", 8410, 330, 240, 345, 255, L::FieldLabel},
+        {"Label_unit_dsp", "Frame12", "Text_dsp", 2175, 300, 300, 345, 300, L::FieldLabel},
+        {"Label_unit_A_DSL", "Frame0(0)", {}, 2910, 1920, 315, 285, 0, L::BigLabel},
+        {"Label_unit_A_DSH", "Frame0(0)", {}, 2910, 2400, 315, 285, 0, L::BigLabel},
+        {"Label_unit_A_ADP", "Frame0(0)", {}, 2910, 2880, 315, 285, 0, L::BigLabel},
+        {"Label_unit_V_DSL", "Frame0(1)", {}, 3030, 1920, 315, 285, 0, L::BigLabel},
+        {"Label_unit_V_DSH", "Frame0(1)", {}, 3030, 2400, 315, 285, 0, L::BigLabel},
+        {"Label_unit_V_ADP", "Frame0(1)", {}, 3030, 2880, 315, 285, 0, L::BigLabel},
+    };
+    for (const auto& u : units) {
+        if (u.narrowBy > 0) narrow(u.box, u.narrowBy);
+        add(showing(label(u.label, u.parent, {}, u.left, u.top, u.width, u.height, u.look), "mA"));
+    }
+    // A temperature board's standard values as the resistance to dial on a decade box, below
+    // each point's acquisition button.
+    static const char* const resistanceNames[] = {"Label_ohm_ds(0)", "Label_ohm_ds(1)",
+                                                  "Label_ohm_ds(2)", "Label_ohm_ds(3)",
+                                                  "Label_ohm_ds(4)"};
+    for (int i = 0; i < 5; ++i)
+        add(showing(label(resistanceNames[i], "Frame8", {}, columns[i], 1725, 1335, 195, L::Plain),
+                    "390.48 Ω"));
+    // Below the port list and its buttons: the chosen port's device and adapter, and the
+    // version of the debugger found there.
+    add(label("Label_port_details", "Frame_0(0)", {}, 120, 765, 2160, 195, L::Plain));
+    add(showing(label("Label_debugger_version", "Frame_0(0)", {}, 2340, 765, 915, 195, L::Plain),
+                "PX27V1.04"));
     return m;
 }
 

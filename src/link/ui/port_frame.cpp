@@ -1,28 +1,58 @@
 #include "link/ui/port_frame.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 
 #include "link/debugger_commands.h"
+#include "link/port_watcher.h"
 #include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
 
-const QString kCaptionScan = QStringLiteral("Vantor调试软件   V1.0  D220924");
-const QString kCaptionConnect = QStringLiteral("Vantor校准软件/");
-const QString kCaptionConnected = QStringLiteral("/已建立连接!");
-const QString kStatusListed = QStringLiteral("扫描结束，已列举在COM列表框。");
-const QString kStatusScanning = QStringLiteral("正在扫描本机所有可用端口，正在扫描第：");
-const QString kStatusNoDebugger = QStringLiteral("没有找见可用端口和PX27调试工具，本次操作退出。");
-const QString kStatusConnectFailed =
-    QStringLiteral("连接失败，请检查端口是否正确，调试器是否正常！");
-const QString kStatusContinue = QStringLiteral("请继续点击 全部读取更新 ");
-const QString kStatusStopped = QStringLiteral("操作已停止。");
 constexpr int kSettleMs = 20;
 constexpr int kLastPortNumber = 255;
 constexpr int kScanProgressMaximum = 256;
+// The item role that holds a listed port's device and adapter.
+constexpr int kDetailsRole = Qt::UserRole + 1;
+
+QString captionScan() {
+    return QCoreApplication::translate("PortFrame", "Vantor调试软件   V1.0  D220924");
+}
+QString captionConnect() {
+    return QCoreApplication::translate("PortFrame", "Vantor校准软件/");
+}
+QString captionConnected() {
+    return QCoreApplication::translate("PortFrame", "/已建立连接!");
+}
+QString statusListed() {
+    return QCoreApplication::translate("PortFrame", "扫描结束，已列举在COM列表框。");
+}
+QString statusScanning(int portNumber) {
+    return QCoreApplication::translate("PortFrame", "正在扫描本机所有可用端口，正在扫描第：%1")
+        .arg(portNumber);
+}
+QString statusNoDebugger() {
+    return QCoreApplication::translate("PortFrame",
+                                       "没有找见可用端口和PX27调试工具，本次操作退出。");
+}
+QString statusConnectFailed() {
+    return QCoreApplication::translate("PortFrame",
+                                       "连接失败，请检查端口是否正确，调试器是否正常！");
+}
+QString statusContinue() {
+    return QCoreApplication::translate("PortFrame", "请继续点击 全部读取更新 ");
+}
+QString statusStopped() {
+    return QCoreApplication::translate("PortFrame", "操作已停止。");
+}
 
 // The port number a list text names: its leading decimal number, 0 when there is none.
 int portNumberOf(const QString& text) {
@@ -30,12 +60,28 @@ int portNumberOf(const QString& text) {
 }
 
 QString connectedStatus(const QString& portText) {
-    return QStringLiteral("当前端口") + portText + QStringLiteral("与调试器连接成功！");
+    return QCoreApplication::translate("PortFrame", "当前端口%1与调试器连接成功！").arg(portText);
 }
 
 QString cannotOpenStatus(int portNumber) {
-    return QStringLiteral("端口%1无法打开，该端口不存在或已被其他程序占用。").arg(portNumber);
+    return QCoreApplication::translate("PortFrame",
+                                       "端口%1无法打开，该端口不存在或已被其他程序占用。")
+        .arg(portNumber);
 }
+
+// The list's popup shows each port number with its device and adapter; the entry's own text,
+// which the port is chosen by, stays the number.
+class PortItemDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString details = index.data(kDetailsRole).toString();
+        if (!details.isEmpty()) option->text += QStringLiteral("   ") + details;
+    }
+};
 
 // Runs a change of `Com` without its own selection notification.
 class SelectionGuard {
@@ -60,7 +106,30 @@ PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* pare
       findButton_(context.find<QPushButton>(QStringLiteral("Command1_find_com"))),
       connectButton_(context.find<QPushButton>(QStringLiteral("Command_LJ_EVM"))),
       timerAmp_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
-      timerVot_(context.find<QTimer>(QStringLiteral("Timer_VOT"))) {
+      timerVot_(context.find<QTimer>(QStringLiteral("Timer_VOT"))),
+      details_(context.find<QLabel>(QStringLiteral("Label_port_details"))),
+      version_(context.find<QLabel>(QStringLiteral("Label_debugger_version"))) {
+    com_->setItemDelegate(new PortItemDelegate(com_));
+    details_->installEventFilter(this);
+    connect(com_, &QComboBox::currentTextChanged, this, [this] { showChosenPort(); });
+    if (const link::CatalogueOptions* catalogue = context.session().ports().catalogueOptions()) {
+        watcher_ = new link::PortWatcher(*catalogue, this);
+        connect(watcher_, &link::PortWatcher::changed, this, [this] { listPorts(); });
+    }
+    // A scan fills the list on the worker: its entries get their details once it is over, and
+    // an adapter that came or went meanwhile is listed then. The folders are looked at afresh,
+    // as the scan may have found an adapter before the watch did.
+    connect(&context.session(), &session::BenchSession::jobEnded, this, [this] {
+        if (watcher_) watcher_->refresh();
+        if (std::exchange(listPending_, false))
+            listPorts();
+        else
+            showDetails();
+    });
+    connect(&context.session(), &session::BenchSession::connectedChanged, this,
+            [this](bool connected) {
+                if (!connected) version_->clear();
+            });
     // A pick that changes the entry, a typed entry name or a script's pick.
     connect(com_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0 || selecting_) return;
@@ -86,7 +155,12 @@ void PortFrame::showDebuggerLost() {
     // The window no longer claims a connection; the meters stop asking a port that is gone.
     QWidget& window = context_.window();
     QString caption = window.windowTitle();
-    if (caption.endsWith(kCaptionConnected)) caption.chop(kCaptionConnected.size());
+    // The caption may still be in the language of the moment it was connected.
+    for (const QString& suffix : {captionConnected(), QStringLiteral("/已建立连接!")}) {
+        if (!caption.endsWith(suffix)) continue;
+        caption.chop(suffix.size());
+        break;
+    }
     window.setWindowTitle(caption);
     setButtonColour(findButton_, QColor());
     setButtonColour(connectButton_, QColor());
@@ -108,10 +182,11 @@ bool PortFrame::openPort(session::Job& job, int number) {
     return false;
 }
 
-bool PortFrame::debuggerAnswers(session::Job& job) {
+std::optional<QString> PortFrame::debuggerVersion(session::Job& job) {
     job.wait(kSettleMs);
     const link::Reply reply = job.link().send(link::kVersionCommand, link::kVersionTimeoutMs);
-    return reply.ok() && reply.payload() == link::kSupportedVersion;
+    if (!reply.ok() || reply.payload() != link::kSupportedVersion) return std::nullopt;
+    return QString::fromStdString(reply.payload());
 }
 
 void PortFrame::showEntry(session::Job& job, int index) {
@@ -121,11 +196,12 @@ void PortFrame::showEntry(session::Job& job, int index) {
     });
 }
 
-void PortFrame::connected(session::Job& job, const QString& portText) {
-    job.onWindow([this] {
+void PortFrame::connected(session::Job& job, const QString& portText, const QString& version) {
+    job.onWindow([this, version] {
         QWidget& window = context_.window();
-        window.setWindowTitle(window.windowTitle() + kCaptionConnected);
+        window.setWindowTitle(window.windowTitle() + captionConnected());
         context_.session().setConnected(true);
+        version_->setText(version);
     });
     job.showStatus(connectedStatus(portText));
     const auto readMeters = [&] {
@@ -145,7 +221,7 @@ void PortFrame::selectPort() {
 
 void PortFrame::scanPorts() {
     if (context_.session().busy()) return;
-    context_.window().setWindowTitle(kCaptionScan);
+    context_.window().setWindowTitle(captionScan());
     context_.session().setConnected(false);
     stopMeterTimers();
     {
@@ -158,7 +234,7 @@ void PortFrame::scanPorts() {
         int listed = 0;
         for (int p = 1; p <= kLastPortNumber; ++p) {
             if (job.cancelRequested()) {
-                job.showStatus(kStatusStopped);
+                job.showStatus(statusStopped());
                 job.setProgress(0);
                 return;
             }
@@ -172,24 +248,24 @@ void PortFrame::scanPorts() {
                 });
                 showEntry(job, listed++);
                 openPort(job, p);
-                job.showStatus(kStatusListed);
+                job.showStatus(statusListed());
                 if (job.port() && !job.port()->isOpen()) job.port()->open();
                 job.onWindow([this] { setButtonColour(findButton_, kGreen); });
-                if (debuggerAnswers(job)) {
-                    connected(job, QString::number(p));
+                if (const auto version = debuggerVersion(job)) {
+                    connected(job, QString::number(p), *version);
                     job.setProgress(0);
-                    job.showStatus(job.status() + kStatusContinue);
+                    job.showStatus(job.status() + statusContinue());
                     return;
                 }
                 if (job.port()) job.port()->close();
             }
             job.setProgress(p);
-            job.showStatus(kStatusScanning + QString::number(p));
+            job.showStatus(statusScanning(p));
         }
         // The scan ends on the last number it tried, closed: later exchanges then fail at once
         // (on most machines that number has no device) instead of waiting on a silent port.
         job.usePort(job.ports().create(kLastPortNumber));
-        job.showStatus(kStatusNoDebugger);
+        job.showStatus(statusNoDebugger());
         job.setProgress(0);
     });
 }
@@ -198,26 +274,102 @@ void PortFrame::connectDebugger() {
     if (context_.session().busy()) return;
     stopMeterTimers();
     context_.setStatus(QString());
-    context_.window().setWindowTitle(kCaptionConnect);
+    context_.window().setWindowTitle(captionConnect());
     context_.session().setConnected(false);
     QStringList entries;
     for (int i = 0; i < com_->count(); ++i) entries << com_->itemText(i);
     context_.session().start([this, entries](session::Job& job) {
         for (int i = 0; i < entries.size(); ++i) {
             if (job.cancelRequested()) {
-                job.showStatus(kStatusStopped);
+                job.showStatus(statusStopped());
                 return;
             }
             showEntry(job, i);
             if (!openPort(job, portNumberOf(entries[i]))) continue;
-            if (debuggerAnswers(job)) {
-                connected(job, entries[i]);
+            if (const auto version = debuggerVersion(job)) {
+                connected(job, entries[i], *version);
                 return;
             }
         }
         job.onWindow([this] { setButtonColour(connectButton_, QColor()); });
-        job.showStatus(kStatusConnectFailed);
+        job.showStatus(statusConnectFailed());
     });
+}
+
+const link::PortDetails* PortFrame::detailsOf(int number) const {
+    if (!watcher_) return nullptr;
+    const auto& ports = watcher_->ports();
+    const auto it = std::find_if(ports.begin(), ports.end(), [number](const link::PortDetails& p) {
+        return p.number == number;
+    });
+    return it == ports.end() ? nullptr : &*it;
+}
+
+QString PortFrame::detailsLine(int number) const {
+    const link::PortDetails* details = detailsOf(number);
+    if (!details) return {};
+    QString line = link::detailsText(*details);
+    if (!details->present) line += QCoreApplication::translate("PortFrame", "（未接入）");
+    return line;
+}
+
+void PortFrame::listPorts() {
+    // The scan owns the list while it runs.
+    if (context_.session().busy()) {
+        listPending_ = true;
+        return;
+    }
+    SelectionGuard guard(selecting_);
+    const int chosen = com_->currentIndex();
+    const QString chosenText = com_->currentText();
+    // Ports that went away leave the list, but never the chosen one.
+    for (int i = com_->count() - 1; i >= 0; --i) {
+        const link::PortDetails* details = detailsOf(portNumberOf(com_->itemText(i)));
+        if (i != chosen && (!details || !details->present)) com_->removeItem(i);
+    }
+    for (const link::PortDetails& port : watcher_->ports()) {
+        const QString text = QString::number(port.number);
+        if (!port.present || com_->findText(text) >= 0) continue;
+        int at = 0;
+        while (at < com_->count() && portNumberOf(com_->itemText(at)) < port.number) ++at;
+        com_->insertItem(at, text);
+    }
+    // A list that showed no choice still shows none.
+    if (chosen < 0 && com_->currentIndex() >= 0) {
+        com_->setCurrentIndex(-1);
+        com_->setEditText(chosenText);
+    }
+    showDetails();
+}
+
+void PortFrame::showDetails() {
+    for (int i = 0; i < com_->count(); ++i) {
+        const QString line = detailsLine(portNumberOf(com_->itemText(i)));
+        com_->setItemData(i, line, kDetailsRole);
+        com_->setItemData(i, line.isEmpty() ? QVariant() : QVariant(line), Qt::ToolTipRole);
+    }
+    // The popup is wide enough for the details.
+    com_->view()->setMinimumWidth(com_->view()->sizeHintForColumn(0));
+    showChosenPort();
+}
+
+void PortFrame::showChosenPort() {
+    const QString text = com_->currentText();
+    const QString line = text.isEmpty() ? QString() : detailsLine(portNumberOf(text));
+    details_->setToolTip(line);
+    // A long device or adapter name ends in "…" rather than leaving the label; the tooltip
+    // holds it whole.
+    details_->setText(details_->fontMetrics().elidedText(line, Qt::ElideMiddle,
+                                                         details_->contentsRect().width()));
+}
+
+bool PortFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == details_) {
+        if (event->type() == QEvent::LanguageChange) showDetails();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            showChosenPort();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 PortFrame* installPortFrame(WindowContext& context, MeterReadAlls meters) {

@@ -1,0 +1,55 @@
+#include "calibration/ui/resistance_labels.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "calibration/pt100.h"
+#include "text/number_text.h"
+
+namespace vantor::ui {
+
+namespace {
+
+QString indexed(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+}  // namespace
+
+QString resistanceLabelText(std::string_view standardValueText) {
+    const auto t = text::strictNumber(standardValueText);
+    if (!t || *t < calibration::kPtLowestT || *t > calibration::kPtHighestT) return {};
+    const double ohms = calibration::pt100Resistance(*t);
+    return QString::fromStdString(text::formatNumber(ohms, "0.00")) + QStringLiteral(" Ω");
+}
+
+ResistanceLabels::ResistanceLabels(WindowContext& context, QObject* parent)
+    : QObject(parent), productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
+    for (int i = 0; i < calibration::kPointCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        standard_[k] = context.find<QLineEdit>(indexed("Text_ds", i));
+        resistance_[k] = context.find<QLabel>(indexed("Label_ohm_ds", i));
+        connect(standard_[k], &QLineEdit::textChanged, this, [this, i] { update(i); });
+    }
+    connect(productType_, &QComboBox::currentIndexChanged, this, [this] { updateAll(); });
+    updateAll();
+}
+
+void ResistanceLabels::update(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    const bool temperature = productType_->currentIndex() == calibration::kTemperatureType;
+    resistance_[k]->setText(temperature ? resistanceLabelText(standard_[k]->text().toStdString())
+                                        : QString());
+    resistance_[k]->setVisible(temperature);
+}
+
+void ResistanceLabels::updateAll() {
+    for (int i = 0; i < calibration::kPointCount; ++i) update(i);
+}
+
+ResistanceLabels* installResistanceLabels(WindowContext& context) {
+    return new ResistanceLabels(context, &context.window());
+}
+
+}  // namespace vantor::ui

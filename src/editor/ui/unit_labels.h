@@ -1,0 +1,41 @@
+#pragma once
+#include <QObject>
+#include <span>
+#include <vector>
+
+#include "uikit/window_context.h"
+
+class QComboBox;
+class QLabel;
+
+namespace vantor::ui {
+
+// The unit of the value in a box, shown by a label beside it (never in the box, whose text
+// goes to the board).
+struct UnitLabel {
+    const char* label;  // the label's objectName
+    const char* box;    // the value box it stands beside
+    const char* unit;
+    // Values in the calibration range's unit: °C on a temperature board, and on a pressure
+    // board whatever unit the bench uses, which the program does not know (no label text).
+    bool temperatureOnly;
+};
+
+std::span<const UnitLabel> unitLabels();
+
+// Gives each unit label its text, and the range's labels theirs as the product type changes.
+class UnitLabels : public QObject {
+    Q_OBJECT
+  public:
+    explicit UnitLabels(WindowContext& context, QObject* parent = nullptr);
+
+  private:
+    void showRangeUnits();
+
+    QComboBox* productType_;
+    std::vector<QLabel*> rangeLabels_;
+};
+
+UnitLabels* installUnitLabels(WindowContext& context);
+
+}  // namespace vantor::ui
