@@ -496,7 +496,9 @@ std::vector<ControlDef> makeModel() {
                     "390.48 Ω"));
     // Below the port list and its buttons: the chosen port's device and adapter, and the
     // version of the debugger found there.
-    add(label("Label_port_details", "Frame_0(0)", {}, 120, 765, 2160, 195, L::Plain));
+    // Its font fits a usual device's line; a longer one is shortened in the middle.
+    add(showing(label("Label_port_details", "Frame_0(0)", {}, 120, 765, 2160, 195, L::Plain),
+                "/dev/ttyUSB0  FTDI"));
     add(showing(label("Label_debugger_version", "Frame_0(0)", {}, 2340, 765, 915, 195, L::Plain),
                 "PX27V1.04"));
     return m;
