@@ -469,7 +469,7 @@ QString recordSection(const CalibrationRecord& r) {
                    : Words::tr("—（未记录）");
     QString html = heading(Words::tr("被校准器具与校准条件")) + kTableStart;
     html += row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
-                Words::tr("产品类型"), value(r.productType));
+                Words::tr("产品类型"), value(productTypeText(r.productType)));
     html +=
         row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.passed()));
     html += row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station));

@@ -1,5 +1,6 @@
 #include "records/record.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 namespace vantor::records {
@@ -36,6 +37,10 @@ std::optional<RunKind> runKindFromName(const QString& name) {
 
 QString resultName(bool passed) {
     return passed ? QStringLiteral("pass") : QStringLiteral("fail");
+}
+
+QString productTypeText(const QString& stored) {
+    return QCoreApplication::translate("Window", stored.toUtf8().constData());
 }
 
 }  // namespace vantor::records

@@ -96,5 +96,8 @@ QString parameterSetHash(const QString& parameterSet);
 QString runKindName(RunKind kind);  // "as_found", "as_left"
 std::optional<RunKind> runKindFromName(const QString& name);
 QString resultName(bool passed);  // "pass", "fail"
+// A record's product type as the reader's language words it: the window's list words
+// ("压力类型", "温度类型") are kept as they are and shown translated; anything else is data.
+QString productTypeText(const QString& stored);
 
 }  // namespace vantor::records

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "records/record.h"
+
 namespace vantor::i18n {
 namespace {
 
@@ -47,6 +49,20 @@ TEST(LanguageTest, EnglishCataloguesTranslateAndChineseRestoresTheSourceTexts) {
     EXPECT_FALSE(shown().isEmpty());
     installLanguage(Language::Chinese);
     EXPECT_EQ(shown(), QStringLiteral("通信超时！"));
+}
+
+// Records keep the window's Chinese list word for the product type and show it in the reader's
+// language; a type written some other way is data and shows as it is.
+TEST(LanguageTest, RecordedProductTypesAreShownInTheChosenLanguage) {
+    const QString pressure = QStringLiteral("压力类型");
+    const QString other = QStringLiteral("压力变送器");
+    EXPECT_EQ(records::productTypeText(pressure), pressure);
+    installLanguage(Language::English);
+    EXPECT_EQ(records::productTypeText(pressure), QStringLiteral("Pressure"));
+    EXPECT_EQ(records::productTypeText(QStringLiteral("温度类型")), QStringLiteral("Temperature"));
+    EXPECT_EQ(records::productTypeText(other), other);
+    installLanguage(Language::Chinese);
+    EXPECT_EQ(records::productTypeText(pressure), pressure);
 }
 
 }  // namespace

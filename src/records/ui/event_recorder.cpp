@@ -150,9 +150,11 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
 void EventRecorder::describeBoard(const registers::RegisterImage& image) {
     event_.boardId = fieldOf(image, "board_id");
     const auto* type = context_.find<QComboBox>(QStringLiteral("ComboBox_type"));
-    event_.productType = type->currentText();
     const auto product = type->currentIndex() == 1 ? verification::Product::Temperature
                                                    : verification::Product::Pressure;
+    // The list's own word, whatever language the window shows: records keep one spelling.
+    event_.productType = product == verification::Product::Temperature ? QStringLiteral("温度类型")
+                                                                       : QStringLiteral("压力类型");
     event_.range.zero = fieldOf(image, "output_range_zero").toDouble();
     event_.range.fullScale = fieldOf(image, "output_range_full_scale").toDouble();
     event_.range.unit = verification::inputUnit(product);

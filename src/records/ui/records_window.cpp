@@ -137,8 +137,8 @@ QString tableHtml(const QStringList& headers, const std::vector<QStringList>& ro
 QString recordHtml(const CalibrationRecord& r) {
     const QString unit = r.range.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.range.unit;
     QString out = QStringLiteral("<h3>%1 %2 · %3 · %4</h3>")
-                      .arg(html(RecordsWindow::tr("板卡")), html(r.boardId), html(r.productType),
-                           verdict(r.passed()));
+                      .arg(html(RecordsWindow::tr("板卡")), html(r.boardId),
+                           html(records::productTypeText(r.productType)), verdict(r.passed()));
 
     const QString due = r.reference.certificateDue.isValid()
                             ? r.reference.certificateDue.toString(kDateFormat)
@@ -503,10 +503,12 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     int reselect = -1;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
-        const QString cells[ColumnCount] = {
-            localTime(r.recorded),   oneLine(r.boardId),
-            oneLine(r.productType),  r.passed() ? passText() : failText(),
-            oneLine(r.operatorName), oneLine(r.station)};
+        const QString cells[ColumnCount] = {localTime(r.recorded),
+                                            oneLine(r.boardId),
+                                            oneLine(records::productTypeText(r.productType)),
+                                            r.passed() ? passText() : failText(),
+                                            oneLine(r.operatorName),
+                                            oneLine(r.station)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Result) {
