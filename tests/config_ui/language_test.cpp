@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "config_bench.h"
+#include "support/language_switch.h"
 #include "support/shown_texts.h"
 
 // The configuration file window in English: its own words translated, the files it writes the
@@ -13,12 +14,7 @@ namespace {
 class ConfigInEnglish : public ConfigBench {
   protected:
     void TearDown() override { switchTo(i18n::Language::Chinese); }
-    // As the language box does: the catalogues change and every window hears of it.
-    static void switchTo(i18n::Language language) {
-        i18n::installLanguage(language);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
+    static void switchTo(i18n::Language language) { switchLanguage(language); }
     QByteArray exported(const char* name) {
         const QString csv = path(name);
         find<QLineEdit>("Text_config_csv")->setText(csv);

@@ -10,6 +10,7 @@
 #include "records/record_csv.h"
 #include "records/record_json.h"
 #include "records_fixture.h"
+#include "support/chinese_text.h"
 
 // vantor-cli's records commands run as a program, on SQLite files and the PostgreSQL server.
 namespace vantor::records {
@@ -189,12 +190,7 @@ TEST_F(RecordsCli, WritesTheCertificateOfOneRecordOfAFile) {
     EXPECT_FALSE(QFile::exists(home.filePath("Vantor/vantor/records.sqlite")));
 }
 
-// Chinese characters, ideographs or full-width punctuation.
-bool hasChinese(const QString& text) {
-    static const QRegularExpression chinese(
-        QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    return text.contains(chinese);
-}
+using vantor::testing::hasChinese;
 
 TEST_F(RecordsCli, WritesTheCertificateInTheLanguageAsked) {
     StoreLocation where;

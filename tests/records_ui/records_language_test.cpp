@@ -2,6 +2,7 @@
 
 #include "i18n/language.h"
 #include "records_bench.h"
+#include "support/language_switch.h"
 #include "support/shown_texts.h"
 
 // The records window in English: every text it shows, whole, and back in Chinese as it was.
@@ -23,11 +24,9 @@ class RecordsInEnglish : public RecordsBench {
     }
     void TearDown() override { switchTo(i18n::Language::Chinese); }
 
-    // As the language box does: the catalogues change and every window hears of it.
+    // As the language box does, and then the records window's list read again.
     void switchTo(i18n::Language language) {
-        i18n::installLanguage(language);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        switchLanguage(language);
         settle();
         QCoreApplication::processEvents();
     }

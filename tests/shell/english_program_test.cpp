@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "support/chinese_text.h"
 
 // The program in English: the whole main page on the demo bench, the switch at run time and
 // back, the remembered choice, and the texts the operations give.
@@ -15,16 +16,7 @@ namespace {
 using vantor::shell::testing::Outcome;
 using vantor::shell::testing::Program;
 
-// Chinese characters and punctuation.
-bool hasChinese(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) ||
-            (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
+using vantor::testing::hasChinese;
 
 // The dumps of a run: the control events of each dump, up to the window event that ends it.
 std::vector<std::vector<QJsonObject>> dumps(const Outcome& r) {

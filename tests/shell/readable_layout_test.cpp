@@ -12,6 +12,7 @@
 #include "shell/layout_scaling.h"
 #include "shell/skins.h"
 #include "shell/text_fit.h"
+#include "support/chinese_text.h"
 #include "uikit/window_context.h"
 #include "window_fixture.h"
 
@@ -83,16 +84,7 @@ class ReadableLayout : public StartedWindow {
     }
 };
 
-// Chinese characters and punctuation.
-bool hasChinese(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (c.script() == QChar::Script_Han || (u >= 0x3000 && u <= 0x303F) ||
-            (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
+using vantor::testing::hasChinese;
 
 // Every text a visible control of the window shows or offers (captions, values, list items,
 // tooltips, tab captions, the title), as "name: text", that holds Chinese. The language box

@@ -15,16 +15,10 @@
 #include <vector>
 
 #include "shell/text_fit.h"
+#include "support/chinese_text.h"
 
 // What a window shows in words, for the tests of its languages (link vantor_shell).
 namespace vantor::testing {
-
-// Chinese characters: ideographs, or full-width punctuation.
-inline bool hasChinese(const QString& text) {
-    static const QRegularExpression chinese(
-        QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    return text.contains(chinese);
-}
 
 // One text a window shows, named by where it is.
 struct Shown {

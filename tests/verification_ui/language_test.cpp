@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "support/language_switch.h"
 #include "support/shown_texts.h"
 #include "verification_bench.h"
 
@@ -14,12 +15,7 @@ using verification::RunKind;
 class VerificationInEnglish : public VerificationBench {
   protected:
     void TearDown() override { switchTo(i18n::Language::Chinese); }
-    // As the language box does: the catalogues change and every window hears of it.
-    static void switchTo(i18n::Language language) {
-        i18n::installLanguage(language);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
+    static void switchTo(i18n::Language language) { switchLanguage(language); }
 };
 
 TEST_F(VerificationInEnglish, AnOpenWindowWithItsRunsFollowsTheLanguageAndFitsSmallScreens) {
