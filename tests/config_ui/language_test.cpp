@@ -43,11 +43,10 @@ TEST_F(ConfigInEnglish, AnOpenWindowFollowsTheLanguageAndItsFilesDoNot) {
     EXPECT_EQ(find<QLabel>("Label_config_result")->text(), QStringLiteral("Differences: 1"));
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Fields"));
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Configuration"));
-    // The window's own words; the parameters' names in the table are the editor's.
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Filter"));
+    // Every word, the parameters' names in the table included.
     for (const Shown& s : shownTexts(*configWindow))
-        if (!s.where.endsWith(QLatin1String(" cell")))
-            EXPECT_FALSE(hasChinese(s.text))
-                << s.where.toStdString() << ": " << s.text.toStdString();
+        EXPECT_FALSE(hasChinese(s.text)) << s.where.toStdString() << ": " << s.text.toStdString();
     for (const QSize screen : {QSize(1024, 768), QSize(1366, 768)}) {
         SCOPED_TRACE(screen.width());
         window->resize(screen);

@@ -6,6 +6,7 @@
 #include "config/comparison.h"
 #include "config/ui/field_texts.h"
 #include "editor/parameter_map.h"
+#include "editor/transfer/field_texts.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "editor/ui/read_write_all.h"
 
@@ -91,8 +92,7 @@ void BatchRun::verify(const registers::RegisterImage& board) {
         config::differences(expected_, config::textsFromImage(board), board, kConfigurationOnly);
     if (!rows.empty()) {
         QStringList names;
-        for (const auto& d : rows)
-            names << QString::fromStdString(editor::displayName(*d.parameter));
+        for (const auto& d : rows) names << editor::shownName(*d.parameter);
         fail(tr("回读的参数与模板不同：%1").arg(names.join(tr("、"))));
         return;
     }

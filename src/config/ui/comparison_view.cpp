@@ -7,24 +7,30 @@
 #include <exception>
 #include <string>
 
+#include "editor/parameter_map.h"
+#include "editor/transfer/field_texts.h"
+
 namespace vantor::ui {
 namespace {
 
-// A list code as the list shows it ("32" for the amplifier gain code 5); other texts as they
-// are.
-std::string shownValue(const editor::Parameter& p, const std::string& text) {
+// A list code as the list shows it, in the window's language ("32" for the amplifier gain code
+// 5, "打开" or "On" for an enabled limit); other texts as they are.
+QString shownValue(const editor::Parameter& p, const std::string& text) {
     const editor::ListField* list = p.list.empty() ? nullptr : editor::findList(p.list);
-    if (!list) return text;
-    try {
-        const std::size_t code = std::stoul(text);
-        if (code < list->items.size()) return std::string(list->items[code]);
-    } catch (const std::exception&) {
+    if (list) {
+        try {
+            const std::size_t code = std::stoul(text);
+            if (code < list->items.size())
+                return QCoreApplication::translate("Window",
+                                                   std::string(list->items[code]).c_str());
+        } catch (const std::exception&) {
+        }
     }
-    return text;
+    return QString::fromStdString(text);
 }
 
-QTableWidgetItem* cell(const std::string& text) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
 }
@@ -49,11 +55,11 @@ void showDifferences(QTableWidget& table, QLabel& result,
     for (int r = 0; r < table.rowCount(); ++r) {
         const config::Difference& d = rows[static_cast<std::size_t>(r)];
         const editor::Parameter& p = *d.parameter;
-        std::string name = editor::displayName(p);
-        if (!p.unit.empty()) name += " (" + std::string(p.unit) + ")";
-        table.setItem(
-            r, 0,
-            cell(shownTitle(QString::fromStdString(config::classTitle(p.kind))).toStdString()));
+        QString name = editor::shownName(p);
+        if (!p.unit.empty())
+            name += QStringLiteral(" (%1)").arg(
+                QString::fromUtf8(p.unit.data(), qsizetype(p.unit.size())));
+        table.setItem(r, 0, cell(shownTitle(QString::fromStdString(config::classTitle(p.kind)))));
         table.setItem(r, 1, cell(name));
         table.setItem(r, 2, cell(shownValue(p, d.left)));
         table.setItem(r, 3, cell(shownValue(p, d.right)));
