@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +16,7 @@
 #include "core/stream_sinks.h"
 #include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
+#include "files/file_access.h"
 #include "link/catalogue_port_provider.h"
 #include "link/qt_serial_port.h"
 #include "session/bench_session.h"
@@ -29,9 +28,6 @@ using config::ParameterTexts;
 using registers::RegisterImage;
 using session::Job;
 
-// A configuration file is a few kilobytes; anything much larger is not one.
-constexpr qint64 kMostFileBytes = 1 << 20;
-
 QString pathOf(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
@@ -39,23 +35,38 @@ QString pathOf(const std::string& bytes) {
 // The file's configuration, or nothing with the reason on `err`.
 std::optional<config::BoardConfiguration> loadConfiguration(const std::string& path,
                                                             std::ostream& err) {
-    QFile file(pathOf(path));
-    const QFileInfo info(file);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        err << "vantor-cli: cannot read " << path << '\n';
-        return std::nullopt;
+    const files::ReadResult file = files::readFileWhole(pathOf(path), config::kMostFileBytes);
+    switch (file.problem) {
+        case files::FileProblem::None:
+            break;
+        case files::FileProblem::TooLarge:
+            err << "vantor-cli: " << path << " is not a configuration file (larger than "
+                << config::kMostFileBytes << " bytes)\n";
+            return std::nullopt;
+        case files::FileProblem::NotRegular:
+            err << "vantor-cli: cannot read " << path << ": it is " << files::kindName(file.kind)
+                << ", not a regular file\n";
+            return std::nullopt;
+        default:
+            err << "vantor-cli: cannot read " << path << '\n';
+            return std::nullopt;
     }
-    if (info.size() > kMostFileBytes) {
-        err << "vantor-cli: " << path << " is not a configuration file (larger than "
-            << kMostFileBytes << " bytes)\n";
-        return std::nullopt;
-    }
-    const auto parsed = config::parseConfiguration(file.read(kMostFileBytes));
+    const auto parsed = config::parseConfiguration(file.bytes);
     if (!parsed.configuration) {
         err << "vantor-cli: " << path << ": " << parsed.error.toStdString() << '\n';
         return std::nullopt;
     }
     return parsed.configuration;
+}
+
+// Why a file was not written; a FIFO, a device or a folder is named as such.
+void writeFailure(const std::string& path, const files::FileResult& result, std::ostream& err) {
+    err << "vantor-cli: cannot write " << path;
+    if (result.problem == files::FileProblem::NotRegular)
+        err << ": it is " << files::kindName(result.kind) << ", not a regular file";
+    else if (!result.systemError.isEmpty())
+        err << ": " << result.systemError.toStdString();
+    err << '\n';
 }
 
 // One command's bench: the session the window runs its operations on, with the status texts
@@ -133,9 +144,9 @@ std::optional<RegisterImage> readBoard(CommandBench& bench, std::ostream& err) {
 int configRead(const CliRequest& request, std::ostream& err) {
     // Opened first, so that a file that cannot be written costs no read of the board. The
     // file takes its new text whole on commit, or keeps the old one.
-    QSaveFile file(pathOf(request.file));
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << "vantor-cli: cannot write " << request.file << '\n';
+    files::WholeFileWriter file(pathOf(request.file));
+    if (const files::FileResult opened = file.open(); !opened.ok()) {
+        writeFailure(request.file, opened, err);
         return kExitBoardOrFile;
     }
     const auto bench = openBench(request, err);
@@ -150,8 +161,12 @@ int configRead(const CliRequest& request, std::ostream& err) {
         return kExitBoardOrFile;
     }
     const QByteArray json = config::toJson(*made.configuration);
-    if (file.write(json) != json.size() || !file.commit()) {
+    if (file.device().write(json) != json.size()) {
         err << "vantor-cli: cannot write " << request.file << '\n';
+        return kExitBoardOrFile;
+    }
+    if (const files::FileResult written = file.commit(); !written.ok()) {
+        writeFailure(request.file, written, err);
         return kExitBoardOrFile;
     }
     return kExitOk;

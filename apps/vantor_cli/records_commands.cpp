@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <iomanip>
 
+#include "files/file_access.h"
 #include "records/certificate.h"
 #include "records/record_csv.h"
 #include "records/record_json.h"
@@ -43,11 +43,15 @@ void printTable(const std::vector<records::CalibrationRecord>& list, std::ostrea
 
 int exportCsv(const std::vector<records::CalibrationRecord>& list, const std::string& path,
               std::ostream& err) {
-    // Whole or not at all: a temporary file beside it, renamed.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(records::recordsCsv(list)) < 0 ||
-        !file.commit()) {
-        err << "vantor-cli: cannot write " << path << ": " << toBytes(file.errorString()) << '\n';
+    // Whole or not at all: a new file beside it, renamed over it.
+    const files::FileResult written = files::writeFileWhole(
+        QFile::decodeName(QByteArray::fromStdString(path)), records::recordsCsv(list));
+    if (!written.ok()) {
+        err << "vantor-cli: cannot write " << path << ": "
+            << (written.problem == files::FileProblem::NotRegular
+                    ? std::string("it is ") + files::kindName(written.kind) + ", not a regular file"
+                    : toBytes(written.systemError))
+            << '\n';
         return kExitRecords;
     }
     err << "vantor-cli: " << list.size() << (list.size() == 1 ? " record" : " records")

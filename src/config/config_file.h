@@ -18,6 +18,8 @@ namespace vantor::config {
 inline constexpr const char* kFormatName = "vantor-board-configuration";
 inline constexpr int kFormatVersion = 1;
 inline constexpr int kBlockSize = 0x90;  // the parameter block 0x00..0x8F
+// A configuration file is a few kilobytes; a file much larger is not one and is not read.
+inline constexpr qint64 kMostFileBytes = 1 << 20;
 
 struct BoardConfiguration {
     QString program;       // the program and its version that wrote the file

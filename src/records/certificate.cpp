@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +17,8 @@
 #include <cmath>
 #include <optional>
 #include <vector>
+
+#include "files/file_access.h"
 
 namespace vantor::records {
 
@@ -626,6 +627,14 @@ void placePlot(QTextDocument& doc) {
     }
 }
 
+// Why the file was not written; a FIFO, a device or a folder is named as such.
+QString writeFailure(const QString& path, const files::FileResult& result) {
+    if (result.problem == files::FileProblem::NotRegular)
+        return QStringLiteral("cannot write %1: it is %2, not a regular file")
+            .arg(path, QLatin1String(files::kindName(result.kind)));
+    return QStringLiteral("cannot write %1: %2").arg(path, result.systemError);
+}
+
 }  // namespace
 
 QString writeCertificate(const CalibrationRecord& record, const QString& path) {
@@ -633,11 +642,11 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
         return QStringLiteral("cannot write the certificate: the program has no QGuiApplication");
     if (path.isEmpty()) return QStringLiteral("cannot write the certificate: no file name");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    files::WholeFileWriter file(path);
+    if (const files::FileResult opened = file.open(); !opened.ok())
+        return writeFailure(path, opened);
 
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&file.device());
     writer.setResolution(kResolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
@@ -664,14 +673,14 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        file.cancelWriting();
+        file.cancel();
         return QStringLiteral("cannot write %1: the PDF cannot be started").arg(path);
     }
     const QString idText = record.id.isNull() ? kDash : record.id.toString(QUuid::WithoutBraces);
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !writer.newPage()) {
             painter.end();
-            file.cancelWriting();
+            file.cancel();
             return QStringLiteral("cannot write %1: the PDF cannot take a new page").arg(path);
         }
         painter.save();
@@ -697,10 +706,11 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
                          Words::tr("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
     }
     if (!painter.end()) {
-        file.cancelWriting();
+        file.cancel();
         return QStringLiteral("cannot write %1: the PDF could not be finished").arg(path);
     }
-    if (!file.commit()) return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (const files::FileResult written = file.commit(); !written.ok())
+        return writeFailure(path, written);
     return {};
 }
 

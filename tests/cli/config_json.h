@@ -16,6 +16,11 @@ inline QJsonObject readJsonFile(const std::string& path) {
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+inline QByteArray readBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline void writeBytes(const std::string& path, const QByteArray& bytes) {
     QFile file(QString::fromStdString(path));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);

@@ -2,6 +2,7 @@
 // pseudo-terminal: what a write leaves on the board and in its saved registers, what a diff
 // names, the classes taken from a file, and the files refused before the port is opened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -385,6 +386,51 @@ TEST_F(ConfigOnBench, AReadThatFailsLeavesTheOutputFileAsItWas) {
     const CliRun write = onBench({"config", "write", file("good.json")});
     EXPECT_EQ(write.exitCode, 4) << describe(write);
     EXPECT_NE(write.err.find("the board could not be read"), std::string::npos) << write.err;
+}
+
+TEST_F(ConfigOnBench, FilesAreReadOnlyWhenRegularAndWrittenOverALinkNeverThroughIt) {
+    ASSERT_TRUE(started);
+    const auto pipe = [&](const char* name) {
+        EXPECT_EQ(::mkfifo(file(name).c_str(), 0600), 0);
+        return file(name);
+    };
+    // Reading: a FIFO is not waited on, a device not read, a large file not loaded.
+    writeBytes(file("large.json"), QByteArray(config::kMostFileBytes + 1, ' '));
+    const struct {
+        std::string path;
+        std::string message;
+    } refusedReads[] = {
+        {pipe("pipe.json"), "cannot read " + file("pipe.json") + ": it is a FIFO"},
+        {"/dev/zero", "cannot read /dev/zero: it is a device"},
+        {file("large.json"), " is not a configuration file (larger than 1048576 bytes)"},
+    };
+    clearLog();
+    for (const auto& c : refusedReads) {
+        SCOPED_TRACE(c.path);
+        const CliRun run = onBench({"config", "diff", c.path});
+        EXPECT_EQ(run.exitCode, 4) << describe(run);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(received(), std::vector<std::string>{});
+
+    // Writing: the link is replaced by the file, its target stays; a FIFO is refused before the
+    // board is read.
+    writeBytes(file("target.json"), "the link's target\n");
+    fs::create_symlink(file("target.json"), file("link.json"));
+    readInto(file("link.json"));
+    EXPECT_FALSE(fs::is_symlink(file("link.json")));
+    EXPECT_TRUE(config::parseConfiguration(readBytes(file("link.json"))).configuration);
+    EXPECT_EQ(readBytes(file("target.json")), QByteArray("the link's target\n"));
+
+    const std::string fifo = pipe("out.json");
+    clearLog();
+    const CliRun intoPipe = onBench({"config", "read", "--out", fifo});
+    EXPECT_EQ(intoPipe.exitCode, 4) << describe(intoPipe);
+    EXPECT_NE(intoPipe.err.find("cannot write " + fifo + ": it is a FIFO, not a regular file"),
+              std::string::npos)
+        << intoPipe.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(received(), std::vector<std::string>{});
 }
 
 }  // namespace

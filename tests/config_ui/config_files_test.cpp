@@ -1,6 +1,9 @@
 // Saving the fields to a configuration file, loading one into them, and comparing the fields
 // or the board with a file: the whole window against a simulated board on a pseudo-terminal.
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <functional>
 
@@ -239,6 +242,75 @@ TEST_F(ConfigFiles, ComparisonsShowExactlyTheChangedParameters) {
     EXPECT_EQ(table->item(1, 0)->text(), "身份");
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), "板卡");
     EXPECT_EQ(fieldSnapshot(), fields);
+}
+
+TEST_F(ConfigFiles, OnlyRegularFilesOfAConfigurationsSizeAreReadAndNoneIsWrittenThrough) {
+    readAll();
+    const QString good = path("good.json");
+    saveTo(good);
+    type("Text_lvbo", fileValue(good, "filter_coefficient") == 9 ? "8" : "9");
+    const auto fields = fieldSnapshot();
+
+    // Reading: a FIFO would hold the window, /dev/zero fill the memory, a large file too.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.json")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path("pipe.json"), path("pipe-link.json")));
+    QByteArray large;
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        large = f.readAll();
+    }
+    large.append(QByteArray(config::kMostFileBytes, ' '));  // a file that parses, but too large
+    writeBytes(path("large.json"), large);
+    const struct {
+        QString file;
+        const char* named;
+    } refused[] = {
+        {path("pipe.json"), "不是普通文件"},
+        {path("pipe-link.json"), "不是普通文件"},
+        {QStringLiteral("/dev/zero"), "不是普通文件"},
+        {path("large.json"), "大于1048576字节"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file.toStdString());
+        for (const char* button :
+             {"Command_config_load", "Command_config_compare_fields", "Command_batch_template"}) {
+            prompter.clear();
+            useFile(c.file);
+            click(button);
+            ASSERT_EQ(prompter.messages().size(), 1u) << button;
+            EXPECT_NE(prompter.messages()[0].find(c.file.toStdString()), std::string::npos);
+            EXPECT_NE(prompter.messages()[0].find(c.named), std::string::npos)
+                << prompter.messages()[0];
+        }
+        EXPECT_EQ(fieldSnapshot(), fields);
+    }
+
+    // Writing: a link is replaced by the file and its target kept; a FIFO is refused.
+    writeBytes(path("target.json"), "the link's target");
+    ASSERT_TRUE(QFile::link(path("target.json"), path("link.json")));
+    prompter.clear();
+    saveTo(path("link.json"));
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+    EXPECT_FALSE(QFileInfo(path("link.json")).isSymLink());
+    EXPECT_EQ(fileValue(path("link.json"), "filter_coefficient"),
+              find<QLineEdit>("Text_lvbo")->text().toDouble());
+    {
+        QFile target(path("target.json"));
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), QByteArray("the link's target"));
+    }
+
+    saveTo(path("pipe.json"));
+    useFile(good);
+    click("Command_config_compare_fields");  // something to export
+    find<QLineEdit>("Text_config_csv")->setText(path("pipe.json"));
+    click("Command_config_export");
+    ASSERT_EQ(prompter.messages().size(), 2u);
+    for (const auto& message : prompter.messages())
+        EXPECT_EQ(message, "“" + path("pipe.json").toStdString() +
+                               "”是命名管道（FIFO），不是普通文件，没有写入。");
+    EXPECT_FALSE(QFileInfo(path("pipe.json")).isFile());
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -300,6 +303,45 @@ TEST_F(RecordsCli, RefusesACertificateOfAnUnknownOrBadIdAndWritesNothing) {
 }
 
 // Needs the server that CTest starts.
+TEST_F(RecordsCli, ExportAndCertificateReplaceALinkAndNeverWriteThroughAFifo) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    const auto stored = fill(where, twoBoards());
+    ASSERT_EQ(stored.size(), 3u);
+    for (const char* target : {"target.csv", "target.pdf"}) {
+        QFile kept(file(target));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("the link's target");
+    }
+    ASSERT_TRUE(QFile::link(file("target.csv"), file("link.csv")));
+    ASSERT_TRUE(QFile::link(file("target.pdf"), file("link.pdf")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.csv")).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.pdf")).constData(), 0600), 0);
+
+    const QStringList exportTo = {"records", "export", "--records", where.path, "--out"};
+    const QStringList certificateTo = {"records",   "certificate", idOf(stored[0]),
+                                       "--records", where.path,    "--out"};
+    for (const auto& [command, suffix] : {std::pair{exportTo, QStringLiteral("csv")},
+                                          std::pair{certificateTo, QStringLiteral("pdf")}}) {
+        SCOPED_TRACE(suffix.toStdString());
+        const QString link = file("link.") + suffix;
+        const CliRun overLink = run(command + QStringList{link});
+        EXPECT_EQ(overLink.exitCode, 0) << overLink.err.toStdString();
+        EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link is still there";
+        EXPECT_GT(QFileInfo(link).size(), 100);
+        QFile target(file("target.") + suffix);
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), "the link's target");
+
+        const QString pipe = file("pipe.") + suffix;
+        const CliRun intoPipe = run(command + QStringList{pipe});
+        EXPECT_EQ(intoPipe.exitCode, 5);
+        EXPECT_TRUE(intoPipe.err.contains("cannot write " + pipe + ": it is a FIFO"))
+            << intoPipe.err.toStdString();
+        EXPECT_FALSE(QFileInfo(pipe).isFile());
+    }
+}
+
 using PostgresRecordsCli = RecordsCli;
 
 TEST_F(PostgresRecordsCli, WritesTheCertificateOfARecordOnTheServer) {

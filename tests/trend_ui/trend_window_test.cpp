@@ -1,5 +1,8 @@
 // The trend of calibration mode against the in-process simulated board on the fake clock.
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -165,6 +168,43 @@ TEST_F(TrendWindowTest, ExportToAFolderThatIsNotThereSaysSoAndKeepsThePoints) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     EXPECT_EQ(points(Series::Millivolts).size(), 1);
+}
+
+TEST_F(TrendWindowTest, ExportsReplaceALinkAndNeverWriteThroughAFifo) {
+    monitorTick();
+    QTemporaryDir dir;
+    const auto at = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    for (const char* suffix : {"csv", "png"}) {
+        SCOPED_TRACE(suffix);
+        const QString target = at("target.") + QLatin1String(suffix);
+        const QString link = at("link.") + QLatin1String(suffix);
+        const QString pipe = at("pipe.") + QLatin1String(suffix);
+        const std::string button = std::string("Command_trend_") + suffix;
+        {
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+            kept.write("the link's target");
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+        prompter.clear();
+        setText("Text_trend_file", link);
+        click(button.c_str());
+        EXPECT_TRUE(prompter.messages().empty());
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_GT(QFileInfo(link).size(), 20);
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the link's target"));
+
+        setText("Text_trend_file", pipe);
+        click(button.c_str());
+        EXPECT_EQ(prompter.messages(),
+                  std::vector<std::string>{"“" + pipe.toStdString() +
+                                           "”是命名管道（FIFO），不是普通文件，没有写入。"});
+        EXPECT_FALSE(QFileInfo(pipe).isFile());
+    }
 }
 
 TEST_F(TrendWindowTest, PngExportIsAnImageOfTheChart) {

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "config/ui/comparison_view.h"
 #include "config/ui/field_texts.h"
 #include "editor/transfer/parameter_transfer.h"
+#include "files/file_access.h"
 
 namespace vantor::ui {
 namespace {
@@ -47,11 +46,6 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
     for (QWidget* w : widgets) layout->addWidget(w);
     if (stretchAtEnd) layout->addStretch(1);
     return layout;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace
@@ -195,12 +189,14 @@ QString ConfigWindow::filePath(bool forSaving) {
 }
 
 std::optional<config::BoardConfiguration> ConfigWindow::readConfiguration(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        context_.message(tr("无法读取文件：%1").arg(path));
+    // Only a regular file of a configuration file's size: a FIFO would hold the window, a
+    // device or a huge file fill the memory.
+    const files::ReadResult file = files::readFileWhole(path, config::kMostFileBytes);
+    if (!file.ok()) {
+        context_.message(file.message);
         return std::nullopt;
     }
-    config::ParsedConfiguration parsed = config::parseConfiguration(file.readAll());
+    config::ParsedConfiguration parsed = config::parseConfiguration(file.bytes);
     if (!parsed.configuration) {
         context_.message(parsed.error);
         return std::nullopt;
@@ -219,8 +215,9 @@ void ConfigWindow::saveFields() {
         context_.message(made.error);
         return;
     }
-    if (!writeFile(path, config::toJson(*made.configuration))) {
-        context_.message(tr("无法写入文件：%1").arg(path));
+    if (const auto written = files::writeFileWhole(path, config::toJson(*made.configuration));
+        !written.ok()) {
+        context_.message(written.message);
         return;
     }
     changed_.savedToFile();
@@ -298,8 +295,10 @@ void ConfigWindow::exportDifferences() {
         csvPath_->setText(QFileDialog::getSaveFileName(this, windowTitle(), {}, csvFilter()));
     const QString path = csvPath_->text();
     if (path.isEmpty()) return;
-    if (!writeFile(path, config::differencesCsv(*shown_, shownLeftTitle_, kFileSide))) {
-        context_.message(tr("无法写入文件：%1").arg(path));
+    if (const auto written = files::writeFileWhole(
+            path, config::differencesCsv(*shown_, shownLeftTitle_, kFileSide));
+        !written.ok()) {
+        context_.message(written.message);
         return;
     }
     context_.setStatus(tr("比较结果已导出到 %1。").arg(QFileInfo(path).fileName()));

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSplitter>
 #include <QSysInfo>
@@ -23,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "files/file_access.h"
 #include "records/certificate.h"
 #include "records/record_csv.h"
 #include "records/record_settings.h"
@@ -212,11 +212,6 @@ QString recordHtml(const CalibrationRecord& r) {
                          rows);
     }
     return out;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace
@@ -576,8 +571,9 @@ void RecordsWindow::exportCsv() {
     }
     const QString path = outputPath(QStringLiteral("csv"), csvFilter());
     if (path.isEmpty()) return;
-    if (!writeFile(path, records::recordsCsv(records_))) {
-        context_.message(tr("无法写入文件：%1").arg(path));
+    if (const auto written = files::writeFileWhole(path, records::recordsCsv(records_));
+        !written.ok()) {
+        context_.message(written.message);
         return;
     }
     context_.setStatus(

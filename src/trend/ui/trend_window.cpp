@@ -10,13 +10,13 @@
 #include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "files/file_access.h"
 #include "text/number_text.h"
 #include "trend/trend_csv.h"
 #include "uikit/tool_window.h"
@@ -226,10 +226,9 @@ QString TrendWindow::exportPath(const QString& suffix, const QString& filter) {
 }
 
 bool TrendWindow::exportCsv(const QString& path) {
-    QSaveFile file(path);
     const QByteArray csv = QByteArray::fromStdString(trend::trendCsv(history_));
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        context_.message(tr("无法写入文件“%1”：%2").arg(path, file.errorString()));
+    if (const auto written = files::writeFileWhole(path, csv); !written.ok()) {
+        context_.message(written.message);
         return false;
     }
     context_.setStatus(tr("趋势已导出到“%1”。").arg(path));
@@ -237,10 +236,11 @@ bool TrendWindow::exportCsv(const QString& path) {
 }
 
 bool TrendWindow::exportPng(const QString& path) {
-    QSaveFile file(path);
     const QPixmap image = view_->grab();
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        context_.message(tr("无法写入文件“%1”：%2").arg(path, file.errorString()));
+    const auto written =
+        files::writeFileWhole(path, [&image](QIODevice& file) { return image.save(&file, "PNG"); });
+    if (!written.ok()) {
+        context_.message(written.message);
         return false;
     }
     context_.setStatus(tr("趋势图已导出到“%1”。").arg(path));
