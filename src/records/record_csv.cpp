@@ -42,8 +42,28 @@ const QStringList kHeader = {"record_id",
                              "error_pct",
                              "point_result"};
 
+// Numbers as the records window shows them: inputs, reference values, the range and the
+// tolerance to at most four decimals, trailing zeros dropped; currents to four decimals and
+// errors in % to three.
+QString fixed(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    if (text.toDouble() == 0) text.remove(QLatin1Char('-'));  // a tiny negative shows as zero
+    return text;
+}
+
 QString number(double value) {
-    return QString::number(value, 'g', 17);
+    QString text = fixed(value, 4);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+QString milliamps(double value) {
+    return fixed(value, 4);
+}
+
+QString percentOfSpan(double value) {
+    return fixed(value, 3);
 }
 
 QStringList recordCells(const CalibrationRecord& r) {
@@ -77,9 +97,9 @@ QStringList runCells(std::size_t index, const VerificationRun& run) {
 }
 
 QStringList pointCells(std::size_t index, const RunPoint& p) {
-    return {QString::number(index + 1), number(p.input),      number(p.reference),
-            number(p.expectedMa),       number(p.measuredMa), number(p.errorMa),
-            number(p.errorPercent),     resultName(p.passed)};
+    return {QString::number(index + 1),    number(p.input),         number(p.reference),
+            milliamps(p.expectedMa),       milliamps(p.measuredMa), milliamps(p.errorMa),
+            percentOfSpan(p.errorPercent), resultName(p.passed)};
 }
 
 QString line(const QStringList& cells) {

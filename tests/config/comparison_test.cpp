@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "config/csv_cell.h"
+
 namespace vantor::config {
 namespace {
 
@@ -84,6 +86,44 @@ TEST(Comparison, CsvQuotesCellsAndStartsWithAByteOrderMark) {
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("类别,键,参数,字段,\"文件 \"\"a\"\"\",单位"));
     EXPECT_EQ(lines[1], QStringLiteral("配置,offset,偏移值,\"1,5\",2,"));
+}
+
+TEST(CsvCell, TextASpreadsheetWouldTakeForAFormulaGetsAQuoteAndNumbersStayNumbers) {
+    const struct {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"+41 61 555", "'+41 61 555"},
+        {"-1+cmd", "'-1+cmd"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"  =1+2", "'  =1+2"},
+        {"\t=cmd", "'\t=cmd"},
+        {"\r\n@x", "\"'\r\n@x\""},
+        {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+        {"=1,2", "\"'=1,2\""},
+        {"B-7=2", "B-7=2"},
+        {"-0.0120", "-0.0120"},
+        {"-18000", "-18000"},
+        {"1.234568E+07", "1.234568E+07"},
+        {"12", "12"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csvCell(QString::fromUtf8(c.text)).toStdString(), c.cell) << c.text;
+}
+
+TEST(Comparison, CsvValuesAreTheTextsShownAndANonNumberIsNeverAFormula) {
+    Sides s;
+    s.left[byField("Text_pianyi")] = "-0.75";
+    s.right[byField("Text_pianyi")] = "=cmd|' /C calc'!A0";
+    s.right[byField("Text_gain")] = "0.1";
+    const QByteArray csv = differencesCsv(differences(s.left, s.right, s.image),
+                                          QStringLiteral("字段"), QStringLiteral("文件"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("配置,gain_coefficient,增益系数,0.000,0.100,"));
+    EXPECT_EQ(lines[2], QStringLiteral("配置,offset,偏移值,-0.75,'=cmd|' /C calc'!A0,"));
 }
 
 }  // namespace

@@ -161,13 +161,55 @@ TEST(RecordCsv, OneLinePerPointWithTheRecordsFields) {
     EXPECT_EQ(at(6, "run"), "2");
     EXPECT_EQ(at(7, "point"), "2");
     EXPECT_EQ(at(9, "point_result"), "fail");
-    EXPECT_EQ(at(7, "measured_ma").toDouble(), full.runs[1].points[1].measuredMa);
-    EXPECT_EQ(at(7, "input").toDouble(), full.runs[1].points[1].input);
+    // Numbers as the records window shows them.
+    EXPECT_EQ(at(7, "measured_ma"), "8.0007");
+    EXPECT_EQ(at(7, "input"), "549.6875");
     EXPECT_EQ(at(1, "dac_low"), "812");
     EXPECT_EQ(at(11, "board_id"), "B-2");
     EXPECT_EQ(at(11, "dac_low"), "");
     EXPECT_EQ(at(11, "run_kind"), "");
     EXPECT_EQ(at(11, "point"), "");
+}
+
+TEST(RecordCsv, TextsAreNeverFormulasAndNumbersAreWrittenAsShown) {
+    CalibrationRecord r =
+        sampleRecord("=HYPERLINK(\"http://x\")", utcAt("2026-05-04T10:11:12.345Z"));
+    r.operatorName = QStringLiteral("@admin");
+    r.station = QStringLiteral("\t+cmd");
+    r.reference.serial = QStringLiteral("-2+3");
+    r.utcOffsetSeconds = -5 * 3600;
+    r.range = {0.1, 100, QStringLiteral("kPa")};
+    RunPoint& point = r.runs[0].points[0];
+    point.input = 0.1;
+    point.reference = 0.1 + 0.2;
+    point.expectedMa = 4;
+    point.measuredMa = 3.988;
+    point.errorMa = -0.012;
+    point.errorPercent = -0.075;
+    const QByteArray csv = recordsCsv({r});
+    const auto rows = parseCsv(csv);
+    ASSERT_GE(rows.size(), 2u);
+    const auto at = [&](const char* column) {
+        const auto index = rows[0].indexOf(QLatin1String(column));
+        EXPECT_GE(index, 0) << column;
+        return rows[1].value(index).toStdString();
+    };
+    EXPECT_EQ(at("board_id"), "'=HYPERLINK(\"http://x\")");
+    EXPECT_EQ(at("operator"), "'@admin");
+    EXPECT_EQ(at("station"), "'\t+cmd");
+    EXPECT_EQ(at("reference_serial"), "'-2+3");
+    // Negative numbers are numbers, not formulas: written as they are.
+    EXPECT_EQ(at("utc_offset_s"), "-18000");
+    EXPECT_EQ(at("error_ma"), "-0.0120");
+    EXPECT_EQ(at("error_pct"), "-0.075");
+    EXPECT_EQ(at("range_zero"), "0.1");
+    EXPECT_EQ(at("input"), "0.1");
+    EXPECT_EQ(at("reference_value"), "0.3");
+    EXPECT_EQ(at("expected_ma"), "4.0000");
+    EXPECT_EQ(at("measured_ma"), "3.9880");
+    EXPECT_EQ(at("tolerance_pct"), "0.1");
+    EXPECT_FALSE(csv.contains("0.10000000000000001"));
+    EXPECT_TRUE(csv.contains(",-0.0120,")) << "a number cell quoted";
 }
 
 TEST(StoreLocationText, ParsesUrlsAndPathsAndNeverShowsThePassword) {
