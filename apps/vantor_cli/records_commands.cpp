@@ -10,6 +10,7 @@
 #include "records/record_json.h"
 #include "records/record_store.h"
 #include "records/store_location.h"
+#include "terminal_text.h"
 
 namespace vantor::cli {
 namespace {
@@ -32,12 +33,13 @@ records::RecordFilter filterOf(const CliRequest& request) {
     return filter;
 }
 
-// One line per record for a terminal: when (UTC), board, result, product, operator, id.
+// One line per record for a terminal: when (UTC), board, result, product, operator, id. The
+// record's own texts are escaped: they never drive the terminal or break the line.
 void printTable(const std::vector<records::CalibrationRecord>& list, std::ostream& out) {
     for (const auto& r : list)
         out << toBytes(records::timeText(r.recorded)) << "  " << std::left << std::setw(12)
-            << toBytes(r.boardId) << "  " << toBytes(records::resultName(r.passed())) << "  "
-            << toBytes(r.productType) << "  " << toBytes(r.operatorName) << "  "
+            << terminalText(r.boardId) << "  " << toBytes(records::resultName(r.passed())) << "  "
+            << terminalText(r.productType) << "  " << terminalText(r.operatorName) << "  "
             << toBytes(r.id.toString(QUuid::WithoutBraces)) << '\n';
 }
 

@@ -303,6 +303,26 @@ TEST_F(RecordsCli, RefusesACertificateOfAnUnknownOrBadIdAndWritesNothing) {
 }
 
 // Needs the server that CTest starts.
+TEST_F(RecordsCli, ListShowsTheControlCharactersOfRecordTextsEscapedOneRecordALine) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    CalibrationRecord hostile =
+        sampleRecord(QStringLiteral("B\x1b[31m-9"), utcAt("2026-03-01T08:00:00.000Z"));
+    hostile.operatorName = QStringLiteral("Li\nWei\a");
+    hostile.productType = QStringLiteral("压力\r类型\t");
+    ASSERT_EQ(fill(where, {hostile}).size(), 1u);
+
+    const CliRun table = run({"records", "list", "--records", where.path});
+    EXPECT_EQ(table.exitCode, 0) << table.err.toStdString();
+    EXPECT_EQ(table.out.count('\n'), 1) << table.out.data();
+    for (const char raw : {'\x1b', '\a', '\r', '\t'})
+        EXPECT_FALSE(table.out.contains(raw)) << int(raw);
+    const QString line = QString::fromUtf8(table.out);
+    EXPECT_TRUE(line.contains(QStringLiteral("B\\e[31m-9"))) << table.out.data();
+    EXPECT_TRUE(line.contains(QStringLiteral("Li\\nWei\\x07"))) << table.out.data();
+    EXPECT_TRUE(line.contains(QStringLiteral("压力\\r类型\\t"))) << table.out.data();
+}
+
 TEST_F(RecordsCli, ExportAndCertificateReplaceALinkAndNeverWriteThroughAFifo) {
     StoreLocation where;
     where.path = file("records.sqlite");
