@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "files/settings_file.h"
+
 namespace vantor::i18n {
 
 namespace {
@@ -40,8 +42,9 @@ Language savedLanguage(const QSettings* settings) {
 }
 
 void saveLanguage(QSettings* settings, Language language) {
-    if (!settings) return;
-    settings->setValue(kSettingsKey, languageCode(language));
+    // Not at the cost of a settings file too large to be read back.
+    if (!settings || !files::setSettingsWithin(*settings, {{kSettingsKey, languageCode(language)}}))
+        return;
     settings->sync();
 }
 

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include "files/settings_file.h"
+
 namespace vantor::records {
 namespace {
 
@@ -28,18 +30,20 @@ RecordSettings loadRecordSettings(QSettings* settings) {
     return r;
 }
 
-void saveRecordSettings(QSettings* settings, const RecordSettings& remembered) {
-    if (!settings) return;
-    settings->setValue(kStoreUrl, remembered.storeUrl);
-    settings->setValue(kStation, remembered.station);
-    settings->setValue(kOperator, remembered.operatorName);
-    settings->setValue(kReference, remembered.reference.description);
-    settings->setValue(kReferenceSerial, remembered.reference.serial);
-    settings->setValue(kReferenceDue,
-                       remembered.reference.certificateDue.isValid()
-                           ? remembered.reference.certificateDue.toString(Qt::ISODate)
-                           : QString());
+bool saveRecordSettings(QSettings* settings, const RecordSettings& remembered) {
+    if (!settings) return false;
+    const QString due = remembered.reference.certificateDue.isValid()
+                            ? remembered.reference.certificateDue.toString(Qt::ISODate)
+                            : QString();
+    if (!files::setSettingsWithin(*settings, {{kStoreUrl, remembered.storeUrl},
+                                              {kStation, remembered.station},
+                                              {kOperator, remembered.operatorName},
+                                              {kReference, remembered.reference.description},
+                                              {kReferenceSerial, remembered.reference.serial},
+                                              {kReferenceDue, due}}))
+        return false;
     settings->sync();
+    return true;
 }
 
 QString stationName(const RecordSettings& remembered) {

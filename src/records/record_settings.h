@@ -17,9 +17,14 @@ struct RecordSettings {
     ReferenceStandard reference;
 };
 
+// The longest text a box of these settings takes: the settings file is read only up to a size.
+inline constexpr int kMostSettingChars = 100;
+
 // `settings` may be null (no settings file for this run): everything empty then.
 RecordSettings loadRecordSettings(QSettings* settings);
-void saveRecordSettings(QSettings* settings, const RecordSettings& remembered);
+// False, and nothing changed, without a settings file or when the texts would make it larger
+// than the program reads back (see files::kMostSettingsBytes).
+bool saveRecordSettings(QSettings* settings, const RecordSettings& remembered);
 
 // The station's name: the setting, or the machine's host name.
 QString stationName(const RecordSettings& remembered);

@@ -8,6 +8,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "files/settings_file.h"
+
 namespace vantor::ui {
 namespace {
 
@@ -54,8 +56,9 @@ AccessCode::AccessCode(WindowContext& context, std::unique_ptr<QSettings> settin
       ammeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(0)"))),
       voltmeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(1)"))) {
     // Written out once so that a service engineer finds the setting to replace.
+    // (Not at the cost of a settings file too large to be read back.)
     if (settings_ && !settings_->contains(kAccessCodeKey))
-        settings_->setValue(kAccessCodeKey, defaultStoredForm());
+        files::setSettingsWithin(*settings_, {{kAccessCodeKey, defaultStoredForm()}});
     auto* skinBox = context.find<QComboBox>(QStringLiteral("ComboBox_pifu"));
     connect(skinBox, &QComboBox::editTextChanged, this, [this](const QString& t) { check(t); });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "files/settings_file.h"
 #include "uikit/window_context.h"
 
 class QSettings;
@@ -19,7 +20,7 @@ class AccessCode : public QObject {
   public:
     static constexpr const char* kAccessCodeKey = "service/accessCodeHash";
     // The settings file is read whole at start-up; a few settings need far less than this.
-    static constexpr qint64 kMaxSettingsBytes = 64 * 1024;
+    static constexpr qint64 kMaxSettingsBytes = files::kMostSettingsBytes;
 
     // `settings` may be null: the program's settings file is used then, or, where that is not
     // a file to read (see openSettings), none: the factory code holds for this run and nothing

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <cmath>
 
+#include "files/settings_file.h"
+
 namespace vantor::verification {
 namespace {
 
@@ -35,9 +37,11 @@ RememberedSettings loadSettings(QSettings* settings) {
 
 void saveSettings(QSettings* settings, const RememberedSettings& remembered) {
     if (!settings) return;
-    settings->setValue(kTolerance, remembered.tolerancePercent);
-    settings->setValue(kBand, remembered.bandMa);
-    settings->setValue(kSettle, remembered.settleMs);
+    // Not at the cost of a settings file too large to be read back.
+    if (!files::setSettingsWithin(*settings, {{kTolerance, remembered.tolerancePercent},
+                                              {kBand, remembered.bandMa},
+                                              {kSettle, remembered.settleMs}}))
+        return;
     settings->sync();
 }
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "files/settings_file.h"
 #include "records/record_csv.h"
 #include "records/record_settings.h"
 #include "records_bench.h"
@@ -360,6 +361,41 @@ TEST_F(RecordsWindowTest, ACertificateNeedsASelectedRecord) {
     find<QPushButton>("Command_record_certificate")->click();
     EXPECT_EQ(prompter.messages(), std::vector<std::string>{"请先在列表中选择一条记录。"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.pdf"))));
+}
+
+TEST_F(RecordsWindowTest, SettingsBoxesKeepTheSettingsFileReadable) {
+    // Three 40 kB texts would make a file the next start ignores whole, the store's URL included.
+    const QString pasted(40 * 1024, QLatin1Char('x'));
+    for (const char* name :
+         {"Text_records_station", "Text_reference_description", "Text_reference_serial"}) {
+        SCOPED_TRACE(name);
+        auto* box = find<QLineEdit>(name);
+        EXPECT_EQ(box->maxLength(), records::kMostSettingChars);
+        EXPECT_NE(box->toolTip().toStdString().find(std::to_string(records::kMostSettingChars)),
+                  std::string::npos);
+        status.setStatus("");
+        box->selectAll();
+        box->insert(pasted);
+        EXPECT_EQ(box->text().size(), records::kMostSettingChars);
+        EXPECT_NE(status.status().find("最多"), std::string::npos) << status.status();
+        emit box->editingFinished();
+    }
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+    EXPECT_LE(QFileInfo(settingsFile()).size(), files::kMostSettingsBytes);
+    QSettings reread(settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(records::loadRecordSettings(&reread).station,
+              pasted.left(records::kMostSettingChars));
+
+    // A file grown near the limit by hand: the writer refuses rather than pass it.
+    settings->setValue(QStringLiteral("notes/hand"), QString(64 * 1024 - 600, QLatin1Char('n')));
+    settings->sync();
+    ASSERT_LE(QFileInfo(settingsFile()).size(), files::kMostSettingsBytes);
+    setText("Text_records_station", QString(records::kMostSettingChars, QChar(0x5DE5)));
+    emit find<QLineEdit>("Text_records_station")->editingFinished();
+    ASSERT_EQ(prompter.messages().size(), 1u);
+    EXPECT_EQ(prompter.messages()[0].rfind("记录设置没有保存", 0), 0u) << prompter.messages()[0];
+    settings->sync();
+    EXPECT_LE(QFileInfo(settingsFile()).size(), files::kMostSettingsBytes);
 }
 
 TEST_F(RecordsWindowTest, SettingsEditedAreSavedAndLoadedAgain) {

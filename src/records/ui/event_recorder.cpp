@@ -14,6 +14,7 @@
 #include "records/records_service.h"
 #include "registers/board_commands.h"
 #include "text/qt_string.h"
+#include "uikit/text_limit.h"
 #include "verification/plan.h"
 #include "verification/ui/verification_window.h"
 
@@ -136,11 +137,15 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
     retry_->setInterval(kRetryMs);
     connect(retry_, &QTimer::timeout, this, &EventRecorder::sendWaiting);
     askOperator_ = [this](const QString& remembered) -> std::optional<QString> {
-        bool ok = false;
-        const QString name = QInputDialog::getText(
-            &context_.window(), tr("校准记录"), tr("操作员："), QLineEdit::Normal, remembered, &ok);
-        if (!ok) return std::nullopt;
-        return name;
+        QInputDialog dialog(&context_.window());
+        dialog.setWindowTitle(tr("校准记录"));
+        dialog.setLabelText(tr("操作员："));
+        dialog.setTextValue(remembered);
+        // The name is kept in the settings file, which is read back only up to a size.
+        if (auto* box = dialog.findChild<QLineEdit*>())
+            limitTextLength(*box, records::kMostSettingChars, context_);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     };
     connect(&context.session(), &session::BenchSession::boardWritten, this,
             &EventRecorder::boardWritten);

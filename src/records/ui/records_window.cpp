@@ -23,10 +23,12 @@
 #include <algorithm>
 
 #include "files/file_access.h"
+#include "files/settings_file.h"
 #include "records/certificate.h"
 #include "records/record_csv.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
+#include "uikit/text_limit.h"
 #include "uikit/tool_window.h"
 #include "verification/plan.h"
 
@@ -310,6 +312,9 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     storeText_ = named<QLineEdit>("Text_records_store", service_.location().displayText());
     storeText_->setReadOnly(true);
     auto* saveButton = saveButton_ = named<QPushButton>("Command_records_settings_save");
+    // Their texts go to the settings file, which is read back only up to a size.
+    for (QLineEdit* box : {station_, referenceDescription_, referenceSerial_})
+        limitTextLength(*box, records::kMostSettingChars, context_);
 
     auto* settingsGrid = new QGridLayout(settingsBox_);
     settingsGrid->addWidget(stationLabel_ = new QLabel, 0, 0);
@@ -619,7 +624,9 @@ void RecordsWindow::saveSettings() {
     edited.reference.serial = referenceSerial_->text().trimmed();
     edited.reference.certificateDue = dueSet_->isChecked() ? due_->date() : QDate();
     if (edited.station == remembered.station && edited.reference == remembered.reference) return;
-    records::saveRecordSettings(settings_, edited);
+    if (!records::saveRecordSettings(settings_, edited))
+        context_.message(tr("记录设置没有保存：设置文件会超过%1字节，程序下次启动将无法读取它。")
+                             .arg(files::kMostSettingsBytes));
 }
 
 RecordsWindow* installRecordsWindow(WindowContext& context, records::RecordsService& service,
