@@ -5,8 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "editor/field_codec.h"
 #include "text/number_text.h"
@@ -94,6 +96,53 @@ ParsedConfiguration refused(const QString& error) {
     return {std::nullopt, error};
 }
 
+// The text of a JSON string token ("offset", "a\u0062c"), its quotes included.
+QString stringToken(const QByteArray& token) {
+    if (!token.contains('\\')) return QString::fromUtf8(token.mid(1, token.size() - 2));
+    return QJsonDocument::fromJson('[' + token + ']').array().at(0).toString();
+}
+
+// The first key that an object of the document holds twice, with the keys of the objects
+// around it ("parameters.offset"); nothing when every key is once in its object. QJsonDocument
+// keeps only the last of two, so the text itself is looked at. `json` is valid JSON.
+std::optional<QString> duplicateKey(const QByteArray& json) {
+    struct Level {
+        bool object;
+        QString name;  // the key this object or list is under, with those around it
+        std::set<QString> keys;
+        bool keyNext = true;  // in an object: the next string is a key
+    };
+    std::vector<Level> levels;
+    QString lastKey;
+    for (qsizetype at = 0; at < json.size(); ++at) {
+        const char c = json[at];
+        if (c == '"') {
+            qsizetype end = at + 1;
+            while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+            if (!levels.empty() && levels.back().object && levels.back().keyNext) {
+                Level& level = levels.back();
+                const QString key = stringToken(json.mid(at, end - at + 1));
+                const QString named =
+                    level.name.isEmpty() ? key : level.name + QLatin1Char('.') + key;
+                if (!level.keys.insert(key).second) return named;
+                level.keyNext = false;
+                lastKey = named;
+            }
+            at = end;
+        } else if (c == '{' || c == '[') {
+            const QString name = levels.empty()         ? QString()
+                                 : levels.back().object ? lastKey
+                                                        : levels.back().name;
+            levels.push_back({c == '{', name, {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().keyNext = true;
+        }
+    }
+    return std::nullopt;
+}
+
 // Why a value is not valid for its parameter, or nothing when it is.
 std::optional<QString> valueProblem(const Parameter& p, double value, const std::string& typed,
                                     const registers::RegisterImage& image) {
@@ -142,6 +191,9 @@ MadeConfiguration makeConfiguration(const ParameterTexts& texts,
             return {std::nullopt, FileTexts::tr("“%1”的值“%2”不是有效的值，没有保存。")
                                       .arg(toQString(editor::displayName(*p)), toQString(text))};
         out.texts[p] = *canonical;
+        // The block holds the values as the board will store them, not what it held before.
+        const auto stored = storedForm(*p, *canonical, image);
+        std::copy(stored->begin(), stored->end(), out.block.begin() + p->address);
     }
     return {std::move(out), {}};
 }
@@ -177,6 +229,8 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
                            .arg(error.offset));
     if (!document.isObject())
         return refused(FileTexts::tr("文件不是板卡配置文件：JSON的最外层不是对象。"));
+    if (const auto twice = duplicateKey(json))
+        return refused(FileTexts::tr("配置文件中的键%1出现了不止一次。").arg(quoted(*twice)));
     const QJsonObject root = document.object();
     if (root.value(kFormat).toString() != QLatin1String(kFormatName))
         return refused(FileTexts::tr("文件不是板卡配置文件：%1不是“%2”。")
@@ -253,7 +307,23 @@ ParsedConfiguration parseConfiguration(const QByteArray& json) {
             return refused(FileTexts::tr("配置文件中参数%1（%2）的值%3无效：%4。")
                                .arg(quoted(key), toQString(editor::displayName(*p)),
                                     toQString(typed), *problem));
-        out.texts[p] = *canonicalText(*p, typed, image);
+        // What the board keeps must be the file's value: 0.0004 in a field of three decimals
+        // would be stored as 0.
+        const std::string kept = *canonicalText(*p, typed, image);
+        if (jsonNumber(kept) != value.toDouble())
+            return refused(FileTexts::tr("配置文件中参数%1（%2）的值%3无效：%4。")
+                               .arg(quoted(key), toQString(editor::displayName(*p)),
+                                    toQString(typed),
+                                    FileTexts::tr("板卡只能存为%1").arg(toQString(kept))));
+        out.texts[p] = kept;
+    }
+    // The block holds every parameter as the board stores it: a block that says otherwise
+    // leaves open which of the two the file means.
+    for (const Parameter* p : editor::keptParameters()) {
+        const auto stored = storedForm(*p, out.texts[p], image);
+        if (!stored || !std::equal(stored->begin(), stored->end(), out.block.begin() + p->address))
+            return refused(FileTexts::tr("配置文件中%1与参数%2的值不一致。")
+                               .arg(quoted(kBlock), quoted(toQString(p->key))));
     }
     // The copies at the top must agree with the parameters they repeat.
     for (const auto& [copyKey, field] :

@@ -1,11 +1,18 @@
 #pragma once
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLocale>
+#include <QStringList>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include "config/parameter_texts.h"
+#include "editor/parameter_map.h"
+#include "registers/register_image.h"
 
 // Configuration files as the tests edit them, and the keys a differences table names.
 namespace vantor::cli {
@@ -30,7 +37,8 @@ inline void writeJsonFile(const std::string& path, const QJsonObject& root) {
     writeBytes(path, QJsonDocument(root).toJson());
 }
 
-// The file with one parameter's value changed (the copies at the top follow theirs).
+// The file with one parameter's value changed (the copies at the top and the parameter's bytes
+// in the block follow it, where the value is one the parameter can take).
 inline QJsonObject withValue(QJsonObject root, const char* key, double value) {
     QJsonObject parameters = root.value(QStringLiteral("parameters")).toObject();
     QJsonObject entry = parameters.value(QLatin1String(key)).toObject();
@@ -39,6 +47,26 @@ inline QJsonObject withValue(QJsonObject root, const char* key, double value) {
     root[QStringLiteral("parameters")] = parameters;
     if (std::string(key) == "board_id") root[QStringLiteral("board_id")] = value;
     if (std::string(key) == "product_type") root[QStringLiteral("product_type")] = value;
+
+    QJsonArray rows = root.value(QStringLiteral("block")).toArray();
+    registers::RegisterImage image;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList bytes = rows[r].toString().split(QLatin1Char(' '));
+        for (int k = 0; k < bytes.size(); ++k)
+            image[r * 16 + k] = static_cast<std::uint8_t>(bytes[k].toUInt(nullptr, 16));
+    }
+    const editor::Parameter& p = *editor::findByKey(key);
+    const auto stored = config::storedForm(
+        p, QByteArray::number(value, 'g', QLocale::FloatingPointShortest).toStdString(), image);
+    if (!stored) return root;
+    for (std::size_t k = 0; k < stored->size(); ++k) image[p.address + int(k)] = (*stored)[k];
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList bytes;
+        for (int k = 0; k < 16; ++k)
+            bytes << QStringLiteral("%1").arg(image[r * 16 + k], 2, 16, QLatin1Char('0')).toUpper();
+        rows[r] = bytes.join(QLatin1Char(' '));
+    }
+    root[QStringLiteral("block")] = rows;
     return root;
 }
 

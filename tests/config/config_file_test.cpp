@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTimeZone>
 #include <functional>
 #include <string>
@@ -128,6 +129,23 @@ TEST(ConfigFile, KeepsAListCodeBeyondItsListThatTheBoardHolds) {
     EXPECT_EQ(parsed.configuration->texts.at(&byField("Text_pga")), "12");
 }
 
+TEST(ConfigFile, TheBlockHoldsTheValuesSavedNotWhatTheBoardHeldBefore) {
+    // Fields edited after the read: the file's block follows the fields, so it reads back.
+    const auto image = boardImage();
+    auto texts = textsFromImage(image);
+    texts[&byField("Text_lvbo")] = "12";
+    texts[&byField("Text_pianyi")] = "-0.75";
+    const auto made =
+        makeConfiguration(texts, image, QStringLiteral("t"), QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(made.configuration) << made.error.toStdString();
+    EXPECT_EQ(made.configuration->block[byField("Text_lvbo").address], 12);
+    EXPECT_EQ(made.configuration->block[0x05], 0xAB);  // a byte no parameter names stays
+    const auto parsed = parseConfiguration(toJson(*made.configuration));
+    ASSERT_TRUE(parsed.configuration) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.configuration->texts.at(&byField("Text_lvbo")), "12");
+    EXPECT_EQ(parsed.configuration->texts.at(&byField("Text_pianyi")), "-0.75");
+}
+
 struct BadFile {
     const char* what;
     std::function<QByteArray()> file;
@@ -147,6 +165,25 @@ QByteArray withParameter(const char* key, const QJsonValue& value) {
         entry["value"] = value;
         parameters[key] = entry;
         root["parameters"] = parameters;
+    });
+}
+
+// The saved file's text with `from` replaced by `to` once: what a hand edit leaves.
+QByteArray textEdited(const QByteArray& from, const QByteArray& to) {
+    QByteArray text = toJson(savedBoard());
+    const auto at = text.indexOf(from);
+    EXPECT_GE(at, 0) << from.toStdString();
+    return text.replace(at, from.size(), to);
+}
+
+// A block with one byte changed.
+QByteArray withBlockByte(int address, const char* hex) {
+    return edited([&](QJsonObject& root) {
+        QJsonArray rows = root.value("block").toArray();
+        QStringList bytes = rows[address / 16].toString().split(' ');
+        bytes[address % 16] = QString::fromLatin1(hex);
+        rows[address / 16] = bytes.join(' ');
+        root["block"] = rows;
     });
 }
 
@@ -219,6 +256,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "dac_target_low"},
         BadFile{"a header ID that is not the parameter's",
                 [] { return edited([](QJsonObject& r) { r["board_id"] = 7; }); }, "board_id"},
+        BadFile{"a top key twice",
+                [] { return textEdited("\"board_id\": ", "\"board_id\": 1, \"board_id\": "); },
+                "board_id"},
+        BadFile{
+            "a parameter twice",
+            [] { return textEdited("\"offset\": {", "\"offset\": {\"value\": 9}, \"offset\": {"); },
+            "parameters.offset"},
+        BadFile{"a parameter's value twice",
+                [] {
+                    return textEdited("\"gain_coefficient\": {",
+                                      "\"gain_coefficient\": {\"value\": 2, ");
+                },
+                "parameters.gain_coefficient.value"},
+        BadFile{"a key twice written another way",
+                [] { return textEdited("\"format\": ", "\"form\\u0061t\": 1, \"format\": "); },
+                "format"},
+        BadFile{"a block byte of a parameter not its value",
+                [] { return withBlockByte(0x18, "07"); }, "filter_coefficient"},
+        BadFile{"a block float not the parameter's", [] { return withBlockByte(0x70, "40"); },
+                "offset"},
+        BadFile{"a zero-clear value below its three decimals",
+                [] { return withParameter("zero_clear", 0.0004); }, "zero_clear"},
+        BadFile{"a milli-word value below its three decimals",
+                [] { return withParameter("output_limit_low", 4.0004); }, "output_limit_low"},
+        BadFile{"a float beyond the seven digits a single keeps",
+                [] { return withParameter("calibration_zero", 0.12345678); }, "calibration_zero"},
         BadFile{"a short block",
                 [] {
                     return edited([](QJsonObject& r) {
