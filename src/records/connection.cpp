@@ -77,11 +77,11 @@ Connection::Opened Connection::open(const StoreLocation& location, int connectTi
                              .arg(where, driverText(db.lastError()))};
     if (!postgres) {
         // The first statement reads the file: one that is not an SQLite database fails here.
-        // Write-ahead logging keeps readers and the writer apart and commits cheaply.
-        QSqlQuery pragma(db);
-        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        // It only reads: a file this program refuses (a newer schema) stays as it was.
+        QSqlQuery read(db);
+        if (!read.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
             return {nullptr, QStringLiteral("cannot open the records database %1: %2")
-                                 .arg(where, driverText(pragma.lastError()))};
+                                 .arg(where, driverText(read.lastError()))};
     }
     return {std::move(connection), {}};
 }

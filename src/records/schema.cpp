@@ -114,6 +114,15 @@ QString prepareSchema(QSqlDatabase db, const QString& where) {
             .arg(where)
             .arg(version)
             .arg(kSchemaVersion);
+    // Write-ahead logging keeps readers and the writer apart and commits cheaply. Switched on
+    // only here, for a file this program takes: the switch writes to the file.
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return failure(
+                QStringLiteral("records database %1: cannot use write-ahead logging").arg(where),
+                pragma.lastError());
+    }
     if (version == kSchemaVersion) return {};
     if (const QString error = migrateSchema(db); !error.isEmpty())
         return QStringLiteral("records database %1: %2").arg(where, error);

@@ -1,10 +1,38 @@
 #include "records/store_location.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "files/file_access.h"
+
 namespace vantor::records {
+namespace {
+
+const QString kUseText = QStringLiteral("records URL: use postgresql://, sqlite:// or a file path");
+
+// Why an SQLite file at `path` cannot be used, or nothing: a folder, or a FIFO, a device or a
+// socket (which SQLite would wait on or write through) is no records file.
+std::optional<QString> sqlitePathProblem(const QString& path) {
+    if (path.endsWith(QLatin1Char('/')))
+        return QStringLiteral("records URL: %1 names a folder, not a records file").arg(path);
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return std::nullopt;
+    const files::FileKind kind = info.isDir() ? files::FileKind::Folder : files::kindOf(path);
+    return QStringLiteral("records URL: %1 is %2, not a records file")
+        .arg(path, QLatin1String(files::kindName(kind)));
+}
+
+ParsedLocation sqliteAt(const QString& path) {
+    if (const auto problem = sqlitePathProblem(path)) return {std::nullopt, *problem};
+    StoreLocation location;
+    location.path = path;
+    return {location, {}};
+}
+
+}  // namespace
 
 QString StoreLocation::displayText() const {
     if (kind == Kind::Sqlite) return path;
@@ -19,20 +47,22 @@ ParsedLocation parseStoreLocation(const QString& text) {
         location.path = defaultRecordsFile();
         return {location, {}};
     }
-    if (text.startsWith(QLatin1String("sqlite://"))) {
-        location.path = text.mid(9);
-        if (location.path.isEmpty())
-            return {std::nullopt, QStringLiteral("sqlite:// needs a path")};
-        return {location, {}};
+    // A text that opens with a scheme ("sqlite:", "ftp:") is a URL, and only the two kinds
+    // written out in full are taken: "sqlite:/x" or "sqlite:" is no file name.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QString given = scheme.match(text).captured();
+    if (given.isEmpty()) return sqliteAt(text);
+    if (given == QLatin1String("sqlite:")) {
+        if (!text.startsWith(QLatin1String("sqlite://")) || text.size() == 9)
+            return {std::nullopt, QStringLiteral("records URL: sqlite:// needs a path "
+                                                 "(sqlite://PATH, sqlite:///PATH from the root)")};
+        return sqliteAt(text.mid(9));
     }
-    if (!text.startsWith(QLatin1String("postgresql://")) &&
-        !text.startsWith(QLatin1String("postgres://"))) {
-        if (text.contains(QLatin1String("://")))
-            return {std::nullopt, QStringLiteral("records URL: use postgresql://, sqlite:// or a "
-                                                 "file path")};
-        location.path = text;
-        return {location, {}};
-    }
+    if (given != QLatin1String("postgresql:") && given != QLatin1String("postgres:"))
+        return {std::nullopt, kUseText};
+    if (!text.startsWith(given + QStringLiteral("//")))
+        return {std::nullopt,
+                QStringLiteral("records URL: expected postgresql://user@host:port/database")};
     const QUrl url(text, QUrl::StrictMode);
     // The message names the part that is wrong, never the URL itself: it may hold a password.
     if (!url.isValid() || url.host().isEmpty())

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include "records/record_csv.h"
 #include "records/record_json.h"
@@ -210,6 +213,35 @@ TEST(RecordCsv, TextsAreNeverFormulasAndNumbersAreWrittenAsShown) {
     EXPECT_EQ(at("tolerance_pct"), "0.1");
     EXPECT_FALSE(csv.contains("0.10000000000000001"));
     EXPECT_TRUE(csv.contains(",-0.0120,")) << "a number cell quoted";
+}
+
+TEST(StoreLocationText, RefusesWhatIsNeitherAFullUrlNorAFilePath) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.sqlite")).constData(), 0600), 0);
+    const struct {
+        QString text;
+        const char* reason;  // a part of the message
+    } cases[] = {
+        {QStringLiteral("sqlite:/x.sqlite"), "sqlite:// needs a path"},
+        {QStringLiteral("sqlite:"), "sqlite:// needs a path"},
+        {QStringLiteral("sqlite://"), "sqlite:// needs a path"},
+        {QStringLiteral("sqlite:x.sqlite"), "sqlite:// needs a path"},
+        {QStringLiteral("postgresql:/cal:topsecret@h/records"), "expected postgresql://"},
+        {QStringLiteral("ftp://cal:topsecret@h/records"), "use postgresql://, sqlite://"},
+        {QStringLiteral("c:records.sqlite"), "use postgresql://, sqlite://"},
+        {"sqlite://" + folder, "is a folder, not a records file"},
+        {folder, "is a folder, not a records file"},
+        {"sqlite://" + dir.filePath("new/"), "names a folder, not a records file"},
+        {"sqlite://" + dir.filePath("pipe.sqlite"), "is a FIFO, not a records file"},
+    };
+    for (const auto& c : cases) {
+        const ParsedLocation parsed = parseStoreLocation(c.text);
+        EXPECT_FALSE(parsed.location) << c.text.toStdString();
+        EXPECT_TRUE(parsed.error.contains(QString::fromUtf8(c.reason)))
+            << c.text.toStdString() << ": " << parsed.error.toStdString();
+        EXPECT_FALSE(parsed.error.contains("topsecret")) << parsed.error.toStdString();
+    }
 }
 
 TEST(StoreLocationText, ParsesUrlsAndPathsAndNeverShowsThePassword) {

@@ -36,11 +36,12 @@ class RecordsCli : public ::testing::Test {
     }
 
     // The default records file goes to the temporary data folder, not the user's.
-    CliRun run(const QStringList& args) {
+    CliRun run(const QStringList& args, const QString& workingFolder = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", home.path());
         process.setProcessEnvironment(env);
+        if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
         process.start(QStringLiteral(VANTOR_CLI_PATH), args);
         CliRun result;
         if (!process.waitForFinished(60000)) {
@@ -359,6 +360,27 @@ TEST_F(RecordsCli, ExportAndCertificateReplaceALinkAndNeverWriteThroughAFifo) {
         EXPECT_TRUE(intoPipe.err.contains("cannot write " + pipe + ": it is a FIFO"))
             << intoPipe.err.toStdString();
         EXPECT_FALSE(QFileInfo(pipe).isFile());
+    }
+}
+
+TEST_F(RecordsCli, AStoreUrlThatIsNeitherAFullUrlNorAFileMakesNoFileInTheWorkingFolder) {
+    QTemporaryDir working;
+    const struct {
+        QString url;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("sqlite:/x.sqlite"), "sqlite:// needs a path"},
+        {QStringLiteral("sqlite:"), "sqlite:// needs a path"},
+        {"sqlite://" + working.path(), "is a folder, not a records file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const CliRun result = run({"records", "list", "--records", c.url}, working.path());
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains(c.reason)) << result.err.toStdString();
+        EXPECT_EQ(
+            QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{});
     }
 }
 

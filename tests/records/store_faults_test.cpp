@@ -11,6 +11,7 @@
 #include "records/record_json.h"
 #include "records/record_store.h"
 #include "records/record_tables.h"
+#include "records/schema.h"
 #include "records_fixture.h"
 
 // What goes wrong: a file that cannot be a records file, a full disk, a server that is away or
@@ -70,6 +71,42 @@ TEST(SqliteStore, RefusesAFileItCannotOpenAndLeavesItAsItWas) {
     }
     EXPECT_EQ(readFile(fileAt(dir, "text.sqlite")), notADatabase);
     EXPECT_EQ(readFile(fileAt(dir, "plain")), "a regular file");
+}
+
+TEST(SqliteStore, AFileOfANewerSchemaIsLeftByteForByteAsItWas) {
+    testing::ensureApplication();
+    QTemporaryDir dir;
+    // A file another program made without write-ahead logging, and one this program made.
+    for (const bool madeByTheStore : {false, true}) {
+        SCOPED_TRACE(madeByTheStore ? "made by the store" : "made without write-ahead logging");
+        const QString path = fileAt(dir, madeByTheStore ? "store.sqlite" : "plain.sqlite");
+        if (madeByTheStore) {
+            auto made = RecordStore::open(fileLocation(path));
+            ASSERT_TRUE(made.store) << made.error.toStdString();
+            ASSERT_EQ(
+                made.store->write(sampleRecord("B-1", utcAt("2026-05-04T10:00:00.000Z"))).outcome,
+                WriteOutcome::Stored);
+        }
+        {
+            auto opened = Connection::open(fileLocation(path));
+            ASSERT_TRUE(opened.connection) << opened.error.toStdString();
+            QSqlDatabase db = opened.connection->database();
+            ASSERT_EQ(migrateSchema(db), "");
+            QSqlQuery newer(db);
+            ASSERT_TRUE(newer.exec(
+                QStringLiteral("UPDATE schema_version SET version = %1").arg(kSchemaVersion + 1)));
+        }
+        const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray before = readFile(path);
+        ASSERT_FALSE(before.isEmpty());
+
+        const auto opened = RecordStore::open(fileLocation(path));
+        EXPECT_FALSE(opened.store);
+        EXPECT_TRUE(opened.error.contains("newer than this program")) << opened.error.toStdString();
+        EXPECT_EQ(readFile(path), before);
+        // No journal or write-ahead log left beside it either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
 }
 
 TEST(SqliteStore, AFullDiskFailsTheWholeRecordAndKeepsTheOthers) {

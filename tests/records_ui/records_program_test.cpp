@@ -156,6 +156,28 @@ TEST_F(RecordsProgram, ABadUrlEndsTheProgramWithStatusTwoAndItsReason) {
     }
 }
 
+TEST_F(RecordsProgram, AStoreTheCommandLineClientRefusesEndsTheProgramToo) {
+    // The window and vantor-cli parse the same way: a folder, or a URL without its two slashes.
+    const QString folder = dir.filePath("records-folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString url;
+        const char* reason;
+    } cases[] = {
+        {"sqlite://" + folder, "is a folder, not a records file"},
+        {folder, "is a folder, not a records file"},
+        {QStringLiteral("sqlite:/x.sqlite"), "sqlite:// needs a path"},
+        {QStringLiteral("sqlite:"), "sqlite:// needs a path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const ProgramRun r = run("dump Command_records\n", {"--records", c.url});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.errors.contains(QString::fromUtf8(c.reason))) << r.errors.toStdString();
+        EXPECT_TRUE(r.events.empty());
+    }
+}
+
 TEST_F(RecordsProgram, InEnglishTheWindowShowsNoChineseAndNothingCutOffOnSmallScreens) {
     const QString file = dir.filePath("bench.sqlite");
     seed(file, 3);
