@@ -92,6 +92,10 @@ TEST(SqliteStore, AFileOfANewerSchemaIsLeftByteForByteAsItWas) {
             ASSERT_TRUE(opened.connection) << opened.error.toStdString();
             QSqlDatabase db = opened.connection->database();
             ASSERT_EQ(migrateSchema(db), "");
+            if (!madeByTheStore) {
+                QSqlQuery rollbackJournal(db);
+                ASSERT_TRUE(rollbackJournal.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            }
             QSqlQuery newer(db);
             ASSERT_TRUE(newer.exec(
                 QStringLiteral("UPDATE schema_version SET version = %1").arg(kSchemaVersion + 1)));
