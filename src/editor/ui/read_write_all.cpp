@@ -85,7 +85,8 @@ void ReadWriteAll::writeAll() {
         writes.push_back(planWrite(context_, *step.parameter,
                                    own ? std::optional<std::string>(own) : std::nullopt));
     }
-    context_.session().start([this, writes](Job& job) {
+    const bool started = context_.session().start([this, writes](Job& job) {
+        const registers::RegisterImage before = job.registers().image();
         editor::WriteAllHooks hooks;
         hooks.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
         hooks.opened = [this] {
@@ -99,11 +100,11 @@ void ReadWriteAll::writeAll() {
         switch (outcome) {
             case editor::WriteAllOutcome::NotOpened:
             case editor::WriteAllOutcome::Stopped:
-                return;
+                break;
             case editor::WriteAllOutcome::Refused:
             case editor::WriteAllOutcome::Failed:
                 job.onWindow([this] { output_->setEnabled(false); });
-                return;
+                break;
             case editor::WriteAllOutcome::Saved:
             case editor::WriteAllOutcome::SaveRefused:
                 job.onWindow([this] {
@@ -111,9 +112,14 @@ void ReadWriteAll::writeAll() {
                     output_->setEnabled(false);
                     emit fieldsWrittenToBoard();
                 });
-                return;
+                break;
         }
+        job.onWindow([this, before, after = job.registers().image(),
+                      saved = outcome == editor::WriteAllOutcome::Saved] {
+            emit writeAllEnded(saved, before, after);
+        });
     });
+    if (started) emit writeAllStarted();
 }
 
 }  // namespace vantor::ui
