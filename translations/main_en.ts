@@ -172,6 +172,10 @@
         <translation>Operation stopped.</translation>
     </message>
     <message>
+        <source>“%1”与“%2”的值相同（%3），输出范围为零，板卡无法换算输出电流。请改正其中一个再写入，本次没有写入任何参数。</source>
+        <translation>%1 and %2 hold the same value (%3): the output range is zero and the board cannot scale its output current. Correct one of them and write again; nothing was written.</translation>
+    </message>
+    <message>
         <source>采集%1读到的值%2与第%3点的采集值相同，两点相同会使线性化除以零，本次采集没有写入板卡。请把输入设为第%1点的标准值，等读数稳定后再采集；若第%3点还是旧值，请先重新采集第%3点。</source>
         <translation>Capture %1 read %2, the value point %3 holds: two equal points make the linearisation divide by zero, so this capture was not written to the board. Set the input to the reference value of point %1, wait until the reading settles and capture again; if point %3 holds an old value, capture point %3 again first.</translation>
     </message>

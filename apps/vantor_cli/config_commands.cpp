@@ -170,6 +170,14 @@ void noteUnwritten(const ParameterTexts& fromFile, const ParameterTexts& before,
 int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err) {
     const auto file = loadConfiguration(request.file, err);
     if (!file) return kExitBoardOrFile;
+    // The configuration class always comes from the file.
+    const auto zeroSpan = editor::zeroOutputSpanRefusal(
+        [&](const editor::Parameter& p) { return file->texts.at(&p); });
+    if (zeroSpan) {
+        err << "vantor-cli: " << request.file
+            << ": output_range_zero, output_range_full_scale: " << zeroSpan->toStdString() << '\n';
+        return kExitBoardOrFile;
+    }
     const auto bench = openBench(request, err);
     if (!bench) return kExitNoPort;
     const auto before = readBoard(*bench, err);

@@ -203,6 +203,37 @@ TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAndTheReferenceVoltageAsWrite
     EXPECT_EQ(plain.err.find("note:"), std::string::npos) << plain.err;
 }
 
+// An output range whose zero equals its full scale (as the board stores them) has no span, and
+// the board's output divides by it: config write refuses the file before the port is opened,
+// naming both keys. config diff only reads.
+TEST_F(ConfigOnBench, AnOutputRangeWithoutSpanIsRefusedAndNothingIsSent) {
+    ASSERT_TRUE(started);
+    readInto(file("board.json"));
+    const QJsonObject good = readJsonFile(file("board.json"));
+    const auto savedRange = savedBytes(0x49, 8);
+    struct Case {
+        double zero;
+        double fullScale;
+    };
+    const std::vector<Case> cases = {{50, 50}, {4, 4.0000001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zero) + " to " + std::to_string(c.fullScale));
+        writeJsonFile(file("flat.json"), withValue(withValue(good, "output_range_zero", c.zero),
+                                                   "output_range_full_scale", c.fullScale));
+        clearLog();
+        const CliRun write = onBench({"config", "write", file("flat.json")});
+        EXPECT_EQ(write.exitCode, 4) << describe(write);
+        EXPECT_EQ(write.out, "");
+        EXPECT_NE(write.err.find("output_range_zero, output_range_full_scale: "
+                                 "“变送零位”与“变送满度”的值相同"),
+                  std::string::npos)
+            << write.err;
+        EXPECT_EQ(received(), std::vector<std::string>{});
+        EXPECT_EQ(savedBytes(0x49, 8), savedRange);
+        EXPECT_EQ(onBench({"config", "diff", file("flat.json")}).exitCode, 1);
+    }
+}
+
 TEST_F(ConfigOnBench, ARefusedFileExitsFourNamingTheKeyAndNothingIsSent) {
     ASSERT_TRUE(started);
     readInto(file("board.json"));

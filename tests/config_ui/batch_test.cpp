@@ -1,6 +1,7 @@
 // A batch of boards from a template: read all, the template's configuration, write all, the
 // board read back and checked, one click a board.
 #include <QLabel>
+#include <algorithm>
 
 #include "config_bench.h"
 #include "sim/faults.h"
@@ -48,6 +49,35 @@ TEST_F(Batch, TwoBoardsInARowTakeTheTemplate) {
         EXPECT_EQ(savedOnBoard(0x6D, 2), (std::vector<std::uint8_t>{0x05, 0xDC}));
         EXPECT_EQ(savedOnBoard(0x0C, 1), vrefOnBoard);
     }
+}
+
+// The template's output range has no span: the board's write is refused before anything is
+// written, naming both fields, and the board counts as failed.
+TEST_F(Batch, ATemplateWithoutOutputSpanWritesNothing) {
+    readAll();
+    type("Text_iul", find<QLineEdit>("Text_iuh")->text());
+    const QString file = path("flat.json");
+    saveTo(file);
+    useFile(file);
+    click("Command_batch_template");
+    ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
+    const auto saved = savedOnBoard(0x00, 0x90);
+
+    click("Command_batch_next");
+
+    EXPECT_EQ(label("Label_batch_done"), "完成：0");
+    EXPECT_EQ(label("Label_batch_failed"), "失败：1");
+    const auto messages = prompter.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("“变送零位”与“变送满度”的值相同"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find("写入板卡没有开始"), std::string::npos) << messages[1];
+    EXPECT_EQ(savedOnBoard(0x00, 0x90), saved);
+    // The working registers too, but for the live values (0x61..0x6C) the board computes.
+    const auto parameters = [](std::vector<std::uint8_t> block) {
+        std::fill(block.begin() + 0x61, block.begin() + 0x6D, 0);
+        return block;
+    };
+    EXPECT_EQ(parameters(onBoard(0x00, 0x90)), parameters(saved));
 }
 
 TEST_F(Batch, ABoardThatRefusesAWriteCountsAsFailed) {

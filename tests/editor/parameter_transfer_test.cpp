@@ -27,6 +27,31 @@ TEST(TextsAfterWriteAll, HoldersTextsButTheZeroClearAsZeroAndTheReferenceVoltage
     }
 }
 
+// The output range is refused only where both ends are valid values that the board stores as
+// the same single-precision number; the message names both fields.
+TEST(ZeroOutputSpanRefusal, OnlyBothEndsStoredAlike) {
+    const struct {
+        const char* zero;
+        const char* fullScale;
+        bool refused;
+    } cases[] = {
+        {"20", "20", true},      {"20", "20.000", true}, {"0", "-0", true}, {"20", "4", false},
+        {"4", "4.001", false},   {"abc", "abc", false},  // the write refuses the text itself
+        {"1e39", "1e39", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zero) + " to " + c.fullScale);
+        const auto refusal = zeroOutputSpanRefusal([&](const Parameter& p) {
+            return std::string(p.field == "Text_iul" ? c.zero : c.fullScale);
+        });
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_TRUE(refusal->startsWith(QStringLiteral("“变送零位”与“变送满度”的值相同")))
+                << refusal->toStdString();
+        }
+    }
+}
+
 // The window builds a refused field's message from its parts, so that it can be translated; in
 // Chinese it is the codec's own message, byte for byte, for every reason and every kind of name
 // (a label with either colon, a linearisation point's number).

@@ -5,6 +5,7 @@
 #include "editor/transfer/field_texts.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
+#include "text/number_text.h"
 
 namespace vantor::editor {
 namespace {
@@ -108,6 +109,17 @@ std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter
             texts[p] = written(*p);
     }
     return texts;
+}
+
+std::optional<QString> zeroOutputSpanRefusal(const TextOfParameter& textOf) {
+    const Parameter& zero = *findByField("Text_iul");
+    const Parameter& fullScale = *findByField("Text_iuh");
+    // Floats need nothing of the image.
+    const registers::RegisterImage none{};
+    const auto low = encodeForWrite(zero, textOf(zero), none);
+    const auto high = encodeForWrite(fullScale, textOf(fullScale), none);
+    if (!low.value || !high.value || low.value->real != high.value->real) return std::nullopt;
+    return zeroOutputSpanMessage(zero, fullScale, text::generalText(low.value->real));
 }
 
 std::vector<PlannedWrite> planWriteAll(const TextOfParameter& textOf,

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,12 @@ const char* writeAllOwnText(const Parameter& p);
 // board only with the hardware parameters).
 std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter& written,
                                                            const TextOfParameter& before);
+
+// An output range whose zero equals its full scale, as the board stores them (single
+// precision), has no span, and the board's output current divides by it. The message that
+// refuses a write from such a range, naming both fields; nothing when the range has a span or
+// either text is no valid value (its own write refuses it then).
+std::optional<QString> zeroOutputSpanRefusal(const TextOfParameter& textOf);
 
 enum class WriteAllOutcome {
     Saved,        // every write answered "OK" and the board confirmed the save

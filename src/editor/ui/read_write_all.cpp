@@ -9,6 +9,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "editor/ui/field_access.h"
+#include "editor/ui/field_checks.h"
 #include "registers/ui/register_grid.h"
 
 namespace vantor::ui {
@@ -76,7 +77,7 @@ void ReadWriteAll::fillFields(const registers::RegisterImage& image) {
 }
 
 void ReadWriteAll::writeAll() {
-    if (context_.session().busy()) return;
+    if (context_.session().busy() || refuseZeroOutputSpan(context_)) return;
     leaveCalibrationMode();
     // Every value as it stands now; the zero-clear value is written as 0 whatever it shows.
     std::vector<PlannedWrite> writes;
