@@ -175,7 +175,7 @@ TEST_F(ConfigOnBench, OnlyTheClassesAskedForAreTakenFromTheFile) {
     }
 }
 
-TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAndTheReferenceVoltageAsWriteAllDoes) {
+TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAsWriteAllDoesAndTakesTheReferenceVoltage) {
     ASSERT_TRUE(started);
     readInto(file("board.json"));
     const int boardVref = savedBytes(0x0C, 1).front();
@@ -188,19 +188,13 @@ TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAndTheReferenceVoltageAsWrite
     const CliRun write = onBench({"config", "write", file("edited.json")});
     EXPECT_EQ(write.exitCode, 0) << describe(write);
     EXPECT_EQ(write.out, "");
-    EXPECT_NE(write.err.find("note: reference_voltage_code is not written"), std::string::npos)
-        << write.err;
-    EXPECT_EQ(savedBytes(0x0C, 1).front(), boardVref);
+    EXPECT_EQ(write.err.find("note:"), std::string::npos) << write.err;
+    EXPECT_EQ(savedBytes(0x0C, 1).front(), fileVref);
     EXPECT_EQ(savedBytes(0x73, 4), floatBytes(0.0f));
 
     const CliRun diff = onBench({"config", "diff", file("edited.json")});
     EXPECT_EQ(diff.exitCode, 1) << describe(diff);
-    EXPECT_EQ(tableKeys(diff.out), (Keys{"reference_voltage_code", "zero_clear"})) << diff.out;
-
-    // A file that agrees with the board there gets no note.
-    const CliRun plain = onBench({"config", "write", file("board.json")});
-    EXPECT_EQ(plain.exitCode, 0) << describe(plain);
-    EXPECT_EQ(plain.err.find("note:"), std::string::npos) << plain.err;
+    EXPECT_EQ(tableKeys(diff.out), (Keys{"zero_clear"})) << diff.out;
 }
 
 // An output range whose zero equals its full scale (as the board stores them) has no span, and
