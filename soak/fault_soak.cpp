@@ -392,11 +392,17 @@ class Soak {
         const float before = boardFloat(address);
         click(low ? "Command_gyh_cjl" : "Command_gyh_cjh");
         const float counts = boardFloat(sim::reg::Counts);
-        expectOwn(low ? "Text_gyhcjl" : "Text_gyhcjh",
-                  QString::fromStdString(text::generalText(counts)), QStringLiteral("ERR"));
         const float after = boardFloat(address);
+        // A reading the other end holds already is refused with a message: the box keeps its
+        // value and nothing is written.
+        bool refused = false;
+        for (const auto& m : prompter_.messages())
+            refused = refused || m.find("两端相同会使归一化除以零") != std::string::npos;
+        if (!refused)
+            expectOwn(low ? "Text_gyhcjl" : "Text_gyhcjh",
+                      QString::fromStdString(text::generalText(counts)), QStringLiteral("ERR"));
         ++counts_.valueChecks;
-        if (after != before && after != counts)
+        if (after != before && (refused || after != counts))
             wrongValue("the normalisation capture wrote " + std::to_string(after) +
                        ", the converter read " + std::to_string(counts));
     }

@@ -171,6 +171,22 @@
         <source>操作已停止。</source>
         <translation>Operation stopped.</translation>
     </message>
+    <message>
+        <source>“%1”与“%2”的值相同（%3），输出范围为零，板卡无法换算输出电流。请改正其中一个再写入，本次没有写入任何参数。</source>
+        <translation>%1 and %2 hold the same value (%3): the output range is zero and the board cannot scale its output current. Correct one of them and write again; nothing was written.</translation>
+    </message>
+    <message>
+        <source>采集%1读到的值%2与第%3点的采集值相同，两点相同会使线性化除以零，本次采集没有写入板卡。请把输入设为第%1点的标准值，等读数稳定后再采集；若第%3点还是旧值，请先重新采集第%3点。</source>
+        <translation>Capture %1 read %2, the value point %3 holds: two equal points make the linearisation divide by zero, so this capture was not written to the board. Set the input to the reference value of point %1, wait until the reading settles and capture again; if point %3 holds an old value, capture point %3 again first.</translation>
+    </message>
+    <message>
+        <source>采集L读到的值%1与满度采集相同，两端相同会使归一化除以零，本次采集没有写入板卡。请把输入设到零位，等读数稳定后再点“采集L”；若满度采集还是旧值，请先点“采集H”。</source>
+        <translation>Get L read %1, the same as the full-scale acquisition: with both ends equal the normalisation divides by zero, so this capture was not written to the board. Set the input to the zero, wait until the reading settles and press Get L again; if the full-scale acquisition is an old value, press Get H first.</translation>
+    </message>
+    <message>
+        <source>采集H读到的值%1与零位采集相同，两端相同会使归一化除以零，本次采集没有写入板卡。请把输入设到满度，等读数稳定后再点“采集H”；若零位采集还是旧值，请先点“采集L”。</source>
+        <translation>Get H read %1, the same as the zero acquisition: with both ends equal the normalisation divides by zero, so this capture was not written to the board. Set the input to the full scale, wait until the reading settles and press Get H again; if the zero acquisition is an old value, press Get L first.</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>

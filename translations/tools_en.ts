@@ -676,6 +676,14 @@
         <translation>writing the board did not start</translation>
     </message>
     <message>
+        <source>应用参数没有完成</source>
+        <translation>applying the hardware parameters did not finish</translation>
+    </message>
+    <message>
+        <source>应用参数没有开始</source>
+        <translation>applying the hardware parameters did not start</translation>
+    </message>
+    <message>
         <source>回读板卡没有完成</source>
         <translation>reading the board back did not finish</translation>
     </message>

@@ -115,6 +115,13 @@ class CommandBench {
         return outcome;
     }
 
+    // The window's "应用参数" outside calibration mode: the hardware parameters, then the save.
+    editor::ApplyOutcome applyHardware(const std::vector<editor::PlannedWrite>& writes) {
+        auto outcome = editor::ApplyOutcome::NotOpened;
+        run([&](Job& job) { outcome = editor::applyHardwareParameters(job, writes, false); });
+        return outcome;
+    }
+
   private:
     SteadyClock clock_;
     StdRandomSource random_;
@@ -172,19 +179,23 @@ int configRead(const CliRequest& request, std::ostream& err) {
     return kExitOk;
 }
 
-// Tells of the file's values that write all does not write.
-void noteUnwritten(const ParameterTexts& fromFile, const ParameterTexts& before,
-                   const RegisterImage& image, std::ostream& err) {
-    for (const auto& d : config::differences(before, fromFile, image)) {
-        if (d.parameter->has(editor::kOpWrite)) continue;
-        err << "vantor-cli: note: " << d.parameter->key << " is not written (write all never "
-            << "writes it): the board keeps " << d.left << ", the file has " << d.right << '\n';
-    }
+const editor::PlannedWrite* firstRefused(const std::vector<editor::PlannedWrite>& plans) {
+    for (const auto& w : plans)
+        if (w.kind == editor::PlannedWrite::Kind::Refused) return &w;
+    return nullptr;
 }
 
 int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err) {
     const auto file = loadConfiguration(request.file, err);
     if (!file) return kExitBoardOrFile;
+    // The configuration class always comes from the file.
+    const auto zeroSpan = editor::zeroOutputSpanRefusal(
+        [&](const editor::Parameter& p) { return file->texts.at(&p); });
+    if (zeroSpan) {
+        err << "vantor-cli: " << request.file
+            << ": output_range_zero, output_range_full_scale: " << zeroSpan->toStdString() << '\n';
+        return kExitBoardOrFile;
+    }
     const auto bench = openBench(request, err);
     if (!bench) return kExitNoPort;
     const auto before = readBoard(*bench, err);
@@ -195,27 +206,29 @@ int configWrite(const CliRequest& request, std::ostream& out, std::ostream& err)
     taken.identity = request.withId;
     const ParameterTexts board = config::textsFromImage(*before);
     const ParameterTexts fromFile = config::merged(board, file->texts, taken);
-    noteUnwritten(fromFile, board, *before, err);
+    const auto textOf = [&](const editor::Parameter& p) { return fromFile.at(&p); };
 
-    // A value the board's image cannot take (a list code beyond its list that only the file's
-    // board kept) is refused before anything is written, not halfway through write all.
-    const auto writes =
-        editor::planWriteAll([&](const editor::Parameter& p) { return fromFile.at(&p); }, *before);
-    for (const auto& w : writes) {
-        if (w.kind != editor::PlannedWrite::Kind::Refused) continue;
-        err << "vantor-cli: " << request.file << ": " << w.parameter->key << ": "
-            << w.refusal.toStdString() << '\n';
+    // Write all, and where the file changes what only "应用参数" writes, the hardware parameters
+    // the way it sends them. A value the board's image cannot take (a list code beyond its list
+    // that only the file's board kept) is refused before anything is written.
+    const auto writes = editor::planWriteAll(textOf, *before);
+    const auto applied = config::differsWhereOnlyApplyWrites(board, fromFile, *before)
+                             ? editor::planApplyHardware(textOf, *before)
+                             : std::vector<editor::PlannedWrite>{};
+    for (const editor::PlannedWrite* refused : {firstRefused(writes), firstRefused(applied)}) {
+        if (!refused) continue;
+        err << "vantor-cli: " << request.file << ": " << refused->parameter->key << ": "
+            << refused->refusal.toStdString() << '\n';
         return kExitBoardOrFile;
     }
-    if (bench->writeAll(writes) != editor::WriteAllOutcome::Saved) {
+    if (bench->writeAll(writes) != editor::WriteAllOutcome::Saved ||
+        (!applied.empty() && bench->applyHardware(applied) != editor::ApplyOutcome::Saved)) {
         err << "vantor-cli: the board could not be written\n";
         return kExitBoardOrFile;
     }
     const auto after = readBoard(*bench, err);
     if (!after) return kExitBoardOrFile;
-    const ParameterTexts expected =
-        editor::textsAfterWriteAll([&](const editor::Parameter& p) { return fromFile.at(&p); },
-                                   [&](const editor::Parameter& p) { return board.at(&p); });
+    const ParameterTexts expected = editor::textsAfterWriteAllAndApply(textOf);
     const auto rows = config::differences(expected, config::textsFromImage(*after), *after);
     if (rows.empty()) return kExitOk;
     out << config::differencesTable(rows, "expected", "board");

@@ -45,6 +45,13 @@ std::vector<Difference> differences(const ParameterTexts& left, const ParameterT
     return out;
 }
 
+bool differsWhereOnlyApplyWrites(const ParameterTexts& left, const ParameterTexts& right,
+                                 const registers::RegisterImage& image) {
+    for (const auto& d : differences(left, right, image))
+        if (!d.parameter->has(editor::kOpWrite) && d.parameter->has(editor::kOpApply)) return true;
+    return false;
+}
+
 QByteArray differencesCsv(const std::vector<Difference>& rows, const QString& leftTitle,
                           const QString& rightTitle) {
     QStringList lines;

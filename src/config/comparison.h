@@ -23,6 +23,11 @@ std::vector<Difference> differences(const ParameterTexts& left, const ParameterT
                                     const registers::RegisterImage& image,
                                     ClassSelection selection = ClassSelection::all());
 
+// Whether `right` differs from `left` in a parameter that only the hardware parameters' write
+// ("应用参数") writes, never write all (the reference voltage).
+bool differsWhereOnlyApplyWrites(const ParameterTexts& left, const ParameterTexts& right,
+                                 const registers::RegisterImage& image);
+
 // The differences as CSV (UTF-8, with a byte order mark so that spreadsheets read the Chinese
 // labels): class, key, label, left, right, unit.
 QByteArray differencesCsv(const std::vector<Difference>& rows, const QString& leftTitle,

@@ -87,6 +87,45 @@ TEST_F(NormalisationTest, SimulatedBoardRescalesAtOnce) {
     EXPECT_NEAR(debugger.board().measurement().normalised, 0.0, 1.0);
 }
 
+// A reading the other end holds already (as the board stores it) would make the board's scale
+// divide by zero: the capture is refused with what to do, the box keeps its value and nothing
+// is written. The end's own old value is no refusal.
+TEST_F(NormalisationTest, AReadingTheOtherEndHoldsIsRefused) {
+    struct Case {
+        const char* button;
+        float reading;
+        const char* field;
+        const char* message;  // nullptr: taken
+    };
+    const std::vector<Case> cases = {
+        {"Command_gyh_cjl", 5000.0f, "Text_gyhcjl", "采集L读到的值5000与满度采集相同"},
+        {"Command_gyh_cjh", -2500.0f, "Text_gyhcjh", "采集H读到的值-2500与零位采集相同"},
+        {"Command_gyh_cjl", -2500.0f, "Text_gyhcjl", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.reading));
+        setScale("-2500", "5000.0", "0", "100000");
+        const QString before = text(c.field);
+        answerRead(0x65, c.reading);
+        forget();
+
+        click(c.button);
+
+        EXPECT_EQ(commands().front(), readCommand(0x65));
+        EXPECT_TRUE(calibrationModeOn());
+        if (!c.message) {
+            EXPECT_EQ(writes().size(), 5u) << "the scale and the compute enable";
+            EXPECT_TRUE(prompter.messages().empty());
+            continue;
+        }
+        EXPECT_TRUE(writes().empty());
+        EXPECT_EQ(text(c.field), before);
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_NE(prompter.messages()[0].find(c.message), std::string::npos)
+            << prompter.messages()[0];
+    }
+}
+
 TEST_F(NormalisationTest, OutsideCalibrationModeOnlyBeeps) {
     click("Command_read_all");  // ends calibration mode, leaves the frame enabled
     ASSERT_FALSE(calibrationModeOn());

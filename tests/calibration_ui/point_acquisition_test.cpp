@@ -35,14 +35,16 @@ class PointAcquisitionTest : public CalibrationBench {
 TEST_F(PointAcquisitionTest, AcquisitionWritesThePointAndMakesTheBoardRecompute) {
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
+        // Each point its own value: two points of the same value are refused.
+        const QString live = QStringLiteral("%1.6").arg(12345 + i);
         startCalibrationMode();
-        setText("Text_gyh", QStringLiteral("12345.6"));
+        setText("Text_gyh", live);
         setText("Text_clear", QStringLiteral("7.5"));
         click(field("Command_cj", i));
 
-        EXPECT_EQ(text(field("Text_cj", i)), QStringLiteral("12345.6"));
+        EXPECT_EQ(text(field("Text_cj", i)), live);
         EXPECT_EQ(text("Text_clear"), QStringLiteral("0"));
-        EXPECT_EQ(writes(), (std::vector<WireWrite>{{0x35 + 4 * i, floatBytes(12345.6f)},
+        EXPECT_EQ(writes(), (std::vector<WireWrite>{{0x35 + 4 * i, floatBytes(live.toFloat())},
                                                     {0x73, floatBytes(0.0f)},
                                                     {kCommandRegister, kCalcEnableBytes}}));
         EXPECT_EQ(status.status(), "计算使能。");
@@ -50,7 +52,7 @@ TEST_F(PointAcquisitionTest, AcquisitionWritesThePointAndMakesTheBoardRecompute)
         const auto& board = debugger.board().registers();
         EXPECT_EQ((std::vector<int>{board[0x35 + 4 * i], board[0x36 + 4 * i], board[0x37 + 4 * i],
                                     board[0x38 + 4 * i]}),
-                  floatBytes(12345.6f));
+                  floatBytes(live.toFloat()));
         // The monitor paused for the recomputation and runs again.
         EXPECT_GE(clock.nowMs() - sent.back().atMs, 300);
         EXPECT_TRUE(calibrationModeOn());
@@ -102,6 +104,55 @@ TEST_F(PointAcquisitionTest, LiveValueThatIsNoNumberIsNotAcquired) {
         EXPECT_EQ(prompter.messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(text("Text_cj(1)"), QStringLiteral("11.0"));
         EXPECT_TRUE(calibrationModeOn());
+    }
+}
+
+// A capture of the value another point in use holds (as the board stores it) would make the
+// board's table divide by zero: it is refused with what to do, and nothing is written. The
+// point's own old value, and a point beyond the point count, do not count.
+TEST_F(PointAcquisitionTest, ACaptureOfAnotherPointsValueIsRefused) {
+    struct Case {
+        const char* points;  // the point count
+        int point;
+        const char* live;
+        const char* sameAs;  // the point named in the refusal; nullptr: taken
+    };
+    const std::vector<Case> cases = {
+        {"5", 2, "100.5", "第1点"}, {"5", 0, "2000.0", "第2点"},  // "2000" there: the same value
+        {"5", 4, "3000", "第3点"},  {"5", 1, "2000", nullptr},    // its own old value again
+        {"3", 1, "5000", nullptr},  // point 5 is not in use with three points
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.points) + " points, 采集" + std::to_string(c.point + 1) + " " +
+                     c.live);
+        pick("ComboBox_num", QString::fromUtf8(c.points));
+        const std::vector<const char*> held = {"100.5", "2000", "3000", "4000", "5000"};
+        for (int i = 0; i < 5; ++i)
+            setText(field("Text_cj", i), QString::fromUtf8(held[static_cast<std::size_t>(i)]));
+        startCalibrationMode();
+        setText("Text_gyh", QString::fromUtf8(c.live));
+
+        click(field("Command_cj", c.point));
+
+        EXPECT_TRUE(calibrationModeOn());
+        if (!c.sameAs) {
+            EXPECT_EQ(text(field("Text_cj", c.point)), QString::fromUtf8(c.live));
+            ASSERT_FALSE(parameterWrites().empty());
+            EXPECT_EQ(parameterWrites().front().address, 0x35 + 4 * c.point);
+            EXPECT_TRUE(prompter.events().empty());
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(text(field("Text_cj", c.point)),
+                      QString::fromUtf8(held[static_cast<std::size_t>(c.point)]));
+            ASSERT_EQ(prompter.messages().size(), 1u);
+            const std::string message = prompter.messages()[0];
+            EXPECT_NE(message.find("采集" + std::to_string(c.point + 1) + "读到的值" + c.live +
+                                   "与" + c.sameAs + "的采集值相同"),
+                      std::string::npos)
+                << message;
+        }
+        click("Command_jz_en");
+        forget();
     }
 }
 

@@ -176,7 +176,7 @@ TEST_F(ConfigOnBench, OnlyTheClassesAskedForAreTakenFromTheFile) {
     }
 }
 
-TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAndTheReferenceVoltageAsWriteAllDoes) {
+TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAsWriteAllDoesAndTakesTheReferenceVoltage) {
     ASSERT_TRUE(started);
     readInto(file("board.json"));
     const int boardVref = savedBytes(0x0C, 1).front();
@@ -189,19 +189,44 @@ TEST_F(ConfigOnBench, AWriteLeavesTheZeroClearValueAndTheReferenceVoltageAsWrite
     const CliRun write = onBench({"config", "write", file("edited.json")});
     EXPECT_EQ(write.exitCode, 0) << describe(write);
     EXPECT_EQ(write.out, "");
-    EXPECT_NE(write.err.find("note: reference_voltage_code is not written"), std::string::npos)
-        << write.err;
-    EXPECT_EQ(savedBytes(0x0C, 1).front(), boardVref);
+    EXPECT_EQ(write.err.find("note:"), std::string::npos) << write.err;
+    EXPECT_EQ(savedBytes(0x0C, 1).front(), fileVref);
     EXPECT_EQ(savedBytes(0x73, 4), floatBytes(0.0f));
 
     const CliRun diff = onBench({"config", "diff", file("edited.json")});
     EXPECT_EQ(diff.exitCode, 1) << describe(diff);
-    EXPECT_EQ(tableKeys(diff.out), (Keys{"reference_voltage_code", "zero_clear"})) << diff.out;
+    EXPECT_EQ(tableKeys(diff.out), (Keys{"zero_clear"})) << diff.out;
+}
 
-    // A file that agrees with the board there gets no note.
-    const CliRun plain = onBench({"config", "write", file("board.json")});
-    EXPECT_EQ(plain.exitCode, 0) << describe(plain);
-    EXPECT_EQ(plain.err.find("note:"), std::string::npos) << plain.err;
+// An output range whose zero equals its full scale (as the board stores them) has no span, and
+// the board's output divides by it: config write refuses the file before the port is opened,
+// naming both keys. config diff only reads.
+TEST_F(ConfigOnBench, AnOutputRangeWithoutSpanIsRefusedAndNothingIsSent) {
+    ASSERT_TRUE(started);
+    readInto(file("board.json"));
+    const QJsonObject good = readJsonFile(file("board.json"));
+    const auto savedRange = savedBytes(0x49, 8);
+    struct Case {
+        double zero;
+        double fullScale;
+    };
+    const std::vector<Case> cases = {{50, 50}, {4, 4.0000001}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.zero) + " to " + std::to_string(c.fullScale));
+        writeJsonFile(file("flat.json"), withValue(withValue(good, "output_range_zero", c.zero),
+                                                   "output_range_full_scale", c.fullScale));
+        clearLog();
+        const CliRun write = onBench({"config", "write", file("flat.json")});
+        EXPECT_EQ(write.exitCode, 4) << describe(write);
+        EXPECT_EQ(write.out, "");
+        EXPECT_NE(write.err.find("output_range_zero, output_range_full_scale: "
+                                 "“变送零位”与“变送满度”的值相同"),
+                  std::string::npos)
+            << write.err;
+        EXPECT_EQ(received(), std::vector<std::string>{});
+        EXPECT_EQ(savedBytes(0x49, 8), savedRange);
+        EXPECT_EQ(onBench({"config", "diff", file("flat.json")}).exitCode, 1);
+    }
 }
 
 TEST_F(ConfigOnBench, ARefusedFileExitsFourNamingTheKeyAndNothingIsSent) {

@@ -3,6 +3,7 @@
 // as a program on the same bench, and the debugger's log shows what each sent.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,6 +60,11 @@ class WindowOnPorts {
     }
     void type(const char* field, const char* text) {
         context_->find<QLineEdit>(QString::fromLatin1(field))->setText(QString::fromUtf8(text));
+    }
+    // Chooses another item of the list than the one it shows.
+    void pickAnother(const char* list) {
+        auto* box = context_->find<QComboBox>(QString::fromLatin1(list));
+        box->setCurrentIndex(box->currentIndex() == 1 ? 2 : 1);
     }
 
     RecordingStatusSink status;
@@ -134,6 +140,53 @@ TEST_F(ConfigWire, ConfigWriteSendsWhatTheWindowsWriteAllSendsCommandForCommand)
     const auto afterSave = release + 1 + static_cast<std::ptrdiff_t>(cliWrite.size());
     EXPECT_EQ(*afterSave, "POWER_OFF!") << "the read back starts afresh";
     EXPECT_EQ(commands.back(), kRelease);
+}
+
+// A file whose reference voltage is not the board's: config write brings it the way the window's
+// "应用参数" does, after write all, and the board then diffs equal with the file.
+TEST_F(ConfigWire, ConfigWriteSendsTheReferenceVoltageAsTheWindowsApplyDoes) {
+    ASSERT_TRUE(started);
+    std::vector<std::string> windowApply;
+    {
+        WindowOnPorts window(portsDir);
+        window.click("Command1_find_com");
+        window.click("Command_read_all");
+        ASSERT_EQ(window.status.status(), "数据读取更新完毕。");
+        window.pickAnother("ComboBox_vref");
+        clearLog();
+        window.click("Command_yjcs_en");
+        EXPECT_TRUE(window.prompter.events().empty());
+        const auto commands = received();
+        windowApply = throughSave(commands, commands.begin());
+    }
+    // The power-off, the activation, the presence read, four writes and the save.
+    ASSERT_EQ(windowApply.size(), 8u);
+
+    // The board with the window's reference voltage into a file, then the factory board.
+    const std::string file = (root / "applied.json").string();
+    const CliRun read = onBench({"config", "read", "--out", file});
+    ASSERT_EQ(read.exitCode, 0) << describe(read);
+    const auto fileVref = boardBytes(0x0C, 1);
+    host.restoreFactoryBoard(sim::SensorKind::Pressure);
+    ASSERT_NE(savedBytes(0x0C, 1), fileVref);
+    clearLog();
+    const CliRun write = onBench({"config", "write", file});
+    ASSERT_EQ(write.exitCode, 0) << describe(write);
+    EXPECT_EQ(write.err.find("note:"), std::string::npos) << write.err;
+
+    // Read all, write all through its save, then the window's apply, then the read back.
+    const auto commands = received();
+    const auto release = std::find(commands.begin(), commands.end(), kRelease);
+    ASSERT_NE(release, commands.end());
+    const auto writeAll = throughSave(commands, release + 1);
+    ASSERT_EQ(writeAll.size(), 43u);
+    const auto applied = throughSave(commands, release + 1 + 43);
+    EXPECT_EQ(applied, windowApply);
+    EXPECT_EQ(savedBytes(0x0C, 1), fileVref);
+
+    const CliRun diff = onBench({"config", "diff", file});
+    EXPECT_EQ(diff.exitCode, 0) << describe(diff);
+    EXPECT_EQ(diff.out, "");
 }
 
 }  // namespace

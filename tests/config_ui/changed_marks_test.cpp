@@ -1,11 +1,15 @@
 // The marks of fields that do not hold what the board holds, and the question before closing
 // while such fields are neither on the board nor in a file.
+#include <atomic>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "config/ui/config_frames.h"
 #include "config_bench.h"
 #include "shell/script_runner.h"
 #include "shell/skins.h"
+#include "sim/faults.h"
 
 namespace vantor::testing {
 namespace {
@@ -60,6 +64,73 @@ TEST_F(ChangedMarks, FollowEditsLoadsWritesAndReads) {
     loadFrom(path("five.json"), false, false);
     EXPECT_EQ(markedFields(), Names{"Text_lvbo"});
     readAll();
+    EXPECT_EQ(markedFields(), Names{});
+}
+
+// A write all that did not go through leaves every mark where it was, whether its writes reached
+// the board before it ended or not (unsaved, they are gone after the next power cycle), and closing
+// still asks; the next write all that goes through clears them.
+TEST_F(ChangedMarks, StayAfterAWriteAllThatDidNotGoThrough) {
+    enum class Ending { WriteNotAnswered, Stopped, SaveNotConfirmed };
+    struct Case {
+        const char* what;
+        Ending ending;
+        std::string message;  // the message it ends with, if any
+    };
+    const std::vector<Case> cases = {
+        {"a write the board does not answer", Ending::WriteNotAnswered, "写入数据出错了"},
+        {"stopped", Ending::Stopped, ""},
+        {"a save the board does not confirm", Ending::SaveNotConfirmed,
+         "板卡没有确认保存命令，参数可能没有保存到板卡，请重新写入。"},
+    };
+    const std::vector<std::string> question{ui::CloseQuestion::kQuestion.toStdString()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readAll();
+        // Written before the filter coefficient (0x18), the filter coefficient, written after.
+        type("Text_gain", find<QLineEdit>("Text_gain")->text() == "1.250" ? "1.5" : "1.25");
+        type("Text_lvbo", find<QLineEdit>("Text_lvbo")->text() == "7" ? "6" : "7");
+        type("Text_xfh", find<QLineEdit>("Text_xfh")->text() == "21.250" ? "21.5" : "21.25");
+        const Names marked{"Text_lvbo", "Text_gain", "Text_xfh"};
+        ASSERT_EQ(markedFields(), marked);
+
+        std::atomic<bool> gainSent = false;
+        sim::FaultSettings faults;
+        faults.planned = [&c, &gainSent](std::string_view command, int) {
+            const bool silent =
+                (c.ending == Ending::WriteNotAnswered && command.starts_with("OWIWA=24N")) ||
+                (c.ending == Ending::SaveNotConfirmed && command == "OWIWA=255N=3D=5E=8F=170G=9");
+            if (c.ending == Ending::Stopped && command.starts_with("OWIWA=109N")) {
+                gainSent = true;
+                // The stop arrives while the gain's write waits for its reply.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            return silent ? std::vector<sim::Fault>{sim::Fault::BoardSilent}
+                          : std::vector<sim::Fault>{};
+        };
+        host.setFaultSettings(faults);
+        prompter.clear();
+        if (c.ending == Ending::Stopped) {
+            find<QAbstractButton>("Command_write_all")->click();
+            while (!gainSent) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            click("Command_cancel");
+            EXPECT_EQ(status.status(), "校准全写已停止：板卡已重新上电，保存的参数没有改变。");
+        } else {
+            click("Command_write_all");
+        }
+        host.setFaultSettings({});
+        EXPECT_EQ(prompter.messages(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
+
+        EXPECT_EQ(markedFields(), marked);
+        EXPECT_EQ(dumpedChanged("Text_gain"), QJsonValue(true));
+        prompter.setAnswer(false);
+        click("Command_end");
+        EXPECT_EQ(prompter.questions(), question);
+        EXPECT_EQ(endActions, 0);
+    }
+    prompter.clear();
+    writeAll();
     EXPECT_EQ(markedFields(), Names{});
 }
 

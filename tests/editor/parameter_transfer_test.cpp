@@ -9,21 +9,44 @@
 namespace vantor::editor {
 namespace {
 
-TEST(TextsAfterWriteAll, HoldersTextsButTheZeroClearAsZeroAndTheReferenceVoltageAsBefore) {
-    const auto texts =
-        textsAfterWriteAll([](const Parameter& p) { return "written " + std::string(p.key); },
-                           [](const Parameter& p) { return "before " + std::string(p.key); });
+TEST(TextsAfterWriteAllAndApply, HoldersTextsButTheZeroClearAsZero) {
+    const auto texts = textsAfterWriteAllAndApply(
+        [](const Parameter& p) { return "written " + std::string(p.key); });
 
     // Every kept parameter, and only those (not the words only ever written 0).
     ASSERT_EQ(texts.size(), keptParameters().size());
     for (const Parameter* p : keptParameters()) {
         const std::string key(p->key);
         ASSERT_TRUE(texts.count(p)) << key;
-        std::string expected = "written " + key;
-        if (key == "zero_clear") expected = "0";  // whatever the holder gives
-        // Written only with the hardware parameters.
-        if (key == "reference_voltage_code") expected = "before " + key;
+        // Write all or the hardware parameters' write takes each from its holder.
+        EXPECT_TRUE(p->has(kOpWrite) || p->has(kOpApply)) << key;
+        const std::string expected = key == "zero_clear" ? "0" : "written " + key;
         EXPECT_EQ(texts.at(p), expected) << key;
+    }
+}
+
+// The output range is refused only where both ends are valid values that the board stores as
+// the same single-precision number; the message names both fields.
+TEST(ZeroOutputSpanRefusal, OnlyBothEndsStoredAlike) {
+    const struct {
+        const char* zero;
+        const char* fullScale;
+        bool refused;
+    } cases[] = {
+        {"20", "20", true},      {"20", "20.000", true}, {"0", "-0", true}, {"20", "4", false},
+        {"4", "4.001", false},   {"abc", "abc", false},  // the write refuses the text itself
+        {"1e39", "1e39", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zero) + " to " + c.fullScale);
+        const auto refusal = zeroOutputSpanRefusal([&](const Parameter& p) {
+            return std::string(p.field == "Text_iul" ? c.zero : c.fullScale);
+        });
+        ASSERT_EQ(refusal.has_value(), c.refused);
+        if (refusal) {
+            EXPECT_TRUE(refusal->startsWith(QStringLiteral("“变送零位”与“变送满度”的值相同")))
+                << refusal->toStdString();
+        }
     }
 }
 

@@ -268,6 +268,42 @@ TEST_F(WriteAll, StopsBeforeAFieldWithoutAValidValue) {
     }
 }
 
+// An output range whose zero equals its full scale as the board stores them has no span, and
+// the board's output divides by it: write all refuses it before the board is opened, naming both
+// fields. A reversed range has a span.
+TEST_F(WriteAll, AnOutputRangeWithoutSpanIsRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* zero;
+        const char* fullScale;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"50", "50", true},
+        {"4", "4.0000001", true},  // the same single-precision value
+        {"-0", "0", true},
+        {"100", "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zero) + " to " + c.fullScale);
+        readAllAndReset();
+        setText("Text_iul", QString::fromUtf8(c.zero));
+        setText("Text_iuh", QString::fromUtf8(c.fullScale));
+
+        writeAll();
+
+        if (!c.refused) {
+            EXPECT_TRUE(prompter.events().empty());
+            EXPECT_TRUE(sentCommandGroup(kSaveBytes));
+            continue;
+        }
+        EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        const std::string message = prompter.messages()[0];
+        EXPECT_NE(message.find("“变送零位”与“变送满度”的值相同"), std::string::npos) << message;
+        EXPECT_EQ(window->focusWidget(), find<QWidget>("Text_iul"));
+    }
+}
+
 // Text typed into a list box is written when it is exactly an item, and otherwise refused
 // where the box's value would be written: its old position is never written in its place.
 TEST_F(WriteAll, TypedListTextIsWrittenOnlyWhenItIsAnItem) {

@@ -69,8 +69,12 @@ TEST_F(Program, TheWholeMainPageInEnglishOnTheDemoBench) {
     EXPECT_EQ(r.control("Command_read_all").value("text").toString(), QStringLiteral("Read all"));
     EXPECT_EQ(r.control("ComboBox_language").value("index").toInt(), 1);
     // The field without a number was refused in English; the write after its correction saved.
-    EXPECT_EQ(messages(r), QStringList{"Gain: the value \"abc\" is not a valid number. Writing "
-                                       "stopped."});
+    // The full-scale capture, taken at the zero capture's input, was refused in English too.
+    const QStringList shown = messages(r);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Gain: the value \"abc\" is not a valid number. Writing stopped.");
+    EXPECT_TRUE(shown[1].startsWith("Get H read ")) << shown[1].toStdString();
+    EXPECT_FALSE(hasChinese(shown[1])) << shown[1].toStdString();
     EXPECT_FALSE(hasChinese(r.last("window").value("status").toString()))
         << r.last("window").value("status").toString().toStdString();
 }

@@ -1,6 +1,7 @@
 #include "calibration/ui/point_acquisition.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,8 +82,17 @@ void PointAcquisition::acquirePoint(int i) {
                              : QString::fromStdString(encoded.message));
         return;
     }
-    acquired_[static_cast<std::size_t>(i)]->setText(live);
     const float value = encoded.value->real;
+    if (const auto same = pointCapturing(value, i)) {
+        context_.message(QCoreApplication::translate(
+                             "Messages",
+                             "采集%1读到的值%2与第%3点的采集值相同，两点相同会使线性化除以零，本次"
+                             "采集没有写入板卡。请把输入设为第%1点的标准值，等读数稳定后再采集；若"
+                             "第%3点还是旧值，请先重新采集第%3点。")
+                             .arg(QString::number(i + 1), live, QString::number(*same + 1)));
+        return;
+    }
+    acquired_[static_cast<std::size_t>(i)]->setText(live);
     const std::uint8_t point = editor::registerOf(field);
     session.start([this, value, point](session::Job& job) {
         auto& regs = job.registers();
@@ -95,6 +105,19 @@ void PointAcquisition::acquirePoint(int i) {
         job.wait(kRecomputeMs);
         job.onWindow([this] { context_.session().setMonitorRunning(true); });
     });
+}
+
+std::optional<int> PointAcquisition::pointCapturing(float value, int except) {
+    for (int j = 0; j < calibration::kPointCount; ++j) {
+        QLineEdit* field = acquired_[static_cast<std::size_t>(j)];
+        // A point beyond the point count is disabled, and the board does not use it.
+        if (j == except || !field->isEnabledTo(field->parentWidget())) continue;
+        const auto stored =
+            editor::encodeForWrite(*editor::findByField(editor::acquiredValueField(j)),
+                                   field->text().toStdString(), context_.session().image());
+        if (stored.value && stored.value->real == value) return j;
+    }
+    return std::nullopt;
 }
 
 void PointAcquisition::showResistance(int i) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <array>
+#include <optional>
 
 #include "calibration/standard_values.h"
 #include "uikit/window_context.h"
@@ -27,6 +28,9 @@ class PointAcquisition : public QObject {
 
   private:
     void refuseOutsideCalibrationMode();
+    // Another point in use whose acquired value is `value` as the board stores it: a second
+    // capture of the same value would make the board's table divide by zero.
+    std::optional<int> pointCapturing(float value, int except);
 
     WindowContext& context_;
     QLineEdit* normalised_;

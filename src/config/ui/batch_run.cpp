@@ -8,6 +8,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/field_texts.h"
 #include "editor/transfer/parameter_transfer.h"
+#include "editor/ui/field_access.h"
 #include "editor/ui/read_write_all.h"
 
 namespace vantor::ui {
@@ -54,15 +55,17 @@ void BatchRun::stepEnded() {
         written();
         return;
     }
-    // What the board must hold afterwards: what write all takes from the fields, its own
-    // values where it writes one, and the board's own where it writes none.
+    // What the board must hold afterwards: what write all and the hardware parameters take from
+    // the fields, write all's own values where it writes one.
     const registers::RegisterImage before = context_.session().image();
     putIntoFields(context_, template_->texts, kConfigurationOnly);
     const config::ParameterTexts fields = currentFieldTexts(context_);
-    const config::ParameterTexts board = config::textsFromImage(before);
-    expected_ =
-        editor::textsAfterWriteAll([&](const editor::Parameter& p) { return fields.at(&p); },
-                                   [&](const editor::Parameter& p) { return board.at(&p); });
+    expected_ = editor::textsAfterWriteAllAndApply(
+        [&](const editor::Parameter& p) { return fields.at(&p); });
+    applied_.clear();
+    if (config::differsWhereOnlyApplyWrites(config::textsFromImage(before), fields, before))
+        for (const editor::Parameter* p : editor::applyHardwareOrder())
+            applied_.push_back(planWrite(context_, *p));
     step_ = Step::Writing;
     wentThrough_ = false;
     readWrite_.writeAll();
@@ -70,6 +73,30 @@ void BatchRun::stepEnded() {
 }
 
 void BatchRun::written() {
+    if (applied_.empty())
+        readBack();
+    else
+        applyHardware();
+}
+
+void BatchRun::applyHardware() {
+    step_ = Step::Applying;
+    auto outcome = std::make_shared<editor::ApplyOutcome>(editor::ApplyOutcome::NotOpened);
+    // Write all ended calibration mode: the board saves them.
+    const bool started = context_.session().start(
+        [writes = applied_, outcome](session::Job& job) {
+            *outcome = editor::applyHardwareParameters(job, writes, false);
+        },
+        [this, outcome] {
+            if (*outcome == editor::ApplyOutcome::Saved)
+                readBack();
+            else
+                fail(tr("应用参数没有完成"));
+        });
+    if (!started) fail(tr("应用参数没有开始"));
+}
+
+void BatchRun::readBack() {
     step_ = Step::Verifying;
     auto readBack = std::make_shared<std::optional<registers::RegisterImage>>();
     const bool started = context_.session().start(

@@ -1,8 +1,10 @@
 #pragma once
 #include <QObject>
 #include <optional>
+#include <vector>
 
 #include "config/config_file.h"
+#include "editor/transfer/parameter_transfer.h"
 #include "uikit/window_context.h"
 
 namespace vantor::ui {
@@ -10,11 +12,12 @@ namespace vantor::ui {
 class ReadWriteAll;
 
 // One board after another from a template: read all (as its button does), the template's
-// configuration into the fields (as a load does), write all (as its button does), the board
-// read back and compared with what the fields told it. Each step is a job of the bench session;
-// the next starts as soon as the one before ended, so the window never waits on the board. A
-// board that fails a step, or reads back other values, counts as failed with a message that
-// names what failed.
+// configuration into the fields (as a load does), write all (as its button does), where the
+// template changes the reference voltage the hardware parameters as "应用参数" writes them, the
+// board read back and compared with what the fields told it. Each step is a job of the bench
+// session; the next starts as soon as the one before ended, so the window never waits on the board.
+// A board that fails a step, or reads back other values, counts as failed with a message that names
+// what failed.
 class BatchRun : public QObject {
     Q_OBJECT
   public:
@@ -32,9 +35,11 @@ class BatchRun : public QObject {
     void countsChanged();
 
   private:
-    enum class Step { Idle, Reading, Writing, Verifying };
+    enum class Step { Idle, Reading, Writing, Applying, Verifying };
     void stepEnded();
     void written();
+    void applyHardware();
+    void readBack();
     void verify(const registers::RegisterImage& board);
     void fail(const QString& what);
 
@@ -43,8 +48,10 @@ class BatchRun : public QObject {
     std::optional<config::BoardConfiguration> template_;
     Step step_ = Step::Idle;
     bool wentThrough_ = false;
-    config::ParameterTexts expected_;  // what the board must hold after the write (its
-                                       // configuration is compared)
+    config::ParameterTexts expected_;            // what the board must hold after the write (its
+                                                 // configuration is compared)
+    std::vector<editor::PlannedWrite> applied_;  // the hardware parameters; empty when the board
+                                                 // has the template's reference voltage
     int done_ = 0;
     int failed_ = 0;
 };

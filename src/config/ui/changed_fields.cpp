@@ -38,9 +38,15 @@ ChangedFields::ChangedFields(WindowContext& context, ReadWriteAll& readWrite, QO
         entry.shown->setStyleSheet(entry.shown->styleSheet() + kMarkStyle);
         entries_.push_back(entry);
     }
-    connect(&readWrite, &ReadWriteAll::fieldsFilledFromBoard, this, &ChangedFields::refresh);
-    connect(&readWrite, &ReadWriteAll::fieldsWrittenToBoard, this, &ChangedFields::refresh);
+    connect(&readWrite, &ReadWriteAll::fieldsFilledFromBoard, this, [this] {
+        beforeUnsavedWrite_.clear();
+        refresh();
+    });
+    connect(&readWrite, &ReadWriteAll::writeAllStarted, this, [this] { writeAllOnItsWay_ = true; });
+    connect(&readWrite, &ReadWriteAll::writeAllEnded, this, &ChangedFields::writeAllEnded);
     auto& session = context.session();
+    connect(&session, &session::BenchSession::boardWritten, this,
+            [this](const registers::AcceptedWrite& write) { boardWritten(write); });
     connect(&session, &session::BenchSession::jobEnded, this, [this] {
         if (refreshAfterJob_) refresh();
     });
@@ -78,9 +84,37 @@ void ChangedFields::refresh() {
     if (changes) emit marksChanged();
 }
 
+void ChangedFields::writeAllEnded(bool saved, const registers::RegisterImage& before,
+                                  const registers::RegisterImage& after) {
+    writeAllOnItsWay_ = false;
+    if (saved) {
+        beforeUnsavedWrite_.clear();
+    } else {
+        // An earlier write all that did not go through may have changed a register already:
+        // the board's value from before that one stays.
+        for (const Entry& e : entries_) {
+            const int first = e.parameter->address;
+            for (int a = first; a < first + editor::encodedSize(e.parameter->encoding); ++a)
+                if (before[a] != after[a]) beforeUnsavedWrite_.try_emplace(a, before[a]);
+        }
+    }
+    refresh();
+}
+
+void ChangedFields::boardWritten(const registers::AcceptedWrite& write) {
+    // A write all's own writes count only once it went through.
+    if (writeAllOnItsWay_) return;
+    const int end = write.address + static_cast<int>(write.after.size());
+    for (int a = write.address; a < end; ++a) beforeUnsavedWrite_.erase(a);
+}
+
 bool ChangedFields::compare(Entry& e) {
     auto& session = context_.session();
     const registers::RegisterImage& image = session.image();
+    const auto boardByte = [&](int address) {
+        const auto held = beforeUnsavedWrite_.find(address);
+        return held != beforeUnsavedWrite_.end() ? held->second : image[address];
+    };
     bool marked = false;
     if (session.boardRead()) {
         // The same check as write all's: a text it refuses counts as changed, an unused
@@ -91,7 +125,7 @@ bool ChangedFields::compare(Entry& e) {
         } else if (plan.kind == PlannedWrite::Kind::Value) {
             const auto& bytes = plan.value.bytes;
             for (std::size_t k = 0; !marked && k < bytes.size(); ++k)
-                marked = bytes[k] != image[e.parameter->address + static_cast<int>(k)];
+                marked = bytes[k] != boardByte(e.parameter->address + static_cast<int>(k));
         }
     }
     if (marked == e.marked) return false;

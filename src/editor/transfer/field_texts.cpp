@@ -19,4 +19,12 @@ QString refusalMessage(const Parameter& p, const EncodeResult& refused) {
              QCoreApplication::translate("Messages", std::string(refused.reason).c_str()));
 }
 
+QString zeroOutputSpanMessage(const Parameter& zero, const Parameter& fullScale,
+                              const std::string& value) {
+    return QCoreApplication::translate("Messages",
+                                       "“%1”与“%2”的值相同（%3），输出范围为零，板卡无法换算输出"
+                                       "电流。请改正其中一个再写入，本次没有写入任何参数。")
+        .arg(shownName(zero), shownName(fullScale), QString::fromStdString(value));
+}
+
 }  // namespace vantor::editor

@@ -5,6 +5,7 @@
 #include "editor/transfer/field_texts.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
+#include "text/number_text.h"
 
 namespace vantor::editor {
 namespace {
@@ -96,18 +97,24 @@ const char* writeAllOwnText(const Parameter& p) {
     return p.field == "Text_clear" ? "0" : nullptr;
 }
 
-std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter& written,
-                                                           const TextOfParameter& before) {
+std::map<const Parameter*, std::string> textsAfterWriteAllAndApply(const TextOfParameter& written) {
     std::map<const Parameter*, std::string> texts;
     for (const Parameter* p : keptParameters()) {
-        if (!p->has(kOpWrite))
-            texts[p] = before(*p);
-        else if (const char* own = writeAllOwnText(*p))
-            texts[p] = own;
-        else
-            texts[p] = written(*p);
+        const char* own = writeAllOwnText(*p);
+        texts[p] = own ? std::string(own) : written(*p);
     }
     return texts;
+}
+
+std::optional<QString> zeroOutputSpanRefusal(const TextOfParameter& textOf) {
+    const Parameter& zero = *findByField("Text_iul");
+    const Parameter& fullScale = *findByField("Text_iuh");
+    // Floats need nothing of the image.
+    const registers::RegisterImage none{};
+    const auto low = encodeForWrite(zero, textOf(zero), none);
+    const auto high = encodeForWrite(fullScale, textOf(fullScale), none);
+    if (!low.value || !high.value || low.value->real != high.value->real) return std::nullopt;
+    return zeroOutputSpanMessage(zero, fullScale, text::generalText(low.value->real));
 }
 
 std::vector<PlannedWrite> planWriteAll(const TextOfParameter& textOf,
@@ -165,6 +172,42 @@ WriteAllOutcome writeParameterSet(session::Job& job, std::span<const PlannedWrit
     job.wait(kAroundSaveMs);
     job.setProgress(0);
     return saved ? WriteAllOutcome::Saved : WriteAllOutcome::SaveRefused;
+}
+
+std::vector<PlannedWrite> planApplyHardware(const TextOfParameter& textOf,
+                                            const registers::RegisterImage& image) {
+    std::vector<PlannedWrite> writes;
+    for (const Parameter* p : applyHardwareOrder())
+        writes.push_back(planWrite(*p, textOf(*p), image));
+    return writes;
+}
+
+ApplyOutcome applyHardwareParameters(session::Job& job, std::span<const PlannedWrite> writes,
+                                     bool calibrationMode, const ApplyHooks& hooks) {
+    session::BoardOpening opening;
+    opening.attempts = 1;
+    opening.settleBeforeProbe = true;
+    opening.failedAttemptShown = hooks.failedAttemptShown;
+    if (!session::openBoard(job, opening)) return ApplyOutcome::NotOpened;
+    for (const PlannedWrite& write : writes) {
+        switch (performWrite(job, write)) {
+            case WriteResult::Written:
+                continue;
+            case WriteResult::Refused:
+                if (hooks.refused) hooks.refused(*write.parameter);
+                return ApplyOutcome::Refused;
+            case WriteResult::Failed:
+                job.message(session::kMessageWriteFailed);
+                return ApplyOutcome::Failed;
+        }
+    }
+    if (calibrationMode) {
+        session::enableCompute(job);
+        return ApplyOutcome::Computing;
+    }
+    if (session::saveBoard(job).accepted()) return ApplyOutcome::Saved;
+    job.message(session::kMessageSaveFailed);
+    return ApplyOutcome::SaveRefused;
 }
 
 }  // namespace vantor::editor

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,12 +73,16 @@ std::vector<PlannedWrite> planWriteAll(const TextOfParameter& textOf,
 // is written as 0); nullptr for the others.
 const char* writeAllOwnText(const Parameter& p);
 
-// What write all leaves in each kept parameter's register: its own value where it writes one
-// (writeAllOwnText), the holder's text (`written`) where it writes the holder's, and the text
-// the board held before (`before`) where it writes none (the reference voltage goes to the
-// board only with the hardware parameters).
-std::map<const Parameter*, std::string> textsAfterWriteAll(const TextOfParameter& written,
-                                                           const TextOfParameter& before);
+// What write all followed by the hardware parameters' write leaves in each kept parameter's
+// register: write all's own value where it writes one (writeAllOwnText), the holder's text
+// (`written`) everywhere else (the reference voltage comes with the hardware parameters).
+std::map<const Parameter*, std::string> textsAfterWriteAllAndApply(const TextOfParameter& written);
+
+// An output range whose zero equals its full scale, as the board stores them (single
+// precision), has no span, and the board's output current divides by it. The message that
+// refuses a write from such a range, naming both fields; nothing when the range has a span or
+// either text is no valid value (its own write refuses it then).
+std::optional<QString> zeroOutputSpanRefusal(const TextOfParameter& textOf);
 
 enum class WriteAllOutcome {
     Saved,        // every write answered "OK" and the board confirmed the save
@@ -97,5 +102,27 @@ struct WriteAllHooks {
 // shows them.
 WriteAllOutcome writeParameterSet(session::Job& job, std::span<const PlannedWrite> writes,
                                   const WriteAllHooks& hooks = {});
+
+// Plans the writes of "应用参数", in its order, from the texts a holder gives per parameter.
+std::vector<PlannedWrite> planApplyHardware(const TextOfParameter& textOf,
+                                            const registers::RegisterImage& image);
+
+enum class ApplyOutcome {
+    Saved,        // every write answered "OK" and the board confirmed the save
+    Computing,    // every write answered "OK"; in calibration mode the board computes with them
+    SaveRefused,  // every write answered "OK", the board did not confirm the save
+    NotOpened,    // the board did not answer the presence read (or a stop came first)
+    Refused,      // a plan was a refusal: its message is shown, nothing sent from it on
+    Failed,       // a write was not answered "OK": "写入数据出错了"
+};
+struct ApplyHooks {
+    std::function<void()> failedAttemptShown;       // on the window, after the presence read failed
+    std::function<void(const Parameter&)> refused;  // on the worker, after the refusal's message
+};
+// "应用参数" on the board: opens it (one attempt), writes `writes` (planApplyHardware's), then in
+// calibration mode makes the board compute with them, otherwise saves them. Messages and
+// statuses as the window shows them.
+ApplyOutcome applyHardwareParameters(session::Job& job, std::span<const PlannedWrite> writes,
+                                     bool calibrationMode, const ApplyHooks& hooks = {});
 
 }  // namespace vantor::editor

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 
 #include "editor/field_codec.h"
+#include "editor/transfer/parameter_transfer.h"
+#include "editor/ui/field_access.h"
 
 namespace vantor::ui {
 
@@ -25,6 +27,15 @@ void FieldChecks::checkFilterCoefficient() {
     if (editor::filterCoefficientInRange(filter_->text().toStdString())) return;
     context_.message(QString::fromStdString(editor::kFilterOutOfRangeMessage));
     filter_->setText(QString::fromStdString(editor::kFilterResetText));
+}
+
+bool refuseZeroOutputSpan(WindowContext& context) {
+    const auto refusal = editor::zeroOutputSpanRefusal(
+        [&context](const editor::Parameter& p) { return textForWrite(context, p); });
+    if (!refusal) return false;
+    context.message(*refusal);
+    context.find<QLineEdit>(QStringLiteral("Text_iul"))->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 }  // namespace vantor::ui

@@ -24,4 +24,9 @@ class FieldChecks : public QObject {
     QLineEdit* filter_;
 };
 
+// Refuses a write from an output range whose zero equals its full scale (see
+// editor::zeroOutputSpanRefusal): the message names both fields and the focus goes to the zero.
+// True when refused; nothing is written then. Only while no job runs.
+bool refuseZeroOutputSpan(WindowContext& context);
+
 }  // namespace vantor::ui

@@ -9,7 +9,6 @@
 
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
-#include "session/board_steps.h"
 
 namespace vantor::ui {
 namespace {
@@ -56,24 +55,14 @@ void HardwareFrame::applyParameters() {
         writes.push_back(planWrite(context_, *p));
     const bool calibrationMode = session.calibrationMode();
     session.start([this, writes, calibrationMode](session::Job& job) {
-        session::BoardOpening opening;
-        opening.attempts = 1;
-        opening.settleBeforeProbe = true;
-        opening.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
-        if (!session::openBoard(job, opening)) return;
-        for (const PlannedWrite& write : writes) {
-            const WriteResult result = performWrite(job, write);
-            if (result == WriteResult::Written) continue;
-            if (result == WriteResult::Failed) job.message(session::kMessageWriteFailed);
-            if (result == WriteResult::Refused) focusRefusedField(job, context_, *write.parameter);
-            return;
-        }
-        if (calibrationMode) {
-            session::enableCompute(job);
+        editor::ApplyHooks hooks;
+        hooks.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
+        hooks.refused = [this, &job](const editor::Parameter& p) {
+            focusRefusedField(job, context_, p);
+        };
+        if (editor::applyHardwareParameters(job, writes, calibrationMode, hooks) ==
+            editor::ApplyOutcome::Computing)
             job.onWindow([this] { context_.session().setMonitorRunning(true); });
-        } else if (!session::saveBoard(job).accepted()) {
-            job.message(session::kMessageSaveFailed);
-        }
     });
 }
 

@@ -9,6 +9,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "editor/ui/field_access.h"
+#include "editor/ui/field_checks.h"
 #include "registers/ui/register_grid.h"
 
 namespace vantor::ui {
@@ -76,7 +77,7 @@ void ReadWriteAll::fillFields(const registers::RegisterImage& image) {
 }
 
 void ReadWriteAll::writeAll() {
-    if (context_.session().busy()) return;
+    if (context_.session().busy() || refuseZeroOutputSpan(context_)) return;
     leaveCalibrationMode();
     // Every value as it stands now; the zero-clear value is written as 0 whatever it shows.
     std::vector<PlannedWrite> writes;
@@ -85,7 +86,8 @@ void ReadWriteAll::writeAll() {
         writes.push_back(planWrite(context_, *step.parameter,
                                    own ? std::optional<std::string>(own) : std::nullopt));
     }
-    context_.session().start([this, writes](Job& job) {
+    const bool started = context_.session().start([this, writes](Job& job) {
+        const registers::RegisterImage before = job.registers().image();
         editor::WriteAllHooks hooks;
         hooks.failedAttemptShown = [this] { setButtonColour(dacCalibration_, QColor()); };
         hooks.opened = [this] {
@@ -99,11 +101,11 @@ void ReadWriteAll::writeAll() {
         switch (outcome) {
             case editor::WriteAllOutcome::NotOpened:
             case editor::WriteAllOutcome::Stopped:
-                return;
+                break;
             case editor::WriteAllOutcome::Refused:
             case editor::WriteAllOutcome::Failed:
                 job.onWindow([this] { output_->setEnabled(false); });
-                return;
+                break;
             case editor::WriteAllOutcome::Saved:
             case editor::WriteAllOutcome::SaveRefused:
                 job.onWindow([this] {
@@ -111,9 +113,14 @@ void ReadWriteAll::writeAll() {
                     output_->setEnabled(false);
                     emit fieldsWrittenToBoard();
                 });
-                return;
+                break;
         }
+        job.onWindow([this, before, after = job.registers().image(),
+                      saved = outcome == editor::WriteAllOutcome::Saved] {
+            emit writeAllEnded(saved, before, after);
+        });
     });
+    if (started) emit writeAllStarted();
 }
 
 }  // namespace vantor::ui

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include "registers/register_image.h"
 #include "uikit/window_context.h"
 
 class QGroupBox;
@@ -26,6 +27,13 @@ class ReadWriteAll : public QObject {
     void fieldsFilledFromBoard();
     // A write all wrote every field to the board and sent the save.
     void fieldsWrittenToBoard();
+    // A write all is on its way; writeAllEnded follows once it ended.
+    void writeAllStarted();
+    // A write all ended, `saved` when every value went to the board and the board confirmed the
+    // save. `before` is the register image as the write all found it, `after` as its writes left
+    // it; unless saved, the board may hold `before`'s values there (it does after a stop).
+    void writeAllEnded(bool saved, const registers::RegisterImage& before,
+                       const registers::RegisterImage& after);
 
   private:
     // Ends calibration mode and lets the loop-current display run.
