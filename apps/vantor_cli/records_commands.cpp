@@ -17,17 +17,17 @@ namespace {
 
 using records::RecordStore;
 
-QString fromBytes(const std::string& bytes) {
+QString fromLocalBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string toBytes(const QString& text) {
+std::string toLocalBytes(const QString& text) {
     return text.toStdString();
 }
 
 records::RecordFilter filterOf(const CliRequest& request) {
     records::RecordFilter filter;
-    if (request.board) filter.boardId = fromBytes(*request.board);
+    if (request.board) filter.boardId = fromLocalBytes(*request.board);
     if (request.sinceMs) filter.since = QDateTime::fromMSecsSinceEpoch(*request.sinceMs, Qt::UTC);
     filter.passed = request.passed;
     return filter;
@@ -37,10 +37,10 @@ records::RecordFilter filterOf(const CliRequest& request) {
 // record's own texts are escaped: they never drive the terminal or break the line.
 void printTable(const std::vector<records::CalibrationRecord>& list, std::ostream& out) {
     for (const auto& r : list)
-        out << toBytes(records::timeText(r.recorded)) << "  " << std::left << std::setw(12)
-            << terminalText(r.boardId) << "  " << toBytes(records::resultName(r.passed())) << "  "
-            << terminalText(r.productType) << "  " << terminalText(r.operatorName) << "  "
-            << toBytes(r.id.toString(QUuid::WithoutBraces)) << '\n';
+        out << toLocalBytes(records::timeText(r.recorded)) << "  " << std::left << std::setw(12)
+            << terminalText(r.boardId) << "  " << toLocalBytes(records::resultName(r.passed()))
+            << "  " << terminalText(r.productType) << "  " << terminalText(r.operatorName) << "  "
+            << toLocalBytes(r.id.toString(QUuid::WithoutBraces)) << '\n';
 }
 
 int exportCsv(const std::vector<records::CalibrationRecord>& list, const std::string& path,
@@ -52,7 +52,7 @@ int exportCsv(const std::vector<records::CalibrationRecord>& list, const std::st
         err << "vantor-cli: cannot write " << path << ": "
             << (written.problem == files::FileProblem::NotRegular
                     ? std::string("it is ") + files::kindName(written.kind) + ", not a regular file"
-                    : toBytes(written.systemError))
+                    : toLocalBytes(written.systemError))
             << '\n';
         return kExitRecords;
     }
@@ -68,12 +68,13 @@ int writeCertificateOf(RecordStore& store, const QUuid& id, const CliRequest& re
     filter.id = id;
     const records::RecordList list = store.list(filter);
     if (!list.error.isEmpty()) {
-        err << "vantor-cli: " << toBytes(list.error) << '\n';
+        err << "vantor-cli: " << toLocalBytes(list.error) << '\n';
         return kExitRecords;
     }
     if (list.records.empty()) {
-        err << "vantor-cli: no record with the id " << toBytes(id.toString(QUuid::WithoutBraces))
-            << " in " << toBytes(store.location().displayText()) << '\n';
+        err << "vantor-cli: no record with the id "
+            << toLocalBytes(id.toString(QUuid::WithoutBraces)) << " in "
+            << toLocalBytes(store.location().displayText()) << '\n';
         if (const int waiting = store.pending(); waiting > 0)
             err << "vantor-cli: " << waiting << (waiting == 1 ? " record waits" : " records wait")
                 << " in the local outbox for the server (records sync sends them)\n";
@@ -83,12 +84,13 @@ int writeCertificateOf(RecordStore& store, const QUuid& id, const CliRequest& re
     const QString error = records::writeCertificate(
         record, QFile::decodeName(QByteArray::fromStdString(request.file)));
     if (!error.isEmpty()) {
-        err << "vantor-cli: " << toBytes(error) << '\n';
+        err << "vantor-cli: " << toLocalBytes(error) << '\n';
         return kExitRecords;
     }
-    err << "vantor-cli: the certificate of board " << toBytes(record.boardId) << " (record "
-        << toBytes(id.toString(QUuid::WithoutBraces)) << ", "
-        << toBytes(records::resultName(record.passed())) << ") written to " << request.file << '\n';
+    err << "vantor-cli: the certificate of board " << toLocalBytes(record.boardId) << " (record "
+        << toLocalBytes(id.toString(QUuid::WithoutBraces)) << ", "
+        << toLocalBytes(records::resultName(record.passed())) << ") written to " << request.file
+        << '\n';
     return kExitOk;
 }
 
@@ -101,7 +103,7 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
 
     QUuid certificateId;
     if (request.command == Command::RecordsCertificate) {
-        certificateId = QUuid::fromString(fromBytes(request.recordId).trimmed());
+        certificateId = QUuid::fromString(fromLocalBytes(request.recordId).trimmed());
         if (certificateId.isNull()) {
             err << "vantor-cli: '" << request.recordId
                 << "' is not a record id: give the id (a UUID) as records list shows it\n";
@@ -109,26 +111,26 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
         }
     }
 
-    const auto parsed = records::parseStoreLocation(fromBytes(request.records.value_or("")));
+    const auto parsed = records::parseStoreLocation(fromLocalBytes(request.records.value_or("")));
     if (!parsed.location) {
-        err << "vantor-cli: " << toBytes(parsed.error) << '\n';
+        err << "vantor-cli: " << toLocalBytes(parsed.error) << '\n';
         return kExitUsage;
     }
     auto opened = RecordStore::open(*parsed.location);
     if (!opened.store) {
-        err << "vantor-cli: " << toBytes(opened.error) << '\n';
+        err << "vantor-cli: " << toLocalBytes(opened.error) << '\n';
         return kExitRecords;
     }
     RecordStore& store = *opened.store;
     // An unreachable server is told once, by what follows.
     if (!opened.note.isEmpty() && store.serverConnected())
-        err << "vantor-cli: " << toBytes(opened.note) << '\n';
+        err << "vantor-cli: " << toLocalBytes(opened.note) << '\n';
 
     if (request.command == Command::RecordsSync) {
         const records::SyncResult result = store.sync();
         err << "vantor-cli: sent " << result.sent + result.alreadyStored << ", waiting "
             << result.pending << '\n';
-        if (!result.error.isEmpty()) err << "vantor-cli: " << toBytes(result.error) << '\n';
+        if (!result.error.isEmpty()) err << "vantor-cli: " << toLocalBytes(result.error) << '\n';
         return result.pending == 0 && result.error.isEmpty() ? kExitOk : kExitRecords;
     }
 
@@ -137,7 +139,7 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
 
     const records::RecordList list = store.list(filterOf(request));
     if (!list.error.isEmpty()) {
-        err << "vantor-cli: " << toBytes(list.error) << '\n';
+        err << "vantor-cli: " << toLocalBytes(list.error) << '\n';
         return kExitRecords;
     }
     if (const int waiting = store.pending(); waiting > 0)

@@ -69,6 +69,11 @@ inline const QColor kGreen(0, 255, 0);
 void setButtonColour(QPushButton* button, const QColor& colour);
 QColor buttonColour(const QPushButton* button);  // invalid = button face
 
+// The name of the i-th control of an indexed set ("Text_ds", 2 gives "Text_ds(2)").
+inline QString indexedName(const char* name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
 // The controls that start no job: the cancel button and the program's end.
 bool startsNoJob(const QWidget& control);
 

@@ -13,7 +13,7 @@ namespace {
 
 using editor::Parameter;
 
-const Parameter* byField(const char* field) {
+const Parameter* parameterOf(const char* field) {
     return editor::findByField(field);
 }
 
@@ -33,12 +33,12 @@ TEST(Comparison, NamesExactlyTheParametersWhoseStoredValuesDiffer) {
     Sides s;
     EXPECT_TRUE(differences(s.left, s.right, s.image).empty());
 
-    s.right[byField("Text_lvbo")] = "7";
-    s.right[byField("Text_ADACH")] = "21000";
-    s.right[byField("Text_id")] = "5";
+    s.right[parameterOf("Text_lvbo")] = "7";
+    s.right[parameterOf("Text_ADACH")] = "21000";
+    s.right[parameterOf("Text_id")] = "5";
     // The same stored value written another way is no difference.
-    s.right[byField("Text_gain")] = "0.0000";
-    s.right[byField("Text_dsh")] = "0.00000001";  // a float that is not zero
+    s.right[parameterOf("Text_gain")] = "0.0000";
+    s.right[parameterOf("Text_dsh")] = "0.00000001";  // a float that is not zero
     const auto rows = differences(s.left, s.right, s.image);
     EXPECT_EQ(keys(rows), (std::set<std::string>{"filter_coefficient", "dac_code_high", "board_id",
                                                  "calibration_full_scale"}));
@@ -53,8 +53,8 @@ TEST(Comparison, NamesExactlyTheParametersWhoseStoredValuesDiffer) {
 
 TEST(Comparison, ATextWithoutAValidValueDiffersAndTheSelectionFilters) {
     Sides s;
-    s.left[byField("Text_xfl")] = "abc";
-    s.right[byField("Text_cj(1)")] = "12";
+    s.left[parameterOf("Text_xfl")] = "abc";
+    s.right[parameterOf("Text_cj(1)")] = "12";
     const auto all = differences(s.left, s.right, s.image);
     EXPECT_EQ(keys(all), (std::set<std::string>{"output_limit_low", "linearisation_acquired_1"}));
     EXPECT_EQ(all[0].left, "abc");
@@ -64,21 +64,21 @@ TEST(Comparison, ATextWithoutAValidValueDiffersAndTheSelectionFilters) {
 
 TEST(Comparison, MergeTakesOnlyTheSelectedClasses) {
     Sides s;
-    s.right[byField("Text_lvbo")] = "9";
-    s.right[byField("Text_ADACL")] = "4100";
-    s.right[byField("Text_id")] = "77";
+    s.right[parameterOf("Text_lvbo")] = "9";
+    s.right[parameterOf("Text_ADACL")] = "4100";
+    s.right[parameterOf("Text_id")] = "77";
     const auto configurationOnly = merged(s.left, s.right, ClassSelection{});
-    EXPECT_EQ(configurationOnly.at(byField("Text_lvbo")), "9");
-    EXPECT_EQ(configurationOnly.at(byField("Text_ADACL")), "0");
-    EXPECT_EQ(configurationOnly.at(byField("Text_id")), "0");
+    EXPECT_EQ(configurationOnly.at(parameterOf("Text_lvbo")), "9");
+    EXPECT_EQ(configurationOnly.at(parameterOf("Text_ADACL")), "0");
+    EXPECT_EQ(configurationOnly.at(parameterOf("Text_id")), "0");
     const auto everything = merged(s.left, s.right, ClassSelection::all());
     EXPECT_EQ(everything, s.right);
 }
 
 TEST(Comparison, CsvQuotesCellsAndStartsWithAByteOrderMark) {
     Sides s;
-    s.left[byField("Text_pianyi")] = "1,5";
-    s.right[byField("Text_pianyi")] = "2";
+    s.left[parameterOf("Text_pianyi")] = "1,5";
+    s.right[parameterOf("Text_pianyi")] = "2";
     const QByteArray csv = differencesCsv(differences(s.left, s.right, s.image),
                                           QStringLiteral("字段"), QStringLiteral("文件 \"a\""));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));

@@ -17,9 +17,9 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
-constexpr std::uint8_t kKey = 8;
+constexpr std::uint8_t kPtyKey = 8;
 
 // The program's end of the pseudo-terminal, with nothing but POSIX calls.
 class Terminal {
@@ -38,22 +38,23 @@ class Terminal {
     }
     bool ok() const { return fd_ >= 0; }
     void send(std::string_view command) {
-        const auto bytes = commandBytes(command, kKey);
+        const auto bytes = commandBytes(command, kPtyKey);
         ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
     // Reads until `count` bytes have come (or a whole reply frame, when count is 0) or `ms`
     // have passed.
     link::Bytes read(std::size_t count, int ms) {
         link::Bytes out;
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        const auto end = WallClock::now() + std::chrono::milliseconds(ms);
         auto done = [&] {
             if (count > 0) return out.size() >= count;
-            const std::string text = unscrambleReply(out, link::LinkOffsetTable[kKey]);
+            const std::string text = unscrambleReply(out, link::LinkOffsetTable[kPtyKey]);
             return !text.empty() && text.back() == '}';
         };
         while (!done()) {
             const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - WallClock::now())
+                    .count();
             if (left <= 0) break;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, int(left)) <= 0) continue;
@@ -67,7 +68,7 @@ class Terminal {
     }
     std::string ask(std::string_view command, int ms = 2000) {
         send(command);
-        return unscrambleReply(read(0, ms), link::LinkOffsetTable[kKey]);
+        return unscrambleReply(read(0, ms), link::LinkOffsetTable[kPtyKey]);
     }
     // True when the other side has gone: poll reports a hang-up and reading gives nothing.
     bool hungUp(int ms) {
@@ -166,8 +167,8 @@ TEST_F(PtyHostTest, UnplugFaultHangsUpAndTellsTheNotifier) {
     host.setFault(Fault::Unplug, 1.0);
     t.send("VER");
     EXPECT_TRUE(t.hungUp(1000));
-    const auto deadline = Clock::now() + std::chrono::seconds(1);
-    while (notes == 0 && Clock::now() < deadline)
+    const auto deadline = WallClock::now() + std::chrono::seconds(1);
+    while (notes == 0 && WallClock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(notes, 1);
 }
@@ -181,7 +182,7 @@ TEST_F(PtyHostTest, LateReplyComesAfterItsDelay) {
     Terminal t(host.devicePath());
     t.send("VER");
     EXPECT_TRUE(t.read(1, 150).empty());
-    EXPECT_EQ(payloadOf(unscrambleReply(t.read(13, 2000), link::LinkOffsetTable[kKey])),
+    EXPECT_EQ(payloadOf(unscrambleReply(t.read(13, 2000), link::LinkOffsetTable[kPtyKey])),
               "PX27V1.04");
 }
 
@@ -195,7 +196,7 @@ TEST_F(PtyHostTest, SplitReplyArrivesInTwoReads) {
     Terminal t(host.devicePath());
     t.send("VER");
     const auto bytes = t.read(13, 2000);
-    EXPECT_EQ(payloadOf(unscrambleReply(bytes, link::LinkOffsetTable[kKey])), "PX27V1.04");
+    EXPECT_EQ(payloadOf(unscrambleReply(bytes, link::LinkOffsetTable[kPtyKey])), "PX27V1.04");
     ASSERT_GE(t.chunks.size(), 2u);
     EXPECT_EQ(t.chunks[0], 5u);
 }
@@ -207,9 +208,9 @@ TEST_F(PtyHostTest, TurnaroundDelaysTheReply) {
     w.turnaroundMs = 80;
     host.setWireTiming(w);
     Terminal t(host.devicePath());
-    const auto t0 = Clock::now();
+    const auto t0 = WallClock::now();
     EXPECT_EQ(payloadOf(t.ask("VER")), "PX27V1.04");
-    EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(75));
+    EXPECT_GE(WallClock::now() - t0, std::chrono::milliseconds(75));
 }
 
 TEST_F(PtyHostTest, SettersReachTheServedBoard) {

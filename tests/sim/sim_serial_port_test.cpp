@@ -9,16 +9,18 @@ namespace {
 
 using namespace testing;
 
-constexpr std::uint8_t kKey = 3;
+constexpr std::uint8_t kPortKey = 3;
 
 class SimPortTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(port.open()); }
     void sendVer() {
-        port.write(commandBytes("VER", kKey));
+        port.write(commandBytes("VER", kPortKey));
         port.waitSent();
     }
-    std::string decodedSoFar() { return unscrambleReply(received, link::LinkOffsetTable[kKey]); }
+    std::string decodedSoFar() {
+        return unscrambleReply(received, link::LinkOffsetTable[kPortKey]);
+    }
     void take() {
         const auto bytes = port.takeAll();
         received.insert(received.end(), bytes.begin(), bytes.end());
@@ -37,7 +39,7 @@ TEST_F(SimPortTest, WithoutWireTimingTheReplyIsThereAtOnce) {
     take();
     EXPECT_EQ(payloadOf(decodedSoFar()), "PX27V1.04");
     EXPECT_EQ(port.bytesWaiting(), 0u);
-    EXPECT_EQ(port.written(), commandBytes("VER", kKey));
+    EXPECT_EQ(port.written(), commandBytes("VER", kPortKey));
     EXPECT_EQ(port.name(), "sim-3");
 }
 
@@ -112,7 +114,7 @@ TEST_F(SimPortTest, ClosedPortReceivesNothingAndReopeningStartsClean) {
     sendVer();
     port.close();
     EXPECT_FALSE(port.isOpen());
-    port.write(commandBytes("VER", kKey));
+    port.write(commandBytes("VER", kPortKey));
     EXPECT_EQ(debugger.log().size(), 1u) << "a closed port sends nothing";
     ASSERT_TRUE(port.open());
     clock.advance(200);
@@ -122,7 +124,7 @@ TEST_F(SimPortTest, ClosedPortReceivesNothingAndReopeningStartsClean) {
 TEST_F(SimPortTest, PortsTakeTurnsOnOneDebugger) {
     SimSerialPort other(debugger, clock, "sim-4");
     ASSERT_TRUE(other.open());
-    other.write(commandBytes("VER", kKey));
+    other.write(commandBytes("VER", kPortKey));
     EXPECT_EQ(other.bytesWaiting(), 13u);
     EXPECT_EQ(port.bytesWaiting(), 0u);
 }

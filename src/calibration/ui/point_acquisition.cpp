@@ -28,10 +28,6 @@ constexpr int kBetweenBeepsMs = 100;
 // Lets the board recompute before the monitor reads again.
 constexpr int kRecomputeMs = 300;
 
-QString indexed(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
 }  // namespace
 
 PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
@@ -42,13 +38,13 @@ PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
       productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        standard_[k] = context.find<QLineEdit>(indexed("Text_ds", i));
-        acquired_[k] = context.find<QLineEdit>(indexed("Text_cj", i));
+        standard_[k] = context.find<QLineEdit>(indexedName("Text_ds", i));
+        acquired_[k] = context.find<QLineEdit>(indexedName("Text_cj", i));
         // Mouse movement without a button held reaches the field only with tracking on.
         standard_[k]->setMouseTracking(true);
         standard_[k]->installEventFilter(this);
-        connect(context.find<QPushButton>(indexed("Command_cj", i)), &QPushButton::clicked, this,
-                [this, i] { acquirePoint(i); });
+        connect(context.find<QPushButton>(indexedName("Command_cj", i)), &QPushButton::clicked,
+                this, [this, i] { acquirePoint(i); });
     }
 }
 

@@ -9,14 +9,6 @@
 
 namespace vantor::ui {
 
-namespace {
-
-QString indexed(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-}  // namespace
-
 QString resistanceLabelText(std::string_view standardValueText) {
     const auto t = text::strictNumber(standardValueText);
     if (!t || *t < calibration::kPtLowestT || *t > calibration::kPtHighestT) return {};
@@ -28,8 +20,8 @@ ResistanceLabels::ResistanceLabels(WindowContext& context, QObject* parent)
     : QObject(parent), productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        standard_[k] = context.find<QLineEdit>(indexed("Text_ds", i));
-        resistance_[k] = context.find<QLabel>(indexed("Label_ohm_ds", i));
+        standard_[k] = context.find<QLineEdit>(indexedName("Text_ds", i));
+        resistance_[k] = context.find<QLabel>(indexedName("Label_ohm_ds", i));
         connect(standard_[k], &QLineEdit::textChanged, this, [this, i] { update(i); });
     }
     connect(productType_, &QComboBox::currentIndexChanged, this, [this] { updateAll(); });
