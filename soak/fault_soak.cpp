@@ -213,8 +213,9 @@ class Soak {
             ++counts_.operations;
             if (!debugger_.plugged()) recoverFromUnplug();
         }
+        // One batch in the short form, one per hundred operations in the long one.
         lastOp_ = "batch";
-        batchOfThree();
+        for (int batch = 0; batch < std::max(1, operations / 100); ++batch) batchOfThree();
         return counts_;
     }
 
