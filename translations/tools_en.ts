@@ -900,7 +900,7 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     </message>
     <message>
         <source>未校验</source>
-        <translation>not verified</translation>
+        <translation>Not verified</translation>
     </message>
     <message>
         <source>这些数据也无法存放到本机文件（%1），请在关闭程序之前再次保存。</source>
