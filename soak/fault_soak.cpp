@@ -3,16 +3,19 @@
 // and then all together. It counts what must never happen: crashes and hangs, a write all, an
 // apply or a DAC calibration that reported success while the board holds something else, a box
 // or a board register that holds another command's value (a late reply taken for a later
-// command's answer), a write that went out from an invalid field, and an unplugged port the
-// program does not recover from.
+// command's answer), a write that went out from an invalid field, an unplugged port the
+// program does not recover from, and a calibration record that holds another board's writes or
+// runs (each phase ends with a batch of three boards, each verified and recorded).
 // Exit status 0 only when every must-be-zero count is zero.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -38,6 +41,8 @@
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
 #include "link/link.h"
+#include "records/records_service.h"
+#include "records/ui/event_recorder.h"
 #include "registers/register_access.h"
 #include "session/bench_session.h"
 #include "session/board_steps.h"
@@ -51,6 +56,8 @@
 #include "support/test_port_provider.h"
 #include "text/number_text.h"
 #include "uikit/window_context.h"
+#include "verification/input_applier.h"
+#include "verification/ui/verification_window.h"
 
 namespace {
 
@@ -76,6 +83,7 @@ struct Counts {
     int invalidNotReported = 0;  // write all with an invalid field that reported no failure
     int unplugsNotReported = 0;  // the port vanished and no message said so
     int notRecovered = 0;        // after replug a read all still failed
+    int recordsMixed = 0;        // a record with another board's writes or runs, or none
     // Informational.
     int writeAlls = 0, writeAllIdentical = 0, writeAllFailed = 0, writeAllUnsavedQuiet = 0;
     int applies = 0, applyIdentical = 0, applyFailed = 0;
@@ -84,11 +92,12 @@ struct Counts {
     int unplugs = 0, recoveredDirect = 0, recoveredAfterScan = 0;
     int valueChecks = 0;  // boxes and registers compared with what their own command gave
     int dacRuns = 0, dacSaved = 0, meterReads = 0, meterWrites = 0;
+    int batchBoards = 0, batchDone = 0, batchRuns = 0, recordsChecked = 0;
     std::int64_t slowestOpMs = 0;
 
     int mustBeZero() const {
         return crashes + hangs + silentMismatches + wrongValues + invalidWritesOut +
-               invalidNotReported + unplugsNotReported + notRecovered;
+               invalidNotReported + unplugsNotReported + notRecovered + recordsMixed;
     }
     void add(const Counts& o) {
         operations += o.operations, crashes += o.crashes, hangs += o.hangs;
@@ -98,6 +107,8 @@ struct Counts {
         meterWrites += o.meterWrites;
         invalidNotReported += o.invalidNotReported, unplugsNotReported += o.unplugsNotReported;
         notRecovered += o.notRecovered, writeAlls += o.writeAlls;
+        recordsMixed += o.recordsMixed, batchBoards += o.batchBoards, batchDone += o.batchDone;
+        batchRuns += o.batchRuns, recordsChecked += o.recordsChecked;
         writeAllIdentical += o.writeAllIdentical, writeAllFailed += o.writeAllFailed;
         writeAllUnsavedQuiet += o.writeAllUnsavedQuiet, applies += o.applies;
         applyIdentical += o.applyIdentical, applyFailed += o.applyFailed;
@@ -153,6 +164,7 @@ class Soak {
         context_ = std::make_unique<ui::WindowContext>(*window_,
                                                        ui::Services{status_, prompter_, *session_});
         shell::installFrames(*context_);
+        installRecords();
         ports_.set(kPort, [this] {
             return std::make_unique<sim::SimSerialPort>(debugger_, clock_, "sim1");
         });
@@ -169,6 +181,7 @@ class Soak {
         click("Command_dac_jz");
         dacLow_ = sim::loadWord(debugger_.board().nonVolatile(), sim::reg::DacLow);
         dacHigh_ = sim::loadWord(debugger_.board().nonVolatile(), sim::reg::DacHigh);
+        loadBatchTemplate();
         debugger_.faults().rates = rates_.rates;
     }
     ~Soak() {
@@ -176,6 +189,7 @@ class Soak {
         context_.reset();
         window_.reset();
         session_.reset();
+        records_.reset();
     }
 
     Counts run(int operations) {
@@ -199,6 +213,9 @@ class Soak {
             ++counts_.operations;
             if (!debugger_.plugged()) recoverFromUnplug();
         }
+        // One batch in the short form, one per hundred operations in the long one.
+        lastOp_ = "batch";
+        for (int batch = 0; batch < std::max(1, operations / 100); ++batch) batchOfThree();
         return counts_;
     }
 
@@ -614,6 +631,134 @@ class Soak {
         debugger_.faults().rates = rates_.rates;
     }
 
+    // Every calibration event goes to a records file of this phase's own, the operator given,
+    // each verification point's input set on the simulated board.
+    void installRecords() {
+        records::StoreLocation location;
+        location.path = recordsDir_.filePath(QStringLiteral("records.sqlite"));
+        records_ = std::make_unique<records::RecordsService>(location);
+        recorder_ = ui::installEventRecorder(*context_, *records_, nullptr,
+                                             recordsDir_.filePath(QStringLiteral("unsaved.json")));
+        recorder_->setOperatorQuestion([](const QString&) { return QStringLiteral("soak"); });
+        verification_ = window_->findChild<ui::VerificationWindow*>();
+        verification_->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
+            [this](double input) { debugger_.board().setInput(input); }));
+    }
+
+    // The batch's template: the board's configuration with a filter coefficient of its own.
+    void loadBatchTemplate() {
+        find<QLineEdit>("Text_lvbo")->setText(QString::number(kTemplateFilter));
+        find<QLineEdit>("Text_config_file")
+            ->setText(recordsDir_.filePath(QStringLiteral("template.json")));
+        click("Command_config_save");
+        click("Command_batch_template");
+        if (!prompter_.messages().empty())
+            std::cerr << "fault_soak: the batch template was refused: "
+                      << prompter_.messages().front() << '\n';
+        prompter_.clear();
+    }
+
+    // Another board on the bench, its ID and filter coefficient saved (the faults are the
+    // debugger's, not the board's).
+    void putBoard(std::uint32_t id, int filter) {
+        sim::Board& board = debugger_.board();
+        board.write(0xFF, {sim::kActivate.begin(), sim::kActivate.end()});
+        board.write(0x01, {std::uint8_t(id >> 24), std::uint8_t(id >> 16), std::uint8_t(id >> 8),
+                           std::uint8_t(id)});
+        board.write(0x18, {static_cast<std::uint8_t>(filter)});
+        board.write(0xFF, {sim::kSave.begin(), sim::kSave.end()});
+        board.powerUp();
+    }
+
+    int batchCount(const char* label) const {
+        const QString text = find<QLabel>(label)->text();
+        return text.mid(text.indexOf(QStringLiteral("：")) + 1).toInt();
+    }
+
+    // Three boards through "下一块板卡", each one that went through verified as left, then the
+    // last event saved: every record must hold its own board's writes and completed runs only.
+    void batchOfThree() {
+        struct Expected {
+            int filter = 0;
+            int runs = 0;
+            bool mustHaveRecord = false;
+        };
+        std::map<QString, Expected> boards;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t id = kFirstBatchBoard + nextBoard_++;
+            const int filter = 10 + static_cast<int>(id % 200);
+            const QString name = QString::number(id);
+            putBoard(id, filter);
+            Expected& expected = boards[name];
+            expected.filter = filter;
+            ++counts_.batchBoards;
+            const int doneBefore = batchCount("Label_batch_done");
+            clearRecords();
+            click("Command_batch_next");
+            if (!debugger_.plugged()) recoverFromUnplug();
+            if (batchCount("Label_batch_done") == doneBefore) continue;
+            ++counts_.batchDone;
+            // Written whole: its record must come, verified or not.
+            expected.mustHaveRecord = true;
+            const std::size_t before = verification_->runs().size();
+            verification_->start(verification::RunKind::AsLeft);
+            session_->waitUntilIdle();
+            if (!debugger_.plugged()) recoverFromUnplug();
+            if (verification_->runs().size() > before &&
+                verification_->runs().back().end == verification::RunEnd::Completed) {
+                ++expected.runs;
+                ++counts_.batchRuns;
+            }
+        }
+        recorder_->save();
+        records_->waitUntilDone();
+        checkRecords(boards);
+    }
+
+    template <class Expected>
+    void checkRecords(const std::map<QString, Expected>& boards) {
+        std::vector<records::CalibrationRecord> stored;
+        QObject receiver;
+        records_->list({}, &receiver,
+                       [&](const records::RecordList& list) { stored = list.records; });
+        records_->waitUntilDone();
+        const auto mixed = [&](const QString& board, const std::string& what) {
+            std::cerr << "fault_soak: the record of board " << board.toStdString() << " " << what
+                      << " (" << debugger_.faults().describe() << ")\n";
+            ++counts_.recordsMixed;
+        };
+        for (const auto& [board, expected] : boards) {
+            std::vector<const records::CalibrationRecord*> own;
+            for (const auto& r : stored)
+                if (r.boardId == board) own.push_back(&r);
+            if (own.size() > 1) mixed(board, "came " + std::to_string(own.size()) + " times");
+            if (own.empty()) {
+                if (expected.mustHaveRecord || expected.runs > 0) mixed(board, "is missing");
+                continue;
+            }
+            const records::CalibrationRecord& r = *own.front();
+            ++counts_.recordsChecked;
+            if (static_cast<int>(r.runs.size()) != expected.runs)
+                mixed(board, "holds " + std::to_string(r.runs.size()) + " runs, its own " +
+                                 std::to_string(expected.runs));
+            const QString ownFilter = QString::number(expected.filter);
+            const QString templateFilter = QString::number(kTemplateFilter);
+            for (const auto& e : r.audit) {
+                const bool otherBoard =
+                    (e.key == QLatin1String("board_id") &&
+                     (e.newValue != board || (!e.oldValue.isEmpty() && e.oldValue != board))) ||
+                    (e.key == QLatin1String("filter_coefficient") && !e.oldValue.isEmpty() &&
+                     e.oldValue != ownFilter && e.oldValue != templateFilter);
+                if (otherBoard)
+                    mixed(board, "holds the write " + e.key.toStdString() + " " +
+                                     e.oldValue.toStdString() + " -> " + e.newValue.toStdString());
+            }
+        }
+    }
+
+    static constexpr int kTemplateFilter = 7;
+    static constexpr std::uint32_t kFirstBatchBoard = 700000;
+
     bool tamper_;
     std::mt19937 rng_;
     FakeClock clock_;
@@ -628,6 +773,11 @@ class Soak {
     std::unique_ptr<session::BenchSession> session_;
     std::unique_ptr<ui::WindowContext> context_;
     Counts counts_;
+    QTemporaryDir recordsDir_;
+    std::unique_ptr<records::RecordsService> records_;
+    ui::EventRecorder* recorder_ = nullptr;           // owned by the window
+    ui::VerificationWindow* verification_ = nullptr;  // owned by the window
+    std::uint32_t nextBoard_ = 0;
     const char* lastOp_ = "";
     int dacLow_ = 0, dacHigh_ = 0;
 };
@@ -638,13 +788,15 @@ void printRow(const std::string& name, const Counts& c) {
         "invalid-unreported %d unplug-unreported %d unrecovered %d | read %d/%d ok, write %d: %d "
         "identical %d failed %d unsaved-quiet, apply %d: %d identical %d failed, DAC %d (%d "
         "saved), meter read %d write %d, %d values checked, invalid %d, unplugs %d (%d direct, "
-        "%d after scan), slowest %lld ms\n",
+        "%d after scan), slowest %lld ms | records-mixed %d: batch %d boards (%d done, %d "
+        "runs), %d records checked\n",
         name.c_str(), c.operations, c.crashes, c.hangs, c.silentMismatches, c.wrongValues,
         c.invalidWritesOut, c.invalidNotReported, c.unplugsNotReported, c.notRecovered, c.readAllOk,
         c.readAlls, c.writeAlls, c.writeAllIdentical, c.writeAllFailed, c.writeAllUnsavedQuiet,
         c.applies, c.applyIdentical, c.applyFailed, c.dacRuns, c.dacSaved, c.meterReads,
         c.meterWrites, c.valueChecks, c.invalidInjected, c.unplugs, c.recoveredDirect,
-        c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs));
+        c.recoveredAfterScan, static_cast<long long>(c.slowestOpMs), c.recordsMixed, c.batchBoards,
+        c.batchDone, c.batchRuns, c.recordsChecked);
     std::fflush(stdout);
 }
 

@@ -223,6 +223,14 @@
         <source>第 %1 页，共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>未校验</source>
+        <translation>Not verified</translation>
+    </message>
+    <message>
+        <source>（已写入板卡，没有校验）</source>
+        <translation>(written to the board, not verified)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFile</name>
@@ -898,6 +906,22 @@ This calibration&apos;s data is kept; you can save it again.</translation>
         <source>不合格</source>
         <translation>Fail</translation>
     </message>
+    <message>
+        <source>未校验</source>
+        <translation>Not verified</translation>
+    </message>
+    <message>
+        <source>这些数据也无法存放到本机文件（%1），请在关闭程序之前再次保存。</source>
+        <translation>It cannot be kept in a file on this machine either (%1): save it again before closing the program.</translation>
+    </message>
+    <message>
+        <source>有%1条校准记录还没有保存（%2），点击“保存记录”再次保存。</source>
+        <translation>%1 calibration records are not saved yet (%2); click “Save record” to save them again.</translation>
+    </message>
+    <message>
+        <source>未保存的校准记录文件无法读取：%1</source>
+        <translation>The file of unsaved calibration records cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>vantor::ui::RecordsWindow</name>
@@ -1232,6 +1256,10 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     <message>
         <source>板卡 %1 的校准证书已写到 %2。</source>
         <translation>Certificate of board %1 written to %2.</translation>
+    </message>
+    <message>
+        <source>未校验</source>
+        <translation>Not verified</translation>
     </message>
 </context>
 </TS>

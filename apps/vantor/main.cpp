@@ -25,6 +25,7 @@
 #include "records/store_location.h"
 #include "records/ui/event_recorder.h"
 #include "records/ui/records_window.h"
+#include "records/unsaved_records.h"
 #include "service/access_code.h"
 #include "session/bench_session.h"
 #include "shell/frames.h"
@@ -197,7 +198,9 @@ int main(int argc, char** argv) {
     shell::installFrames(*context);
     auto* recordsWindow = ui::installRecordsWindow(*context, recordsService, settings.get());
     // Each calibration event becomes a record; the records window shows it once written.
-    auto* recorder = ui::installEventRecorder(*context, recordsService, settings.get());
+    // Records the store refused wait in the data folder until it takes them.
+    auto* recorder = ui::installEventRecorder(*context, recordsService, settings.get(),
+                                              records::defaultUnsavedRecordsFile());
     QObject::connect(recorder, &ui::EventRecorder::recordSaved, recordsWindow,
                      &ui::RecordsWindow::refresh);
     if (scriptPrompter) {

@@ -326,8 +326,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                         "(2026-05-04T08:00:00Z)");
     }
     if (const auto value = valueOf(resultOption)) {
-        if (*value != "pass" && *value != "fail") return fail("--result must be pass or fail");
-        request.passed = *value == "pass";
+        if (*value != "pass" && *value != "fail" && *value != "not_verified")
+            return fail("--result must be pass, fail or not_verified");
+        request.result = *value;
     }
     if (const auto value = valueOf(format)) {
         if (*value == "csv")
@@ -418,10 +419,10 @@ Commands:
                      with the differences when the board does not hold the values written
   config diff FILE   reads the board and prints the parameters whose values differ from FILE
                      (every class); nothing when they are equal
-  records list [--board ID] [--since DATE] [--result pass|fail] [--format csv|json]
+  records list [--board ID] [--since DATE] [--result R] [--format csv|json]
                      lists the calibration records, newest first: one line per record, or
                      CSV (one line per point) or JSON (every field); needs no port
-  records export --out FILE [--board ID] [--since DATE] [--result pass|fail]
+  records export --out FILE [--board ID] [--since DATE] [--result R]
                      writes the records as CSV (one line per point) to FILE
   records sync       sends the records waiting in the local outbox to the PostgreSQL server
                      of --records
@@ -449,7 +450,8 @@ Options:
   --board ID         records: only this board's records
   --since DATE       records: recorded on or after DATE (2026-05-04, the day's start in UTC)
                      or a time with its offset (2026-05-04T08:00:00+08:00)
-  --result RESULT    records: only passed (pass) or failed (fail) records
+  --result RESULT    records: only passed (pass), failed (fail) or configured but never
+                     verified (not_verified) records
   --format FORMAT    records list: csv or json instead of the table
   -h, --help         this text
   --                 ends the options (for a TEXT that starts with "--")

@@ -56,7 +56,7 @@ struct CliRequest {
     std::optional<std::string> records;  // --records: a postgresql:// URL, sqlite:// or a path
     std::optional<std::string> board;    // records: the board ID filter
     std::optional<long long> sinceMs;    // records: recorded at or after (ms since the epoch)
-    std::optional<bool> passed;          // records: the result filter
+    std::optional<std::string> result;   // records: the result filter (pass, fail, not_verified)
     RecordsFormat format = RecordsFormat::Table;
     std::optional<int> portNumber;
     std::optional<std::string> portsDir;

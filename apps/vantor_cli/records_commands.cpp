@@ -29,7 +29,7 @@ records::RecordFilter filterOf(const CliRequest& request) {
     records::RecordFilter filter;
     if (request.board) filter.boardId = fromLocalBytes(*request.board);
     if (request.sinceMs) filter.since = QDateTime::fromMSecsSinceEpoch(*request.sinceMs, Qt::UTC);
-    filter.passed = request.passed;
+    if (request.result) filter.result = records::resultFromName(fromLocalBytes(*request.result));
     return filter;
 }
 
@@ -38,7 +38,7 @@ records::RecordFilter filterOf(const CliRequest& request) {
 void printTable(const std::vector<records::CalibrationRecord>& list, std::ostream& out) {
     for (const auto& r : list)
         out << toLocalBytes(records::timeText(r.recorded)) << "  " << std::left << std::setw(12)
-            << terminalText(r.boardId) << "  " << toLocalBytes(records::resultName(r.passed()))
+            << terminalText(r.boardId) << "  " << toLocalBytes(records::resultName(r.result()))
             << "  " << terminalText(r.productType) << "  " << terminalText(r.operatorName) << "  "
             << toLocalBytes(r.id.toString(QUuid::WithoutBraces)) << '\n';
 }
@@ -89,9 +89,31 @@ int writeCertificateOf(RecordStore& store, const QUuid& id, const CliRequest& re
     }
     err << "vantor-cli: the certificate of board " << toLocalBytes(record.boardId) << " (record "
         << toLocalBytes(id.toString(QUuid::WithoutBraces)) << ", "
-        << toLocalBytes(records::resultName(record.passed())) << ") written to " << request.file
+        << toLocalBytes(records::resultName(record.result())) << ") written to " << request.file
         << '\n';
     return kExitOk;
+}
+
+// Sends what waits in the outbox and tells it in one line: what opening the store and this
+// sync sent together and what still waits, with the reason when some could not go; only the
+// reason when the server could not be reached at all.
+int syncWaiting(RecordStore& store, const records::SyncResult& onOpening, std::ostream& err) {
+    const records::SyncResult now = store.sync();
+    const int sent = onOpening.sent + onOpening.alreadyStored + now.sent + now.alreadyStored;
+    // The driver's reason may run over lines (libpq's does): one line all the same.
+    const QString error = now.error.simplified();
+    if (!error.isEmpty() && sent == 0 && !now.reached && !onOpening.reached) {
+        err << "vantor-cli: " << toLocalBytes(error);
+        if (now.pending > 0)
+            err << " (" << now.pending << (now.pending == 1 ? " record waits" : " records wait")
+                << " in the local outbox)";
+        err << '\n';
+        return kExitRecords;
+    }
+    err << "vantor-cli: sent " << sent << ", waiting " << now.pending;
+    if (!error.isEmpty()) err << ": " << toLocalBytes(error);
+    err << '\n';
+    return now.pending == 0 && error.isEmpty() ? kExitOk : kExitRecords;
 }
 
 }  // namespace
@@ -122,17 +144,10 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
         return kExitRecords;
     }
     RecordStore& store = *opened.store;
+    if (request.command == Command::RecordsSync) return syncWaiting(store, opened.synced, err);
     // An unreachable server is told once, by what follows.
     if (!opened.note.isEmpty() && store.serverConnected())
         err << "vantor-cli: " << toLocalBytes(opened.note) << '\n';
-
-    if (request.command == Command::RecordsSync) {
-        const records::SyncResult result = store.sync();
-        err << "vantor-cli: sent " << result.sent + result.alreadyStored << ", waiting "
-            << result.pending << '\n';
-        if (!result.error.isEmpty()) err << "vantor-cli: " << toLocalBytes(result.error) << '\n';
-        return result.pending == 0 && result.error.isEmpty() ? kExitOk : kExitRecords;
-    }
 
     if (request.command == Command::RecordsCertificate)
         return writeCertificateOf(store, certificateId, request, err);

@@ -11,6 +11,12 @@ class StatusSink {
     virtual ~StatusSink() = default;
     virtual void setStatus(const std::string& text) = 0;
     virtual std::string status() const = 0;
+    // A text a timer's live reading tells (a time-out of a meter's tick): a confirmation shown
+    // moments ago may keep its place for a while against it.
+    virtual void setRoutineStatus(const std::string& text) { setStatus(text); }
+    // A confirmation the engineer must get to read ("校准记录已保存…"): routine texts leave it in
+    // place for a while; any other text replaces it.
+    virtual void confirm(const std::string& text) { setStatus(text); }
 };
 
 // Keeps the current text and every text that was shown, in order.

@@ -151,6 +151,12 @@ QString resultHtml(bool passed, bool bold = true) {
              bold ? QStringLiteral(" font-weight:bold;") : QString(), resultWord(passed));
 }
 
+// A record's result; one never verified is neither green nor red.
+QString resultHtml(Result result) {
+    if (result != Result::NotVerified) return resultHtml(result == Result::Pass);
+    return QStringLiteral("<span style=\"font-weight:bold;\">%1</span>").arg(Words::tr("未校验"));
+}
+
 QString kindWord(RunKind kind) {
     return kind == RunKind::AsLeft ? Words::tr("出厂校验") : Words::tr("来料校验");
 }
@@ -472,7 +478,7 @@ QString recordSection(const CalibrationRecord& r) {
     html += row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
                 Words::tr("产品类型"), value(productTypeText(r.productType)));
     html +=
-        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.passed()));
+        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.result()));
     html += row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station));
     html += row(Words::tr("时间 (UTC)"), utcText(r.recorded), Words::tr("时间 (当地)"),
                 localText(r.recorded, r.utcOffsetSeconds));
@@ -585,8 +591,10 @@ QString certificateHtml(const CalibrationRecord& r) {
     html += QStringLiteral(
                 "<p style=\"margin-top:6px; margin-bottom:0;\">%1"
                 "<span style=\"font-size:8pt; color:#555555;\">%2</span></p>")
-                .arg(Words::tr("结论：%1　").arg(resultHtml(r.passed())),
-                     Words::tr("（以最后一次出厂校验为准；误差以 16 mA 量程的百分数计）"));
+                .arg(Words::tr("结论：%1　").arg(resultHtml(r.result())),
+                     r.result() == Result::NotVerified
+                         ? Words::tr("（已写入板卡，没有校验）")
+                         : Words::tr("（以最后一次出厂校验为准；误差以 16 mA 量程的百分数计）"));
 
     const bool anyPoints =
         std::any_of(r.runs.begin(), r.runs.end(),

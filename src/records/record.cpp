@@ -5,10 +5,12 @@
 
 namespace vantor::records {
 
-bool CalibrationRecord::passed() const {
+Result CalibrationRecord::result() const {
+    if (keptResult) return *keptResult;
+    if (runs.empty()) return Result::NotVerified;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run)
-        if (run->kind == RunKind::AsLeft) return run->passed;
-    return false;
+        if (run->kind == RunKind::AsLeft) return run->passed ? Result::Pass : Result::Fail;
+    return Result::Fail;
 }
 
 CalibrationRecord newRecord() {
@@ -37,6 +39,24 @@ std::optional<RunKind> runKindFromName(const QString& name) {
 
 QString resultName(bool passed) {
     return passed ? QStringLiteral("pass") : QStringLiteral("fail");
+}
+
+QString resultName(Result result) {
+    switch (result) {
+        case Result::Pass:
+            return QStringLiteral("pass");
+        case Result::Fail:
+            return QStringLiteral("fail");
+        case Result::NotVerified:
+            return QStringLiteral("not_verified");
+    }
+    return {};
+}
+
+std::optional<Result> resultFromName(const QString& name) {
+    for (const Result r : {Result::Pass, Result::Fail, Result::NotVerified})
+        if (name == resultName(r)) return r;
+    return std::nullopt;
 }
 
 QString productTypeText(const QString& stored) {

@@ -13,6 +13,10 @@ namespace vantor::records {
 
 enum class RunKind { AsFound, AsLeft };
 
+// What a record says of its board: its last as-left run passed or failed, or the board was
+// configured and never verified (no run at all).
+enum class Result { Pass, Fail, NotVerified };
+
 // One point of a run; currents in mA, errors also in % of the 16 mA span.
 struct RunPoint {
     double input = 0;      // in the board's unit
@@ -81,9 +85,15 @@ struct CalibrationRecord {
     QString parameterSet;        // the configuration file's JSON text as written to the board
     QString parameterSetSha256;  // hex; set by the store from parameterSet
     std::vector<AuditEntry> audit;
+    // The result a store or a JSON text kept where the runs now give another: records kept
+    // before a record could be left unverified say "fail" without any run. Empty for every
+    // record whose result follows from its runs.
+    std::optional<Result> keptResult;
 
-    // Pass when the last as-left run passes; a record without one fails.
-    bool passed() const;
+    // Not verified without any run; else pass when the last as-left run passes, and fail
+    // without one. A kept result stands.
+    Result result() const;
+    bool passed() const { return result() == Result::Pass; }
     bool operator==(const CalibrationRecord&) const = default;
 };
 
@@ -95,7 +105,9 @@ QString parameterSetHash(const QString& parameterSet);
 
 QString runKindName(RunKind kind);  // "as_found", "as_left"
 std::optional<RunKind> runKindFromName(const QString& name);
-QString resultName(bool passed);  // "pass", "fail"
+QString resultName(bool passed);    // "pass", "fail"
+QString resultName(Result result);  // "pass", "fail", "not_verified"
+std::optional<Result> resultFromName(const QString& name);
 // A record's product type as the reader's language words it: the window's list words
 // ("压力类型", "温度类型") are kept as they are and shown translated; anything else is data.
 QString productTypeText(const QString& stored);

@@ -88,7 +88,7 @@ QStringList recordCells(const CalibrationRecord& r) {
             dac(true),
             dac(false),
             r.parameterSetSha256,
-            resultName(r.passed())};
+            resultName(r.result())};
 }
 
 QStringList runCells(std::size_t index, const VerificationRun& run) {

@@ -135,7 +135,7 @@ QJsonObject toJsonObject(const CalibrationRecord& record) {
         {"parameterSet", record.parameterSet},
         {"parameterSetSha256", record.parameterSetSha256},
         {"audit", audit},
-        {"result", resultName(record.passed())},
+        {"result", resultName(record.result())},
     };
 }
 
@@ -190,6 +190,12 @@ ParsedRecord recordFromJson(const QByteArray& json) {
         const QJsonObject entry = value.toObject();
         record.audit.push_back({in.text(entry, "key"), in.text(entry, "old"), in.text(entry, "new"),
                                 in.time(entry, "at")});
+    }
+    // The result as it was kept stands where the runs would now give another.
+    if (o.contains(QLatin1String("result"))) {
+        const auto kept = resultFromName(in.text(o, "result"));
+        if (!kept) in.miss("result", "pass, fail or not_verified");
+        if (kept && *kept != record.result()) record.keptResult = kept;
     }
     if (!in.error.isEmpty()) return {std::nullopt, in.error};
     return {record, {}};

@@ -31,29 +31,31 @@ RecordStore::Opened RecordStore::open(const StoreLocation& location, const Store
                  : options.localFile.isEmpty()                ? defaultRecordsFile()
                                                               : options.localFile;
     auto opened = Connection::open(local);
-    if (!opened.connection) return {nullptr, opened.error, {}};
+    if (!opened.connection) return {nullptr, opened.error, {}, {}};
     store->local_ = std::move(opened.connection);
     if (const QString error = prepareSchema(store->local_->database(), local.displayText());
         !error.isEmpty())
-        return {nullptr, error, {}};
+        return {nullptr, error, {}, {}};
     store->localWriter_ = std::make_unique<RecordWriter>(store->local_->database());
-    if (!store->usesServer()) return {std::move(store), {}, {}};
+    if (!store->usesServer()) return {std::move(store), {}, {}, {}};
 
     const ServerState server = store->connectServer();
-    if (server.refused) return {nullptr, server.error, {}};
+    if (server.refused) return {nullptr, server.error, {}, {}};
     QString note;
+    SyncResult synced;
     if (!server.error.isEmpty()) {
         note = QStringLiteral("%1; records are kept in %2 and sent when it is back")
                    .arg(server.error, local.path);
     } else if (store->pending() > 0) {
         const SyncResult sent = store->sync();
+        synced = sent;
         note =
             QStringLiteral("sent %1 from the local outbox")
                 .arg(plural(sent.sent + sent.alreadyStored, "waiting record", "waiting records"));
         if (!sent.error.isEmpty())
             note += QStringLiteral("; %1 still waiting: %2").arg(sent.pending).arg(sent.error);
     }
-    return {std::move(store), {}, note};
+    return {std::move(store), {}, note, synced};
 }
 
 RecordStore::ServerState RecordStore::connectServer() {
@@ -141,6 +143,7 @@ SyncResult RecordStore::sync() {
         result.error = server.error;
         return result;
     }
+    result.reached = true;
     const Outbox::Entries waiting = outbox.entries();
     result.error = waiting.error;
     for (const auto& entry : waiting.entries) {

@@ -36,14 +36,16 @@ struct SyncResult {
     int alreadyStored = 0;  // the server had them (an earlier send whose answer was lost)
     int pending = 0;        // still in the outbox
     QString error;          // why the rest waits
+    bool reached = false;   // the server answered
 };
 
 class RecordStore {
   public:
     struct Opened {
         std::unique_ptr<RecordStore> store;
-        QString error;  // the store cannot be used
-        QString note;   // it can, but the server is unreachable or records were sent
+        QString error;      // the store cannot be used
+        QString note;       // it can, but the server is unreachable or records were sent
+        SyncResult synced;  // what opening sent from the outbox
     };
     static Opened open(const StoreLocation& location, const StoreOptions& options = {});
     ~RecordStore();

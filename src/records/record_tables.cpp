@@ -51,9 +51,9 @@ Condition conditionFor(const RecordFilter& filter) {
         parts << QStringLiteral("r.recorded_ms < ?");
         c.values << ms(*filter.until);
     }
-    if (filter.passed) {
+    if (filter.result) {
         parts << QStringLiteral("r.result = ?");
-        c.values << resultName(*filter.passed);
+        c.values << resultName(*filter.result);
     }
     if (filter.id) {
         // Ids are kept as RecordWriter writes them: lower-case, without braces.
@@ -115,7 +115,7 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
                       r.dacCodes ? QVariant(r.dacCodes->high) : noCode,
                       r.parameterSet,
                       r.parameterSetSha256,
-                      resultName(r.passed())});
+                      resultName(r.result())});
     if (!record_.exec()) return {Outcome::Failed, failure("cannot write the record", record_)};
     if (record_.numRowsAffected() == 0) return {Outcome::AlreadyStored, {}};
 
@@ -144,6 +144,7 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
     const Condition where = conditionFor(filter);
     RecordList list;
     QHash<QString, std::size_t> indexOf;
+    QHash<QUuid, QString> keptResults;
 
     QSqlQuery records(db);
     records.setForwardOnly(true);
@@ -152,8 +153,8 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
                        "r.range_full_scale, r.range_unit, r.operator_name, r.station, "
                        "r.recorded_ms, r.utc_offset_s, r.program_version, r.debugger_version, "
                        "r.reference_description, r.reference_serial, r.reference_due, "
-                       "r.dac_low, r.dac_high, r.parameter_set, r.parameter_set_sha256 "
-                       "FROM records r") +
+                       "r.dac_low, r.dac_high, r.parameter_set, r.parameter_set_sha256, "
+                       "r.result FROM records r") +
         where.sql + QStringLiteral(" ORDER BY r.recorded_ms DESC, r.id"));
     bindAll(records, where.values);
     if (!records.exec()) return {{}, failure("cannot read the records", records)};
@@ -177,6 +178,7 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
             r.dacCodes = DacCodes{records.value(15).toInt(), records.value(16).toInt()};
         r.parameterSet = records.value(17).toString();
         r.parameterSetSha256 = records.value(18).toString();
+        keptResults.insert(r.id, records.value(19).toString());
         indexOf.insert(id, list.records.size());
         list.records.push_back(std::move(r));
     }
@@ -237,6 +239,11 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
                                            q.value(4).toString(), utc(q.value(5))};
                      });
     if (!error.isEmpty()) return {{}, error};
+    // The result as it was kept stands where the runs would now give another.
+    for (CalibrationRecord& r : list.records) {
+        const auto kept = resultFromName(keptResults[r.id]);
+        if (kept && *kept != r.result()) r.keptResult = kept;
+    }
     return list;
 }
 

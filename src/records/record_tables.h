@@ -17,7 +17,7 @@ struct RecordFilter {
     QString boardId;                 // empty: every board
     std::optional<QDateTime> since;  // recorded at or after
     std::optional<QDateTime> until;  // recorded before
-    std::optional<bool> passed;      // the record's result
+    std::optional<Result> result;    // the record's result
     std::optional<QUuid> id;         // only this record
 };
 

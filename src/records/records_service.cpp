@@ -12,12 +12,12 @@ struct RecordsService::Worker {
     StoreOptions options;
     std::unique_ptr<RecordStore> store;
     QString openError;
-    bool opened = false;
 
-    // The store, opened on first use; null with openError when it cannot be used.
+    // The store, opened if it is not; null with openError when it cannot be used. A store that
+    // could not be opened is tried again with the next call: the engineer may have mended its
+    // file, folder or server meanwhile.
     RecordStore* ensureOpen() {
-        if (!opened) {
-            opened = true;
+        if (!store) {
             auto result = RecordStore::open(location, options);
             store = std::move(result.store);
             openError = result.error;
@@ -105,8 +105,12 @@ void RecordsService::withStore(QObject* receiver, std::function<void(const Resul
 
 void RecordsService::write(const CalibrationRecord& record, QObject* receiver,
                            std::function<void(const WriteResult&)> done) {
-    withStore(receiver, std::move(done),
-              [record](RecordStore& store) { return store.write(record); });
+    // A store that refused a record is opened anew for the next call rather than trusted.
+    withStore(receiver, std::move(done), [this, record](RecordStore& store) {
+        WriteResult result = store.write(record);
+        if (result.outcome == WriteOutcome::Failed) worker_->store.reset();
+        return result;
+    });
 }
 
 void RecordsService::list(const RecordFilter& filter, QObject* receiver,

@@ -38,7 +38,7 @@ class BenchSession::RunningJob final : public Job {
 
     void showStatus(const QString& text) override {
         status_ = text;
-        session_.post([s = &session_, text] { s->status_.setStatus(text.toStdString()); });
+        session_.showStatus(text);
     }
     QString status() const override { return status_; }
     void setProgressMaximum(int maximum) override {
@@ -79,7 +79,7 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
     thread_.start();
     // Told on the worker, shown on the window's thread.
     link_.setEventHandler([this](link::LinkEvent event) {
-        post([this, text = statusText(event)] { status_.setStatus(text.toStdString()); });
+        showStatus(statusText(event));
         if (event == link::LinkEvent::PortLost) post([this] { emit debuggerLost(); });
     });
     registers_.setWriteObserver(
@@ -100,6 +100,16 @@ BenchSession::~BenchSession() {
         Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
+}
+
+void BenchSession::showStatus(const QString& text) {
+    // What a timer's tick tells is routine: a confirmation on show may keep its place.
+    post([this, text, routine = tickOnWorker_] {
+        if (routine)
+            status_.setRoutineStatus(text.toStdString());
+        else
+            status_.setStatus(text.toStdString());
+    });
 }
 
 void BenchSession::post(std::function<void()> change) {
@@ -125,7 +135,9 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
         [this, work = std::move(work), done = std::move(done), status, operation]() mutable {
             {
                 RunningJob job(*this, status);
+                tickOnWorker_ = !operation;
                 work(job);
+                tickOnWorker_ = false;
             }
             // Shown after everything the job told the window, in order.
             post([this, done = std::move(done), operation] {

@@ -105,6 +105,8 @@ class BenchSession : public QObject {
 
     // Queues a change to the window's thread.
     void post(std::function<void()> change);
+    // On the worker: the status text, shown on the window's thread.
+    void showStatus(const QString& text);
 
     Clock& clock_;
     link::PortProvider& ports_;
@@ -117,7 +119,8 @@ class BenchSession : public QObject {
     std::unique_ptr<link::SerialPort> port_;  // the worker's
 
     QThread thread_;
-    QObject* worker_;  // lives on thread_: jobs are queued to it
+    QObject* worker_;            // lives on thread_: jobs are queued to it
+    bool tickOnWorker_ = false;  // the worker runs a timer's tick (the worker's own)
     bool closing_ = false;
     bool operationOnItsWay_ = false;
     int jobsOnTheirWay_ = 0;

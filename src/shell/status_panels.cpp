@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
 #include "shell/translated_texts.h"
 
@@ -58,13 +59,42 @@ QLabel* timePanel(const QStatusBar& bar) {
     return bar.findChild<QLabel*>(kTimePanel);
 }
 
-StatusBarSink::StatusBarSink(QStatusBar& bar) : panel_(statusTextPanel(bar)) {}
+StatusBarSink::StatusBarSink(QStatusBar& bar, int confirmationHoldMs)
+    : panel_(statusTextPanel(bar)), hold_(new QTimer(&bar)) {
+    hold_->setSingleShot(true);
+    hold_->setInterval(confirmationHoldMs);
+    QObject::connect(hold_, &QTimer::timeout, &bar, [this] {
+        if (heldBack_) show(*std::exchange(heldBack_, std::nullopt));
+    });
+}
 
-void StatusBarSink::setStatus(const std::string& text) {
+StatusBarSink::~StatusBarSink() {
+    delete hold_.data();
+}
+
+void StatusBarSink::show(const std::string& text) {
     // The panel keeps the source, so a change of language shows the text again in the new one.
     showCaption(*panel_, kMessagesContext, QString::fromStdString(text));
     // Handlers block the window while they wait for the debugger; show each step at once.
     panel_->repaint();
+}
+
+void StatusBarSink::setStatus(const std::string& text) {
+    hold_->stop();
+    heldBack_.reset();
+    show(text);
+}
+
+void StatusBarSink::setRoutineStatus(const std::string& text) {
+    if (hold_->isActive())
+        heldBack_ = text;
+    else
+        show(text);
+}
+
+void StatusBarSink::confirm(const std::string& text) {
+    setStatus(text);
+    hold_->start();
 }
 
 std::string StatusBarSink::status() const {

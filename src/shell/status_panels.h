@@ -1,5 +1,8 @@
 #pragma once
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <optional>
 #include <string>
 
 #include "core/status_sink.h"
@@ -17,15 +20,28 @@ QLabel* statusTextPanel(const QStatusBar& bar);
 QLabel* datePanel(const QStatusBar& bar);
 QLabel* timePanel(const QStatusBar& bar);
 
-// The status text as the window shows it: every message replaces the last in panel 1.
+// The status text as the window shows it in panel 1: every message replaces the last, except
+// that a confirmation stays for `confirmationHoldMs` against the timers' routine texts (the
+// last of them shows once the time is over).
 class StatusBarSink final : public StatusSink {
   public:
-    explicit StatusBarSink(QStatusBar& bar);
+    static constexpr int kConfirmationHoldMs = 10000;
+    explicit StatusBarSink(QStatusBar& bar, int confirmationHoldMs = kConfirmationHoldMs);
+    ~StatusBarSink() override;
+    StatusBarSink(const StatusBarSink&) = delete;
+    StatusBarSink& operator=(const StatusBarSink&) = delete;
+
     void setStatus(const std::string& text) override;
+    void setRoutineStatus(const std::string& text) override;
+    void confirm(const std::string& text) override;
     std::string status() const override;
 
   private:
+    void show(const std::string& text);
+
     QLabel* panel_;
+    QPointer<QTimer> hold_;  // runs while a confirmation holds its place (the bar owns it)
+    std::optional<std::string> heldBack_;  // the last routine text meanwhile
 };
 
 // The shared progress bar `ProgressBar`.

@@ -42,6 +42,8 @@ class WindowContext {
     }
 
     void setStatus(const QString& text) { services_.status.setStatus(text.toStdString()); }
+    // A status text that routine texts of the timers leave in place for a while.
+    void confirm(const QString& text) { services_.status.confirm(text.toStdString()); }
     QString status() const { return QString::fromStdString(services_.status.status()); }
     void message(const QString& text) { services_.prompter.message(text.toStdString()); }
     void beep(int hz, int ms) { services_.prompter.beep(hz, ms); }

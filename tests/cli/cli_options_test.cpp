@@ -181,7 +181,7 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
         std::optional<std::string> records = {};
         std::optional<std::string> board = {};
         std::optional<long long> sinceMs = {};
-        std::optional<bool> passed = {};
+        std::optional<std::string> result = {};
         RecordsFormat format = RecordsFormat::Table;
         std::string file = {};
         std::string recordId = {};
@@ -198,12 +198,16 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
          .command = Command::RecordsList,
          .records = "postgresql://cal@db/records",
          .sinceMs = kMay4,
-         .passed = false,
+         .result = "fail",
          .format = RecordsFormat::Csv},
         {.args = {"records", "list", "--since", "2026-05-04T08:00:00.5+08:00", "--result", "pass"},
          .command = Command::RecordsList,
          .sinceMs = kMay4 + 500,
-         .passed = true},
+         .result = "pass"},
+        {.args = {"records", "export", "--out", "left.csv", "--result", "not_verified"},
+         .command = Command::RecordsExport,
+         .result = "not_verified",
+         .file = "left.csv"},
         {.args = {"records", "export", "--out", "all.csv", "--records", "r.sqlite"},
          .command = Command::RecordsExport,
          .records = "r.sqlite",
@@ -231,7 +235,7 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
         EXPECT_EQ(r.records, c.records);
         EXPECT_EQ(r.board, c.board);
         EXPECT_EQ(r.sinceMs, c.sinceMs);
-        EXPECT_EQ(r.passed, c.passed);
+        EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.format, c.format);
         EXPECT_EQ(r.file, c.file);
         EXPECT_EQ(r.recordId, c.recordId);
@@ -243,7 +247,7 @@ TEST(CliArguments, RecordsCommandLinesGiveTheirFilterAndStore) {
              {{"records", "list", "--format", "xml"}, "--format must be csv or json"},
              {{"records", "export", "--out", "a.csv", "--format", "csv"},
               "--format applies to records list only"},
-             {{"records", "list", "--result", "ok"}, "--result must be pass or fail"},
+             {{"records", "list", "--result", "ok"}, "--result must be pass, fail or not_verified"},
              {{"records", "list", "--since", "2026-13-01"}, "--since '2026-13-01'"},
              {{"records", "list", "--board="}, "--board needs a board ID"},
              {{"records", "list", "--records", "a", "--records", "b"}, "--records given twice"},

@@ -115,9 +115,9 @@ TEST(CsvCell, TextASpreadsheetWouldTakeForAFormulaGetsAQuoteAndNumbersStayNumber
 
 TEST(Comparison, CsvValuesAreTheTextsShownAndANonNumberIsNeverAFormula) {
     Sides s;
-    s.left[byField("Text_pianyi")] = "-0.75";
-    s.right[byField("Text_pianyi")] = "=cmd|' /C calc'!A0";
-    s.right[byField("Text_gain")] = "0.1";
+    s.left[parameterOf("Text_pianyi")] = "-0.75";
+    s.right[parameterOf("Text_pianyi")] = "=cmd|' /C calc'!A0";
+    s.right[parameterOf("Text_gain")] = "0.1";
     const QByteArray csv = differencesCsv(differences(s.left, s.right, s.image),
                                           QStringLiteral("字段"), QStringLiteral("文件"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));

@@ -219,7 +219,10 @@ TEST_F(Certificate, BareRecordsStillMakeACertificate) {
     const QString bareText = written(bare, file("bare.pdf"));
     EXPECT_TRUE(bareText.contains(QStringLiteral("校准证书")));
     EXPECT_TRUE(bareText.contains(QStringLiteral("无校验记录")));
-    EXPECT_TRUE(bareText.contains(QStringLiteral("不合格")));     // a record without as-left fails
+    // A record without any run was never verified: it says so, and never "不合格".
+    EXPECT_TRUE(bareText.contains(QStringLiteral("未校验")));
+    EXPECT_TRUE(bareText.contains(QStringLiteral("已写入板卡，没有校验")));
+    EXPECT_FALSE(bareText.contains(QStringLiteral("不合格")));
     EXPECT_FALSE(bareText.contains(QStringLiteral("误差曲线")));  // nothing to plot
 
     // Runs without points, one run of a kind only, a reversed range, odd texts.

@@ -19,20 +19,26 @@ namespace {
 using testing::sampleRecord;
 using testing::utcAt;
 
-TEST(RecordResult, IsTheLastAsLeftRun) {
+TEST(RecordResult, IsTheLastAsLeftRunOrNotVerifiedWithoutAny) {
     struct Case {
         const char* name;
         std::vector<std::pair<RunKind, bool>> runs;
-        bool passed;
+        Result result;
     };
     const std::vector<Case> cases = {
-        {"no runs", {}, false},
-        {"as-found only, passing", {{RunKind::AsFound, true}}, false},
-        {"as-left passes", {{RunKind::AsFound, false}, {RunKind::AsLeft, true}}, true},
-        {"as-left fails", {{RunKind::AsFound, true}, {RunKind::AsLeft, false}}, false},
-        {"a later as-left passes", {{RunKind::AsLeft, false}, {RunKind::AsLeft, true}}, true},
-        {"a later as-left fails", {{RunKind::AsLeft, true}, {RunKind::AsLeft, false}}, false},
-        {"as-found after the as-left", {{RunKind::AsLeft, true}, {RunKind::AsFound, false}}, true},
+        {"no runs", {}, Result::NotVerified},
+        {"as-found only, passing", {{RunKind::AsFound, true}}, Result::Fail},
+        {"as-left passes", {{RunKind::AsFound, false}, {RunKind::AsLeft, true}}, Result::Pass},
+        {"as-left fails", {{RunKind::AsFound, true}, {RunKind::AsLeft, false}}, Result::Fail},
+        {"a later as-left passes",
+         {{RunKind::AsLeft, false}, {RunKind::AsLeft, true}},
+         Result::Pass},
+        {"a later as-left fails",
+         {{RunKind::AsLeft, true}, {RunKind::AsLeft, false}},
+         Result::Fail},
+        {"as-found after the as-left",
+         {{RunKind::AsLeft, true}, {RunKind::AsFound, false}},
+         Result::Pass},
     };
     for (const auto& c : cases) {
         CalibrationRecord record;
@@ -42,8 +48,31 @@ TEST(RecordResult, IsTheLastAsLeftRun) {
             run.passed = passed;
             record.runs.push_back(run);
         }
-        EXPECT_EQ(record.passed(), c.passed) << c.name;
+        EXPECT_EQ(record.result(), c.result) << c.name;
+        EXPECT_EQ(record.passed(), c.result == Result::Pass) << c.name;
     }
+    for (const Result r : {Result::Pass, Result::Fail, Result::NotVerified})
+        EXPECT_EQ(resultFromName(resultName(r)), r);
+    EXPECT_EQ(resultName(Result::NotVerified), "not_verified");
+    EXPECT_FALSE(resultFromName(QStringLiteral("ok")));
+}
+
+// A record kept before a record could be left unverified says "fail" without any run; it
+// stays so, read from JSON (the outbox, the unsaved records) or from the store.
+TEST(RecordJson, AnOldRecordWithoutRunsKeepsItsFail) {
+    CalibrationRecord old = newRecord();
+    old.recorded = utcAt("2025-01-02T03:04:05.000Z");
+    QJsonObject o = toJsonObject(old);
+    EXPECT_EQ(o["result"].toString(), "not_verified");
+    o["result"] = QStringLiteral("fail");
+    const ParsedRecord parsed = recordFromJson(QJsonDocument(o).toJson());
+    ASSERT_TRUE(parsed.record) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.record->result(), Result::Fail);
+    EXPECT_EQ(QJsonDocument::fromJson(toJson(*parsed.record)).object()["result"].toString(),
+              "fail");
+    o["result"] = QStringLiteral("unknown");
+    EXPECT_EQ(recordFromJson(QJsonDocument(o).toJson()).error.toStdString(),
+              "\"result\" must be pass, fail or not_verified");
 }
 
 TEST(RecordJson, ReadsBackEqual) {
@@ -172,6 +201,7 @@ TEST(RecordCsv, OneLinePerPointWithTheRecordsFields) {
     EXPECT_EQ(at(11, "dac_low"), "");
     EXPECT_EQ(at(11, "run_kind"), "");
     EXPECT_EQ(at(11, "point"), "");
+    EXPECT_EQ(at(11, "record_result"), "not_verified");
 }
 
 TEST(RecordCsv, TextsAreNeverFormulasAndNumbersAreWrittenAsShown) {

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -126,6 +128,57 @@ TEST_F(RecordsCli, ListsAndExportsTheRecordsOfAFile) {
     EXPECT_EQ(csv.readAll(), recordsCsv(stored));
 }
 
+// The id as records list shows it.
+QString idOf(const CalibrationRecord& record) {
+    return record.id.toString(QUuid::WithoutBraces);
+}
+
+// A board configured without any verification run: "not_verified" in the list, the filter, the
+// JSON and the certificate, in both languages.
+TEST_F(RecordsCli, ShowsABoardConfiguredWithoutARunAsNotVerified) {
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    CalibrationRecord configured = sampleRecord("B-9", utcAt("2026-03-04T08:00:00.000Z"));
+    configured.runs.clear();
+    const auto stored = fill(where, {twoBoards()[0], configured});
+    ASSERT_EQ(stored.size(), 2u);
+
+    const CliRun table = run({"records", "list", "--records", where.path});
+    EXPECT_EQ(table.exitCode, 0) << table.err.toStdString();
+    EXPECT_TRUE(table.out.startsWith("2026-03-04T08:00:00.000Z  B-9           not_verified  "))
+        << table.out.data();
+    const CliRun filtered =
+        run({"records", "list", "--records", where.path, "--result", "not_verified"});
+    EXPECT_EQ(filtered.out.count('\n'), 1);
+    EXPECT_TRUE(filtered.out.contains(idOf(configured).toUtf8())) << filtered.out.data();
+    const CliRun json =
+        run({"records", "list", "--records", where.path, "--board", "B-9", "--format", "json"});
+    EXPECT_EQ(QJsonDocument::fromJson(json.out).array()[0].toObject()["result"].toString(),
+              "not_verified");
+
+    struct Case {
+        const char* language;
+        const char* word;
+        const char* note;
+    };
+    for (const Case c : {Case{"zh", "未校验", "已写入板卡，没有校验"},
+                         Case{"en", "not verified", "written to the board, not verified"}}) {
+        SCOPED_TRACE(c.language);
+        const CliRun certificate =
+            run({"records", "certificate", idOf(configured), "--out", file("configured.pdf"),
+                 "--records", where.path, "--lang", c.language});
+        ASSERT_EQ(certificate.exitCode, 0) << certificate.err.toStdString();
+        EXPECT_TRUE(certificate.err.contains("(record " + idOf(configured) + ", not_verified)"))
+            << certificate.err.toStdString();
+        const QString text = testing::pdfText(file("configured.pdf")).simplified();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.word), Qt::CaseInsensitive))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.note), Qt::CaseInsensitive))
+            << text.toStdString();
+        QFile::remove(file("configured.pdf"));
+    }
+}
+
 TEST_F(RecordsCli, RefusesWhatItCannotUseWithItsStatus) {
     QFile plain(file("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -161,11 +214,6 @@ TEST_F(RecordsCli, RefusesWhatItCannotUseWithItsStatus) {
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.contains(c.err)) << result.err.toStdString();
     }
-}
-
-// The id as records list shows it.
-QString idOf(const CalibrationRecord& record) {
-    return record.id.toString(QUuid::WithoutBraces);
 }
 
 TEST_F(RecordsCli, WritesTheCertificateOfOneRecordOfAFile) {
@@ -416,6 +464,39 @@ TEST_F(PostgresRecordsCli, WritesTheCertificateOfARecordOnTheServer) {
                                     file("away.pdf"), "--records", away.displayText()});
     EXPECT_EQ(unreachable.exitCode, 5);
     EXPECT_FALSE(QFile::exists(file("away.pdf")));
+}
+
+// Records waiting in the local outbox (the default file of the user's data folder), then
+// records sync: one line that tells what went and what waits, or only why nothing could.
+TEST_F(PostgresRecordsCli, SyncTellsOneAccountOfWhatItSentAndWhatWaits) {
+    const auto server = testing::postgresUrl();
+    ASSERT_TRUE(server) << "run it under ctest: the server's URL is missing";
+    testing::ScratchDatabase database(*server);
+    StoreLocation away = database.location();
+    away.port = 1;
+    StoreOptions options;
+    options.localFile = home.filePath("Vantor/vantor/records.sqlite");
+    {
+        auto opened = RecordStore::open(away, options);
+        ASSERT_TRUE(opened.store) << opened.error.toStdString();
+        for (const auto& record : twoBoards())
+            ASSERT_EQ(opened.store->write(record).outcome, WriteOutcome::Queued);
+    }
+
+    const CliRun unreachable = run({"records", "sync", "--records", away.displayText()});
+    EXPECT_EQ(unreachable.exitCode, 5);
+    EXPECT_EQ(unreachable.err.count('\n'), 1) << unreachable.err.toStdString();
+    EXPECT_TRUE(unreachable.err.startsWith("vantor-cli: cannot open the records database "))
+        << unreachable.err.toStdString();
+    EXPECT_TRUE(unreachable.err.endsWith(" (3 records wait in the local outbox)\n"))
+        << unreachable.err.toStdString();
+
+    const CliRun sent = run({"records", "sync", "--records", database.url()});
+    EXPECT_EQ(sent.exitCode, 0);
+    EXPECT_EQ(sent.err, "vantor-cli: sent 3, waiting 0\n");
+    const CliRun again = run({"records", "sync", "--records", database.url()});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, "vantor-cli: sent 0, waiting 0\n");
 }
 
 TEST_F(PostgresRecordsCli, ListsTheSameRecordsAsTheFileAndNeverShowsThePassword) {

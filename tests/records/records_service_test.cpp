@@ -101,6 +101,47 @@ TEST(RecordsService, AStoreThatCannotBeOpenedFailsEachCallWithItsReason) {
     EXPECT_FALSE(listed->error.isEmpty());
 }
 
+// Mended meanwhile (a folder in the way removed, a file that was no database replaced): the
+// next call opens the store again instead of repeating the old refusal.
+TEST(RecordsService, AStoreThatRefusedIsOpenedAgainByTheNextCall) {
+    ensureApplication();
+    struct Case {
+        const char* name;
+        QString blocker;  // a plain file where the store needs a folder or a database
+        QString path;
+    };
+    QTemporaryDir dir;
+    const std::vector<Case> cases = {
+        {"a file where its folder goes", dir.filePath(QStringLiteral("plain")),
+         dir.filePath(QStringLiteral("plain/records.sqlite"))},
+        {"a file that is not a database", dir.filePath(QStringLiteral("other.sqlite")),
+         dir.filePath(QStringLiteral("other.sqlite"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile blocker(c.blocker);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("in the way\n");
+        blocker.close();
+        StoreLocation location;
+        location.path = c.path;
+        RecordsService service(location);
+        QObject receiver;
+        std::vector<WriteResult> written;
+        const auto write = [&] {
+            service.write(sampleRecord(QStringLiteral("B-5"), utcAt("2026-12-01T08:00:00Z")),
+                          &receiver, [&](const WriteResult& r) { written.push_back(r); });
+            EXPECT_TRUE(service.waitUntilDone());
+        };
+        write();
+        ASSERT_TRUE(QFile::remove(c.blocker));
+        write();
+        ASSERT_EQ(written.size(), 2u);
+        EXPECT_EQ(written[0].outcome, WriteOutcome::Failed);
+        EXPECT_EQ(written[1].outcome, WriteOutcome::Stored) << written[1].message.toStdString();
+    }
+}
+
 TEST(PostgresRecordsService, WritesAndListsOnTheServer) {
     ensureApplication();
     const auto url = testing::postgresUrl();

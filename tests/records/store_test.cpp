@@ -140,8 +140,9 @@ TEST_P(StoreTest, FiltersByBoardDateResultAndIdNewestFirst) {
           {},
           {}},
          {1}},
-        {"passed", {{}, {}, {}, true, {}}, {5, 4, 3, 0}},
-        {"failed on board A", {QStringLiteral("A"), {}, {}, false, {}}, {2}},
+        {"passed", {{}, {}, {}, Result::Pass, {}}, {5, 4, 3, 0}},
+        {"failed on board A", {QStringLiteral("A"), {}, {}, Result::Fail, {}}, {2}},
+        {"not verified", {{}, {}, {}, Result::NotVerified, {}}, {}},
         {"one record by its id", {{}, {}, {}, {}, ids[2]}, {2}},
         {"its id and its board", {QStringLiteral("A"), {}, {}, {}, ids[2]}, {2}},
         {"its id and another board", {QStringLiteral("B"), {}, {}, {}, ids[2]}, {}},
@@ -238,6 +239,45 @@ TEST_P(StoreTest, KeepsARecordSentTwiceOnce) {
 std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Sqlite ? "file" : "server";
 }
+// A board configured and never verified is kept as such; a record an older program kept as
+// failed without any run stays failed.
+TEST_P(StoreTest, KeepsNotVerifiedApartAndAnOlderRecordsFailAsItWas) {
+    auto store = open(location);
+    ASSERT_TRUE(store);
+    CalibrationRecord configured = sampleRecord("D", utcAt("2026-04-01T08:00:00.000Z"));
+    configured.runs.clear();
+    CalibrationRecord older = sampleRecord("D", utcAt("2026-04-02T08:00:00.000Z"));
+    older.runs.clear();
+    const CalibrationRecord verified = sampleRecord("D", utcAt("2026-04-03T08:00:00.000Z"));
+    for (const auto& r : {configured, older, verified})
+        ASSERT_EQ(store->write(r).outcome, WriteOutcome::Stored);
+    {
+        auto c = connect(location);
+        QSqlQuery query(c->database());
+        query.prepare(QStringLiteral("UPDATE records SET result = 'fail' WHERE id = ?"));
+        query.addBindValue(older.id.toString(QUuid::WithoutBraces));
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    }
+    const auto ids = [&](std::optional<Result> result) {
+        RecordFilter filter;
+        filter.result = result;
+        const RecordList list = store->list(filter);
+        EXPECT_EQ(list.error, "");
+        std::vector<QUuid> out;
+        for (const auto& r : list.records) out.push_back(r.id);
+        return out;
+    };
+    EXPECT_EQ(ids(Result::NotVerified), std::vector<QUuid>{configured.id});
+    EXPECT_EQ(ids(Result::Fail), std::vector<QUuid>{older.id});
+    EXPECT_EQ(ids(Result::Pass), std::vector<QUuid>{verified.id});
+    const RecordList all = store->list();
+    ASSERT_EQ(all.records.size(), 3u);
+    EXPECT_EQ(all.records[2], configured);
+    EXPECT_EQ(all.records[2].result(), Result::NotVerified);
+    EXPECT_EQ(all.records[1].id, older.id);
+    EXPECT_EQ(all.records[1].result(), Result::Fail);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, StoreTest, ::testing::Values(Backend::Sqlite), backendName);
 INSTANTIATE_TEST_SUITE_P(Postgres, StoreTest, ::testing::Values(Backend::Postgres), backendName);
 

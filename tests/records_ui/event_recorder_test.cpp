@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
+#include "config/ui/config_frames.h"
 #include "records/connection.h"
 #include "records/record_settings.h"
 #include "records/record_tables.h"
 #include "records/records_fixture.h"
 #include "records/records_service.h"
+#include "records/unsaved_records.h"
 #include "verification_ui/verification_bench.h"
 
 namespace vantor::testing {
@@ -40,7 +46,7 @@ class EventRecorderTest : public VerificationBench {
         options.localFile = storeDir.filePath(QStringLiteral("outbox.sqlite"));
         options.connectTimeoutSeconds = 2;
         service = std::make_unique<records::RecordsService>(location, options);
-        recorder = ui::installEventRecorder(*context, *service, settings.get());
+        recorder = ui::installEventRecorder(*context, *service, settings.get(), unsavedFile());
         recorder->setOperatorQuestion([this](const QString& remembered) {
             ++operatorQuestions;
             lastRemembered = remembered;
@@ -50,6 +56,46 @@ class EventRecorderTest : public VerificationBench {
     ~EventRecorderTest() override {
         closeWindow();
         service.reset();
+    }
+
+    QString unsavedFile() const { return storeDir.filePath(QStringLiteral("unsaved.json")); }
+    // The records that wait on disk for the store.
+    std::vector<records::CalibrationRecord> unsavedOnDisk() const {
+        const auto loaded = records::UnsavedRecords(unsavedFile()).load();
+        EXPECT_TRUE(loaded.error.isEmpty()) << loaded.error.toStdString();
+        return loaded.records;
+    }
+    // The store's file holds no database: every write is refused until it is mended.
+    void breakStore() {
+        QFile file(storeDir.filePath(QStringLiteral("records.sqlite")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database, and never was\n");
+    }
+    void mendStore() {
+        ASSERT_TRUE(QFile::remove(storeDir.filePath(QStringLiteral("records.sqlite"))));
+    }
+    // Another board on the bench: its own ID and filter coefficient, saved.
+    void putBoard(std::uint32_t id, std::uint8_t filter) {
+        sim::Board& board = debugger.board();
+        board.write(kCommandRegister, {sim::kActivate.begin(), sim::kActivate.end()});
+        board.write(0x01, {std::uint8_t(id >> 24), std::uint8_t(id >> 16), std::uint8_t(id >> 8),
+                           std::uint8_t(id)});
+        board.write(0x18, {filter});
+        board.write(kCommandRegister, {sim::kSave.begin(), sim::kSave.end()});
+        board.powerUp();
+    }
+    static const records::CalibrationRecord* recordOf(
+        const std::vector<records::CalibrationRecord>& list, const QString& board) {
+        for (const auto& r : list)
+            if (r.boardId == board) return &r;
+        return nullptr;
+    }
+    std::vector<const records::AuditEntry*> entriesOf(const records::CalibrationRecord& r,
+                                                      const QString& key) {
+        std::vector<const records::AuditEntry*> out;
+        for (const auto& e : r.audit)
+            if (e.key == key) out.push_back(&e);
+        return out;
     }
 
     std::vector<records::CalibrationRecord> stored() {
@@ -179,20 +225,216 @@ TEST_F(EventRecorderTest, ReadingAnotherBoardSavesTheEventOfTheOneBefore) {
     EXPECT_EQ(recorder->event().boardId, text("Text_id"));
 }
 
-TEST_F(EventRecorderTest, AStoreThatRefusesTheRecordLeavesTheEventToSaveAgain) {
-    // The store's file is not a database.
-    QFile file(storeDir.filePath(QStringLiteral("records.sqlite")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a database, and never was\n");
-    file.close();
+TEST_F(EventRecorderTest, AStoreThatRefusedARecordIsOpenedAgainOnTheNextSave) {
+    breakStore();
     readAll();
     run(verification::RunKind::AsFound);
-    recorder->save();
-    ASSERT_TRUE(service->waitUntilDone());
+    ASSERT_TRUE(saveAndWait());
     ASSERT_EQ(prompter.messages().size(), 1u);
     EXPECT_EQ(prompter.messages()[0].rfind("校准记录没有保存：", 0), 0u) << prompter.messages()[0];
-    ASSERT_EQ(recorder->event().runs.size(), 1u);
-    EXPECT_EQ(recorder->event().runs[0].kind, RunKind::AsFound);
+    // The record waits, on disk too, with its run.
+    ASSERT_EQ(recorder->waiting().size(), 1u);
+    EXPECT_EQ(recorder->waiting()[0].runs.size(), 1u);
+    EXPECT_EQ(unsavedOnDisk(), recorder->waiting());
+    EXPECT_FALSE(recorder->hasContent());
+
+    // Mended: the same program saves it now.
+    mendStore();
+    forget();
+    ASSERT_TRUE(saveAndWait());
+    EXPECT_EQ(prompter.messages(), std::vector<std::string>{});
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].runs.size(), 1u);
+    EXPECT_EQ(list[0].runs[0].kind, RunKind::AsFound);
+    EXPECT_TRUE(recorder->waiting().empty());
+    EXPECT_FALSE(QFile::exists(unsavedFile()));
+}
+
+TEST_F(EventRecorderTest, ARefusedAutomaticSaveWaitsOnItsOwnAndNeverTakesTheNextBoard) {
+    breakStore();
+    putBoard(201, 1);
+    readAll();
+    run(verification::RunKind::AsFound);
+    // The next board: the store refuses the event of the one before.
+    putBoard(202, 2);
+    readAll();
+    ASSERT_TRUE(service->waitUntilDone());
+    ASSERT_EQ(prompter.messages().size(), 1u) << "the refusal is not told";
+    ASSERT_EQ(recorder->waiting().size(), 1u);
+    EXPECT_EQ(recorder->waiting()[0].boardId, QStringLiteral("201"));
+    EXPECT_EQ(recorder->event().boardId, QStringLiteral("202"));
+    click("Command_write_all");
+    run(verification::RunKind::AsLeft);
+    forget();
+    ASSERT_TRUE(saveAndWait());
+    EXPECT_EQ(recorder->waiting().size(), 2u);
+    EXPECT_EQ(unsavedOnDisk().size(), 2u);
+
+    mendStore();
+    ASSERT_TRUE(saveAndWait());
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 2u);
+    const auto* first = recordOf(list, QStringLiteral("201"));
+    const auto* second = recordOf(list, QStringLiteral("202"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->runs.size(), 1u);
+    EXPECT_EQ(first->runs[0].kind, RunKind::AsFound);
+    EXPECT_TRUE(first->audit.empty());
+    ASSERT_EQ(second->runs.size(), 1u);
+    EXPECT_EQ(second->runs[0].kind, RunKind::AsLeft);
+    EXPECT_FALSE(second->audit.empty());
+}
+
+TEST_F(EventRecorderTest, ARecordLeftUnsavedIsSavedWhenTheProgramStartsAgain) {
+    breakStore();
+    readAll();
+    run(verification::RunKind::AsFound);
+    ASSERT_TRUE(saveAndWait());
+    ASSERT_EQ(unsavedOnDisk().size(), 1u);
+    const QUuid id = unsavedOnDisk()[0].id;
+
+    // The next start, with the store mended: the record goes without a question.
+    mendStore();
+    records::StoreLocation location;
+    location.path = storeDir.filePath(QStringLiteral("records.sqlite"));
+    records::RecordsService next(location);
+    operatorQuestions = 0;
+    forget();
+    auto* again =
+        new ui::EventRecorder(*context, next, settings.get(), unsavedFile(), window.get());
+    again->saveLeftOver();
+    ASSERT_TRUE(next.waitUntilDone());
+    EXPECT_EQ(operatorQuestions, 0);
+    EXPECT_EQ(status.status().rfind("校准记录已保存：", 0), 0u) << status.status();
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, id);
+    EXPECT_EQ(list[0].operatorName, QStringLiteral("王工"));
+    EXPECT_TRUE(again->waiting().empty());
+    EXPECT_FALSE(QFile::exists(unsavedFile()));
+}
+
+TEST_F(EventRecorderTest, AnotherBoardBeginsAnEventAndAListOfRunsOfItsOwn) {
+    putBoard(301, 1);
+    readAll();
+    run(verification::RunKind::AsFound);
+    // Read only: nothing of it is saved.
+    putBoard(302, 2);
+    readAll();
+    EXPECT_TRUE(verification->runs().empty());
+    EXPECT_EQ(find<QListWidget>("List_verify_runs")->count(), 0);
+    putBoard(303, 3);
+    readAll();
+    run(verification::RunKind::AsFound);
+    EXPECT_EQ(runLine(0).left(3), QStringLiteral("1. "));
+    ASSERT_TRUE(saveAndWait());
+
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 2u);
+    for (const char* board : {"301", "303"}) {
+        const auto* r = recordOf(list, QString::fromLatin1(board));
+        ASSERT_TRUE(r) << board;
+        EXPECT_EQ(r->runs.size(), 1u) << board;
+    }
+    EXPECT_FALSE(recordOf(list, QStringLiteral("302")));
+}
+
+// Only a DAC calibration finds codes; a write all that writes the board's codes back records
+// none, and a board configured without a run is kept as not verified.
+TEST_F(EventRecorderTest, TheDacCodesAreThoseADacCalibrationWrote) {
+    struct Case {
+        const char* name;
+        bool dacCalibration;
+    };
+    QSet<QUuid> seen;
+    for (const Case c : {Case{"write all", false}, Case{"DAC calibration", true}}) {
+        SCOPED_TRACE(c.name);
+        readAll();
+        if (c.dacCalibration) click("Command_dac_jz");
+        click("Command_write_all");
+        ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
+        ASSERT_TRUE(saveAndWait());
+        const auto list = stored();
+        const auto made = std::find_if(list.begin(), list.end(),
+                                       [&](const auto& r) { return !seen.contains(r.id); });
+        ASSERT_NE(made, list.end());
+        seen.insert(made->id);
+        const records::CalibrationRecord& r = *made;
+        EXPECT_EQ(r.result(), records::Result::NotVerified);
+        EXPECT_EQ(records::resultName(r.result()), QStringLiteral("not_verified"));
+        ASSERT_EQ(r.dacCodes.has_value(), c.dacCalibration);
+        if (c.dacCalibration) {
+            EXPECT_EQ(QString::number(r.dacCodes->low), text("Text_ADACL"));
+            EXPECT_EQ(QString::number(r.dacCodes->high), text("Text_ADACH"));
+        }
+        EXPECT_TRUE(status.status().find("未校验") != std::string::npos) << status.status();
+        forget();
+    }
+}
+
+// The batch template's window installed before the recorder, as the program does.
+class BatchRecords : public EventRecorderTest {
+  protected:
+    void SetUp() override {
+        ui::installConfigFrames(*context, *editor.readWrite);
+        EventRecorderTest::SetUp();
+    }
+    // A template from the fields, with a filter coefficient of 7.
+    void loadTemplate() {
+        readAll();
+        setText("Text_lvbo", QStringLiteral("7"));
+        setText("Text_config_file", storeDir.filePath(QStringLiteral("template.json")));
+        click("Command_config_save");
+        click("Command_batch_template");
+        ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
+    }
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
+};
+
+TEST_F(BatchRecords, EachBoardOfABatchGetsARecordOfItsOwnWrites) {
+    loadTemplate();
+    struct Board {
+        std::uint32_t id;
+        std::uint8_t filter;
+        bool verified;
+    };
+    const Board boards[] = {{401, 1, false}, {402, 2, true}, {403, 3, false}};
+    std::optional<bool> verifiedPassed;
+    for (const Board& b : boards) {
+        putBoard(b.id, b.filter);
+        click("Command_batch_next");
+        ASSERT_EQ(prompter.messages(), std::vector<std::string>{}) << b.id;
+        if (b.verified) verifiedPassed = run(verification::RunKind::AsLeft).pass();
+    }
+    EXPECT_EQ(label("Label_batch_done"), QStringLiteral("完成：3"));
+    EXPECT_EQ(label("Label_batch_failed"), QStringLiteral("失败：0"));
+    // The run of board 402 is not shown beside board 403.
+    EXPECT_TRUE(verification->runs().empty());
+    // The first two were kept as the next board came; the last one is saved now.
+    ASSERT_TRUE(service->waitUntilDone());
+    EXPECT_EQ(stored().size(), 2u);
+    ASSERT_TRUE(saveAndWait());
+
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 3u);
+    for (const Board& b : boards) {
+        SCOPED_TRACE(b.id);
+        const auto* r = recordOf(list, QString::number(b.id));
+        ASSERT_TRUE(r);
+        // Its own write of the template's value over its own value, once.
+        const auto filter = entriesOf(*r, QStringLiteral("filter_coefficient"));
+        ASSERT_EQ(filter.size(), 1u);
+        EXPECT_EQ(filter[0]->oldValue, QString::number(b.filter));
+        EXPECT_EQ(filter[0]->newValue, QStringLiteral("7"));
+        EXPECT_FALSE(r->parameterSet.isEmpty());
+        EXPECT_FALSE(r->dacCodes.has_value());
+        EXPECT_EQ(r->runs.size(), b.verified ? 1u : 0u);
+        if (b.verified)
+            EXPECT_EQ(r->result(), *verifiedPassed ? records::Result::Pass : records::Result::Fail);
+        else
+            EXPECT_EQ(r->result(), records::Result::NotVerified);
+    }
 }
 
 // A server of the test's own, stopped during a run and started again.

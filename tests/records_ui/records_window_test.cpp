@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "files/settings_file.h"
 #include "records/record_csv.h"
@@ -162,6 +163,33 @@ TEST_F(RecordsWindowTest, RefreshRepeatsTheLastSearchAndShowsANewRecord) {
     settle();
     ASSERT_EQ(rows().size(), 3u);
     EXPECT_EQ(recordsWindow->records().front().id, added.id);
+}
+
+// A board configured without any verification run: "未校验" in the list, its own filter and the
+// record; neither of the other two results lists it.
+TEST_F(RecordsWindowTest, ABoardConfiguredWithoutARunIsListedAsNotVerified) {
+    records::CalibrationRecord configured = sampleRecord("B-400", localNoon(2026, 12, 2));
+    configured.runs.clear();
+    seed(fileLocation(), {configured});
+    search();
+    EXPECT_EQ(rows().front(), line("B-400", localNoon(2026, 12, 2), "未校验"));
+    auto* result = find<QComboBox>("ComboBox_records_result");
+    ASSERT_EQ(result->count(), 4);
+    EXPECT_EQ(result->itemText(3), QStringLiteral("未校验"));
+    for (const int index : {1, 2, 3}) {
+        result->setCurrentIndex(index);
+        search();
+        const auto listedRows = rows();
+        const bool listed =
+            std::any_of(listedRows.begin(), listedRows.end(),
+                        [](const std::string& r) { return r.starts_with("B-400 "); });
+        EXPECT_EQ(listed, index == 3) << index;
+    }
+    EXPECT_EQ(rows().size(), 1u);
+    emit find<QTableWidget>("Table_records")->cellDoubleClicked(0, 0);
+    EXPECT_TRUE(details().contains(QStringLiteral("B-400")));
+    EXPECT_TRUE(details().contains(QStringLiteral("未校验")));
+    EXPECT_FALSE(details().contains(QStringLiteral("不合格")));
 }
 
 TEST_F(RecordsWindowTest, OpeningARecordShowsItsRunsPointsAndAuditTrail) {

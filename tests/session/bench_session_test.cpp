@@ -36,6 +36,10 @@ class WindowLog final : public StatusSink, public ProgressSink, public Prompter 
         log.push_back("status " + text);
     }
     std::string status() const override { return status_; }
+    void setRoutineStatus(const std::string& text) override {
+        status_ = text;
+        log.push_back("routine " + text);
+    }
     void setMaximum(int maximum) override { log.push_back("maximum " + std::to_string(maximum)); }
     void setValue(int value) override { log.push_back("progress " + std::to_string(value)); }
     void message(const std::string& text) override { log.push_back("message " + text); }
@@ -208,6 +212,25 @@ TEST_F(BenchSessionTest, TheImageStartsClearAndTheWindowsBytesWaitForTheRunningJ
     ASSERT_TRUE(idle());
     EXPECT_EQ(seenByTheJob, 1);
     EXPECT_EQ(session->image()[0], 7);
+}
+
+// What a timer's tick tells, its own texts and the link's, is routine (a confirmation on show
+// may keep its place); what an operation tells is not.
+TEST_F(BenchSessionTest, WhatATickTellsIsRoutineAndWhatAnOperationTellsIsNot) {
+    connect();
+    debugger.faults().setRate(sim::Fault::NoReply, 1.0);
+    window.log.clear();
+    const auto reading = [](Job& job) {
+        job.showStatus(QStringLiteral("reading"));
+        job.link().send("A_ADP", 400);
+    };
+    const std::string timeout = session::kStatusTimeout.toStdString();
+    ASSERT_TRUE(session->start(reading, {}, BenchSession::Kind::Tick));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(session->start(reading));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(window.log, (std::vector<std::string>{"routine reading", "routine " + timeout,
+                                                    "status reading", "status " + timeout}));
 }
 
 // The adapter pulled while the bench is idle: the next exchange finds its port gone.

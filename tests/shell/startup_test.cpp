@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "shell/grid_setup.h"
@@ -277,6 +278,31 @@ TEST_F(StartUp, StatusTextInPanelOneWithDateAndTime) {
     EXPECT_EQ(sink.status(), "通信超时！");
     EXPECT_FALSE(datePanel(*window->statusBar())->text().isEmpty());
     EXPECT_FALSE(timePanel(*window->statusBar())->text().isEmpty());
+}
+
+// A confirmation stays for a while against the timers' routine texts, the last of which shows
+// once the time is over; anything else replaces it at once.
+TEST_F(StartUp, AConfirmationKeepsItsPlaceAgainstRoutineTextsForAWhile) {
+    const std::string saved = "校准记录已保存：板卡 7，合格。";
+    const std::string timeout = "通信超时！";
+    StatusBarSink sink(*window->statusBar(), 300);
+    sink.setRoutineStatus(timeout);
+    EXPECT_EQ(sink.status(), timeout);
+
+    sink.confirm(saved);
+    sink.setRoutineStatus("ERR");
+    sink.setRoutineStatus(timeout);
+    EXPECT_EQ(sink.status(), saved);
+    EXPECT_EQ(statusTextPanel(*window->statusBar())->text(), QString::fromStdString(saved));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sink.status() == timeout; }, 10000));
+
+    sink.confirm(saved);
+    sink.setRoutineStatus(timeout);
+    sink.setStatus("数据读取更新完毕。");
+    EXPECT_EQ(sink.status(), "数据读取更新完毕。");
+    // The routine text held back meanwhile does not come back over it.
+    QTest::qWait(600);
+    EXPECT_EQ(sink.status(), "数据读取更新完毕。");
 }
 
 TEST_F(StartUp, EndButtonAndClosingEndTheProgram) {

@@ -4,7 +4,9 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "config/config_file.h"
 #include "editor/field_codec.h"
@@ -35,6 +37,12 @@ const char* const kWaitingSent =
 constexpr int kRetryMs = 30000;
 const char* const kNotSaved = QT_TRANSLATE_NOOP(
     "vantor::ui::EventRecorder", "校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
+const char* const kNotKept = QT_TRANSLATE_NOOP(
+    "vantor::ui::EventRecorder", "这些数据也无法存放到本机文件（%1），请在关闭程序之前再次保存。");
+const char* const kLeftOverNotSaved = QT_TRANSLATE_NOOP(
+    "vantor::ui::EventRecorder", "有%1条校准记录还没有保存（%2），点击“保存记录”再次保存。");
+const char* const kUnsavedUnreadable =
+    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "未保存的校准记录文件无法读取：%1");
 
 // The text a parameter's bytes stand for, as read all would show them.
 QString valueText(const editor::Parameter& p, const std::vector<std::uint8_t>& bytes) {
@@ -94,6 +102,25 @@ QString fieldOf(const registers::RegisterImage& image, std::string_view key) {
     return p ? QString::fromStdString(editor::fieldText(*p, image)) : QString();
 }
 
+bool isCommand(const registers::AcceptedWrite& write, const registers::CommandGroup& group) {
+    return write.address == registers::kCommandRegister &&
+           std::equal(group.begin(), group.end(), write.after.begin(), write.after.end());
+}
+
+// The board's ID before `write` went to it; nothing when the write gave the board an ID and
+// what it held before is not known.
+std::optional<QString> idBefore(const registers::AcceptedWrite& write,
+                                registers::RegisterImage image) {
+    const editor::Parameter* id = editor::findByKey("board_id");
+    const int end = write.address + static_cast<int>(write.after.size());
+    if (write.address >= id->address + editor::encodedSize(id->encoding) || end <= id->address)
+        return fieldOf(image, "board_id");
+    if (write.before.size() != write.after.size()) return std::nullopt;
+    for (std::size_t k = 0; k < write.before.size(); ++k)
+        image[write.address + static_cast<int>(k)] = write.before[k];
+    return fieldOf(image, "board_id");
+}
+
 records::RunKind kindOf(verification::RunKind kind) {
     return kind == verification::RunKind::AsLeft ? records::RunKind::AsLeft
                                                  : records::RunKind::AsFound;
@@ -128,11 +155,12 @@ QDateTime nowUtc() {
 }  // namespace
 
 EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& service,
-                             QSettings* settings, QObject* parent)
+                             QSettings* settings, QString unsavedFile, QObject* parent)
     : QObject(parent),
       context_(context),
       service_(service),
       settings_(settings),
+      unsaved_(std::move(unsavedFile)),
       retry_(new QTimer(this)) {
     retry_->setInterval(kRetryMs);
     connect(retry_, &QTimer::timeout, this, &EventRecorder::sendWaiting);
@@ -150,6 +178,9 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
     connect(&context.session(), &session::BenchSession::boardWritten, this,
             &EventRecorder::boardWritten);
     connect(&context.session(), &session::BenchSession::jobEnded, this, &EventRecorder::jobEnded);
+    records::UnsavedRecords::Loaded left = unsaved_.load();
+    waiting_ = std::move(left.records);
+    unreadable_ = left.error;
 }
 
 void EventRecorder::describeBoard(const registers::RegisterImage& image) {
@@ -167,21 +198,53 @@ void EventRecorder::describeBoard(const registers::RegisterImage& image) {
     event_.debuggerVersion = QString::fromStdString(link::kSupportedVersion);
 }
 
+void EventRecorder::boardOnBench(const QString& board, const registers::RegisterImage& image) {
+    if (board != event_.boardId) {
+        // Another board: the event of the one before ends, whatever it holds, and is kept.
+        if (hasContent()) {
+            // Asked for only once the bench is idle: a job may be on its way right now.
+            endEvent(operator_.value_or(QString()));
+            nameWanted_ = !operator_;
+            writeWaiting(std::make_shared<Round>());
+        } else {
+            event_ = {};
+            emit eventEnded();
+        }
+        describeBoard(image);
+    } else if (!hasContent()) {
+        describeBoard(image);
+    }
+}
+
 void EventRecorder::jobEnded() {
+    // A DAC calibration's codes are those written while its own job drives the DAC.
+    directOutput_ = false;
     // The image is the window's only while no job is on its way; it holds a board once read.
     if (!context_.session().idle() || !context_.session().boardRead()) return;
-    const QString board = fieldOf(context_.session().image(), "board_id");
-    // Another board on the bench ends the event of the one before.
-    if (hasContent() && board != event_.boardId) save();
-    if (!hasContent()) describeBoard(context_.session().image());
+    const registers::RegisterImage& image = context_.session().image();
+    boardOnBench(fieldOf(image, "board_id"), image);
+    if (std::exchange(nameWanted_, false)) nameWaiting();
+}
+
+void EventRecorder::nameWaiting() {
+    const auto name = operatorName();
+    if (!name) {
+        context_.message(tr(kNoOperator));
+        return;
+    }
+    for (auto& record : waiting_)
+        if (record.operatorName.isEmpty()) record.operatorName = *name;
+    keepWaiting();
+    writeWaiting(std::make_shared<Round>());
 }
 
 void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
                                  const registers::RegisterImage& image) {
     const QDateTime at = nowUtc();
     if (write.address == registers::kCommandRegister) {
-        const registers::CommandGroup saved = registers::kCmdSave;
-        if (!std::equal(saved.begin(), saved.end(), write.after.begin(), write.after.end())) return;
+        if (isCommand(write, registers::kCmdDacDirect)) directOutput_ = true;
+        if (!isCommand(write, registers::kCmdSave)) return;
+        boardOnBench(fieldOf(image, "board_id"), image);
         // What the board keeps from now on: the parameter set of this event.
         const auto made = config::makeConfiguration(config::textsFromImage(image), image,
                                                     config::programVersionText(), at);
@@ -190,10 +253,14 @@ void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
         }
         return;
     }
+    // A write that gives this board another ID stays with its event; the record then carries
+    // the board's new ID.
+    if (const auto board = idBefore(write, image)) boardOnBench(*board, image);
     for (auto& entry : auditEntries(write, at)) event_.audit.push_back(std::move(entry));
     const int low = editor::findByKey("dac_code_low")->address;
     const int high = editor::findByKey("dac_code_high")->address;
-    if (write.address == low || write.address == high)
+    // Only a DAC calibration finds codes: a write all writes the fields' codes back.
+    if (directOutput_ && (write.address == low || write.address == high))
         event_.dacCodes = records::DacCodes{fieldOf(image, "dac_code_low").toInt(),
                                             fieldOf(image, "dac_code_high").toInt()};
     describeBoard(image);
@@ -202,7 +269,9 @@ void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
 void EventRecorder::addRun(const verification::RunResult& run) {
     // A run that did not measure every point is no result.
     if (run.end != verification::RunEnd::Completed) return;
-    describeBoard(context_.session().image());
+    const registers::RegisterImage& image = context_.session().image();
+    boardOnBench(fieldOf(image, "board_id"), image);
+    describeBoard(image);
     event_.runs.push_back(toRecord(run));
 }
 
@@ -217,16 +286,7 @@ std::optional<QString> EventRecorder::operatorName() {
     return operator_;
 }
 
-bool EventRecorder::save() {
-    if (!hasContent()) {
-        context_.message(tr(kNothingToSave));
-        return false;
-    }
-    const auto name = operatorName();
-    if (!name) {
-        context_.message(tr(kNoOperator));
-        return false;
-    }
+void EventRecorder::endEvent(const QString& name) {
     const records::RecordSettings remembered = records::loadRecordSettings(settings_);
     records::CalibrationRecord record = records::newRecord();
     const QUuid id = record.id;
@@ -236,38 +296,101 @@ bool EventRecorder::save() {
     record.id = id;
     record.recorded = recorded;
     record.utcOffsetSeconds = offset;
-    record.operatorName = *name;
+    record.operatorName = name;
     record.station = records::stationName(remembered);
     record.reference = remembered.reference;
     record.programVersion = config::programVersionText();
-    event_ = {};
-    describeBoard(context_.session().image());
+    waiting_.push_back(record);
+    keepWaiting();
 
-    service_.write(record, this, [this, record](const records::WriteResult& result) {
-        const QString verdict = record.passed() ? tr("合格") : tr("不合格");
-        switch (result.outcome) {
-            case records::WriteOutcome::Stored:
-                context_.setStatus(tr(kSaved).arg(record.boardId, verdict));
-                break;
-            case records::WriteOutcome::Queued:
-                context_.setStatus(tr(kQueued).arg(record.boardId, verdict));
-                retry_->start();
-                break;
-            case records::WriteOutcome::Failed: {
-                // Back into the event, before what came since, so that it can be saved again.
-                records::CalibrationRecord kept = record;
-                kept.runs.insert(kept.runs.end(), event_.runs.begin(), event_.runs.end());
-                kept.audit.insert(kept.audit.end(), event_.audit.begin(), event_.audit.end());
-                if (event_.dacCodes) kept.dacCodes = event_.dacCodes;
-                if (!event_.parameterSet.isEmpty()) kept.parameterSet = event_.parameterSet;
-                event_ = kept;
-                context_.message(tr(kNotSaved).arg(result.message));
-                return;
-            }
+    // The next event, of the same board until another comes.
+    records::CalibrationRecord next;
+    next.boardId = event_.boardId;
+    next.productType = event_.productType;
+    next.range = event_.range;
+    next.debuggerVersion = event_.debuggerVersion;
+    event_ = next;
+    emit eventEnded();
+}
+
+bool EventRecorder::save() {
+    const bool unnamed =
+        std::any_of(waiting_.begin(), waiting_.end(),
+                    [](const records::CalibrationRecord& r) { return r.operatorName.isEmpty(); });
+    if (!hasContent() && waiting_.empty()) {
+        context_.message(tr(kNothingToSave));
+        return false;
+    }
+    if (hasContent() || unnamed) {
+        const auto name = operatorName();
+        if (!name) {
+            context_.message(tr(kNoOperator));
+            return false;
         }
-        emit recordSaved(record, result.outcome);
-    });
-    return true;
+        if (hasContent()) endEvent(*name);
+        for (auto& record : waiting_)
+            if (record.operatorName.isEmpty()) record.operatorName = *name;
+        keepWaiting();
+    }
+    return writeWaiting(std::make_shared<Round>());
+}
+
+void EventRecorder::saveLeftOver() {
+    if (!unreadable_.isEmpty()) context_.message(tr(kUnsavedUnreadable).arg(unreadable_));
+    unreadable_.clear();
+    auto round = std::make_shared<Round>();
+    round->quiet = true;
+    writeWaiting(round);
+}
+
+bool EventRecorder::writeWaiting(const std::shared_ptr<Round>& round) {
+    bool any = false;
+    for (const records::CalibrationRecord& record : waiting_) {
+        // A record still to be named waits for the next save, which asks.
+        if (record.operatorName.isEmpty() || onTheirWay_.contains(record.id)) continue;
+        onTheirWay_.insert(record.id);
+        service_.write(record, this, [this, record, round](const records::WriteResult& result) {
+            written(record, result, round);
+        });
+        any = true;
+    }
+    return any;
+}
+
+void EventRecorder::written(const records::CalibrationRecord& record,
+                            const records::WriteResult& result,
+                            const std::shared_ptr<Round>& round) {
+    onTheirWay_.remove(record.id);
+    if (result.outcome == records::WriteOutcome::Failed) {
+        // It stays waiting, on disk; one account of a round's refusals is enough.
+        const QString notKept = keepWaiting();
+        if (std::exchange(round->failureTold, true)) return;
+        if (round->quiet) {
+            context_.setStatus(
+                tr(kLeftOverNotSaved).arg(static_cast<int>(waiting_.size())).arg(result.message));
+            return;
+        }
+        QString text = tr(kNotSaved).arg(result.message);
+        if (!notKept.isEmpty()) text += QLatin1Char('\n') + tr(kNotKept).arg(notKept);
+        context_.message(text);
+        return;
+    }
+    std::erase_if(waiting_, [&](const records::CalibrationRecord& r) { return r.id == record.id; });
+    keepWaiting();
+    QString verdict = tr("未校验");
+    if (record.result() != records::Result::NotVerified)
+        verdict = record.passed() ? tr("合格") : tr("不合格");
+    if (result.outcome == records::WriteOutcome::Stored) {
+        context_.confirm(tr(kSaved).arg(record.boardId, verdict));
+    } else {
+        context_.confirm(tr(kQueued).arg(record.boardId, verdict));
+        retry_->start();
+    }
+    emit recordSaved(record, result.outcome);
+}
+
+QString EventRecorder::keepWaiting() {
+    return unsaved_.store(waiting_);
 }
 
 void EventRecorder::sendWaiting() {
@@ -281,18 +404,22 @@ void EventRecorder::waitingSent(const records::SyncResult& result) {
     }
     retry_->stop();
     if (const int sent = result.sent + result.alreadyStored; sent > 0)
-        context_.setStatus(tr(kWaitingSent).arg(sent));
+        context_.confirm(tr(kWaitingSent).arg(sent));
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,
-                                    QSettings* settings) {
-    auto* recorder = new EventRecorder(context, service, settings, &context.window());
+                                    QSettings* settings, const QString& unsavedFile) {
+    auto* recorder = new EventRecorder(context, service, settings, unsavedFile, &context.window());
     if (auto* checks = context.window().findChild<VerificationWindow*>()) {
         QObject::connect(checks, &VerificationWindow::runFinished, recorder,
                          &EventRecorder::addRun);
         QObject::connect(checks, &VerificationWindow::saveRecordRequested, recorder,
                          &EventRecorder::save);
+        // The window lists the runs of the event on its way, and no other board's.
+        QObject::connect(recorder, &EventRecorder::eventEnded, checks,
+                         &VerificationWindow::startEvent);
     }
+    recorder->saveLeftOver();
     return recorder;
 }
 

@@ -44,6 +44,13 @@ QString passText() {
 QString failText() {
     return RecordsWindow::tr("不合格");
 }
+QString notVerifiedText() {
+    return RecordsWindow::tr("未校验");
+}
+QString resultText(records::Result result) {
+    if (result == records::Result::NotVerified) return notVerifiedText();
+    return result == records::Result::Pass ? passText() : failText();
+}
 QString csvFilter() {
     return RecordsWindow::tr("CSV 文件 (*.csv)");
 }
@@ -115,6 +122,11 @@ QString verdict(bool passed) {
     return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
         .arg(colour, passed ? passText() : failText());
 }
+// A record never verified is neither green nor red.
+QString verdict(records::Result result) {
+    if (result != records::Result::NotVerified) return verdict(result == records::Result::Pass);
+    return QStringLiteral("<b>%1</b>").arg(notVerifiedText());
+}
 
 // A table; the first `numeric` columns are numbers, aligned to the right.
 QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows,
@@ -140,7 +152,7 @@ QString recordHtml(const CalibrationRecord& r) {
     const QString unit = r.range.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.range.unit;
     QString out = QStringLiteral("<h3>%1 %2 · %3 · %4</h3>")
                       .arg(html(RecordsWindow::tr("板卡")), html(r.boardId),
-                           html(records::productTypeText(r.productType)), verdict(r.passed()));
+                           html(records::productTypeText(r.productType)), verdict(r.result()));
 
     const QString due = r.reference.certificateDue.isValid()
                             ? r.reference.certificateDue.toString(kDateFormat)
@@ -237,7 +249,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     from_->setEnabled(false);
     to_->setEnabled(false);
     result_ = named<QComboBox>("ComboBox_records_result");
-    for (int item = 0; item < 3; ++item) result_->addItem(QString());
+    for (int item = 0; item < 4; ++item) result_->addItem(QString());
     searchButton_ = named<QPushButton>("Command_records_search");
     searchButton_->setDefault(true);
 
@@ -389,6 +401,7 @@ void RecordsWindow::retranslate() {
     result_->setItemText(0, tr("全部"));
     result_->setItemText(1, passText());
     result_->setItemText(2, failText());
+    result_->setItemText(3, notVerifiedText());
     searchButton_->setText(tr("查询"));
     boardLabel_->setText(tr("板卡ID："));
     toLabel_->setText(tr("至"));
@@ -453,8 +466,9 @@ std::optional<records::RecordFilter> RecordsWindow::filterInFields() {
         filter.since = from_->date().startOfDay().toUTC();
         filter.until = to_->date().addDays(1).startOfDay().toUTC();
     }
-    if (result_->currentIndex() == 1) filter.passed = true;
-    if (result_->currentIndex() == 2) filter.passed = false;
+    if (result_->currentIndex() == 1) filter.result = records::Result::Pass;
+    if (result_->currentIndex() == 2) filter.result = records::Result::Fail;
+    if (result_->currentIndex() == 3) filter.result = records::Result::NotVerified;
     return filter;
 }
 
@@ -506,13 +520,14 @@ void RecordsWindow::showList(const records::RecordList& answer) {
         const QString cells[ColumnCount] = {localTime(r.recorded),
                                             oneLine(r.boardId),
                                             oneLine(records::productTypeText(r.productType)),
-                                            r.passed() ? passText() : failText(),
+                                            resultText(r.result()),
                                             oneLine(r.operatorName),
                                             oneLine(r.station)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Result) {
-                item->setForeground(r.passed() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+                if (r.result() != records::Result::NotVerified)
+                    item->setForeground(r.passed() ? QColor(0, 128, 0) : QColor(192, 0, 0));
                 item->setTextAlignment(Qt::AlignCenter);
             }
             if (c == Station || c == Operator || c == Product) item->setToolTip(cells[c]);

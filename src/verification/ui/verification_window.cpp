@@ -258,6 +258,13 @@ void VerificationWindow::runEnded(const RunResult& run) {
     emit runFinished(run);
 }
 
+void VerificationWindow::startEvent() {
+    runs_.clear();
+    list_->clear();
+    table_->setRowCount(0);
+    result_->clear();
+}
+
 void VerificationWindow::showRun(int index) {
     if (index < 0 || index >= static_cast<int>(runs_.size())) return;
     const RunResult& run = runs_[static_cast<std::size_t>(index)];

@@ -40,6 +40,9 @@ class VerificationWindow : public QWidget {
     void setInputApplier(std::unique_ptr<verification::InputApplier> applier);
 
     const std::vector<verification::RunResult>& runs() const { return runs_; }
+    // Another calibration event begins (another board, or the last one kept as a record): the
+    // runs of the one before leave the list and the table.
+    void startEvent();
 
   signals:
     // A run ended, however it ended.
