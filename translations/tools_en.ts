@@ -223,6 +223,10 @@
         <source>第 %1 页，共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFile</name>
@@ -372,6 +376,13 @@
     <message>
         <source>%1 项不同</source>
         <translation>Differences: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message>
+        <source>未稳定</source>
+        <translation>not settled</translation>
     </message>
 </context>
 <context>
@@ -1224,6 +1235,10 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     <message>
         <source>板卡 %1 的校准证书已写到 %2。</source>
         <translation>Certificate of board %1 written to %2.</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,11 @@ QString resultName(bool passed) {
     return passed ? QStringLiteral("pass") : QStringLiteral("fail");
 }
 
+QString reasonText(const QString& reason) {
+    if (reason == kReasonNotSettled) return QCoreApplication::translate("Records", "未稳定");
+    return reason;
+}
+
 QString productTypeText(const QString& stored) {
     return QCoreApplication::translate("Window", stored.toUtf8().constData());
 }

@@ -40,7 +40,8 @@ const QStringList kHeader = {"record_id",
                              "measured_ma",
                              "error_ma",
                              "error_pct",
-                             "point_result"};
+                             "point_result",
+                             "point_reason"};
 
 QString number(double value) {
     return QString::number(value, 'g', 17);
@@ -79,7 +80,7 @@ QStringList runCells(std::size_t index, const VerificationRun& run) {
 QStringList pointCells(std::size_t index, const RunPoint& p) {
     return {QString::number(index + 1), number(p.input),      number(p.reference),
             number(p.expectedMa),       number(p.measuredMa), number(p.errorMa),
-            number(p.errorPercent),     resultName(p.passed)};
+            number(p.errorPercent),     resultName(p.passed), p.reason};
 }
 
 QString line(const QStringList& cells) {
@@ -92,7 +93,7 @@ QString line(const QStringList& cells) {
 
 QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
     QStringList lines{kHeader.join(QLatin1Char(','))};
-    const QStringList noRun(5), noPoint(8);
+    const QStringList noRun(5), noPoint(9);
     for (const auto& record : records) {
         const QStringList head = recordCells(record);
         bool any = false;
