@@ -579,6 +579,22 @@
         <source>%1完成：%2。</source>
         <translation>%1 done: %2.</translation>
     </message>
+    <message>
+        <source>校准模式还开着，板卡的输出不跟随输入，校验没有开始。请先点击“%1”写入校准数据（或点击“%2”结束校准模式），再开始校验。</source>
+        <translation>Calibration mode is still on: the board&apos;s output does not follow its input, so the run did not start. Click “%1” first to write the calibration (or “%2” to end calibration mode), then start the run.</translation>
+    </message>
+    <message>
+        <source>校验前板卡已重新上电，以正常运行状态（保存的参数）测量。</source>
+        <translation>Before the run the board was powered off and on, to be measured running normally (on its saved parameters).</translation>
+    </message>
+    <message>
+        <source>%1完成：%2。%3</source>
+        <translation>%1 done: %2. %3</translation>
+    </message>
+    <message>
+        <source>调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。</source>
+        <translation>The debugger does not answer the power cycle; %1 did not start. Check the debugger&apos;s connection.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

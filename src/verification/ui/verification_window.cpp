@@ -1,6 +1,7 @@
 #include "verification/ui/verification_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,6 +34,10 @@ using namespace verification;
 // Shown through Texts::tr, in the language of the moment.
 const char* const kMessageReadAllFirst =
     QT_TRANSLATE_NOOP("Verification", "先读取全部数据，在进行本次操作。");
+const char* const kMessageCalibrationMode = QT_TRANSLATE_NOOP(
+    "Verification",
+    "校准模式还开着，板卡的输出不跟随输入，校验没有开始。请先点击“%1”写入校准数据（或点击“%2”"
+    "结束校准模式），再开始校验。");
 const char* const kMessageNoRange =
     QT_TRANSLATE_NOOP("Verification", "变送零位和变送满度必须是两个不同的数字，校验没有开始。");
 const char* const kMessagePoints =
@@ -170,6 +175,13 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
         context_.message(Texts::tr(kMessageReadAllFirst));
         return std::nullopt;
     }
+    if (context_.session().calibrationMode()) {
+        // Its captures are not written yet, and a power cycle would drop them from the board.
+        context_.message(Texts::tr(kMessageCalibrationMode)
+                             .arg(QCoreApplication::translate("Window", "校准全写并保存"),
+                                  QCoreApplication::translate("Window", "校准使能")));
+        return std::nullopt;
+    }
     const auto zero = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iul")));
     const auto full = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iuh")));
     if (!zero || !full || *zero == *full) {
@@ -208,6 +220,7 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     p.tolerancePercent = *tolerance;
     p.settle.bandMa = *band;
     p.settle.holdMs = settleMs;
+    p.restartBoard = context_.session().boardMode() != session::BoardMode::Running;
     return p;
 }
 
