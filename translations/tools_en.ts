@@ -480,10 +480,6 @@
         <translation>Read all first, then do this.</translation>
     </message>
     <message>
-        <source>变送零位和变送满度必须是两个不同的数字，校验没有开始。</source>
-        <translation>Output zero and full scale must be two different numbers; the run did not start.</translation>
-    </message>
-    <message>
         <source>校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。</source>
         <translation>The test points must be percents from 0 to 100, separated by commas; the run did not start.</translation>
     </message>
@@ -594,6 +590,14 @@
     <message>
         <source>调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。</source>
         <translation>The debugger does not answer the power cycle; %1 did not start. Check the debugger&apos;s connection.</translation>
+    </message>
+    <message>
+        <source>“%1”的值“%2”%3，校验没有开始。</source>
+        <translation>%1: the value &quot;%2&quot; %3. The run did not start.</translation>
+    </message>
+    <message>
+        <source>“%1”和“%2”都是%3：量程为零，无法计算期望电流。请改为两个不同的值，校验没有开始。</source>
+        <translation>“%1” and “%2” are both %3: the range has no span, so no current can be expected. Make them two different values; the run did not start.</translation>
     </message>
 </context>
 <context>

@@ -50,5 +50,19 @@ TEST_F(VerificationInEnglish, AnOpenWindowWithItsRunsFollowsTheLanguageAndFitsSm
     EXPECT_EQ(shownTexts(*verification), chinese);
 }
 
+TEST_F(VerificationInEnglish, AnOutputRangeWithoutASpanIsRefusedNamingTheFieldsAsShown) {
+    readAll();
+    setText("Text_iuh", text("Text_iul"));
+    switchTo(i18n::Language::English);
+    forget();
+    verification->start(RunKind::AsFound);
+    idle();
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{
+                  "“Out zero” and “Out full” are both 0: the range has no span, so no current can "
+                  "be expected. Make them two different values; the run did not start."});
+    EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace vantor::testing

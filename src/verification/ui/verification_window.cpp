@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/field_codec.h"
+#include "editor/transfer/field_texts.h"
 #include "service/access_code.h"
 #include "text/number_text.h"
 #include "uikit/tool_window.h"
@@ -30,6 +32,7 @@ namespace vantor::ui {
 namespace {
 
 using namespace verification;
+using editor::shownName;
 
 // Shown through Texts::tr, in the language of the moment.
 const char* const kMessageReadAllFirst =
@@ -38,8 +41,11 @@ const char* const kMessageCalibrationMode = QT_TRANSLATE_NOOP(
     "Verification",
     "校准模式还开着，板卡的输出不跟随输入，校验没有开始。请先点击“%1”写入校准数据（或点击“%2”"
     "结束校准模式），再开始校验。");
-const char* const kMessageNoRange =
-    QT_TRANSLATE_NOOP("Verification", "变送零位和变送满度必须是两个不同的数字，校验没有开始。");
+const char* const kMessageNotAValue =
+    QT_TRANSLATE_NOOP("Verification", "“%1”的值“%2”%3，校验没有开始。");
+const char* const kMessageNoSpan = QT_TRANSLATE_NOOP(
+    "Verification",
+    "“%1”和“%2”都是%3：量程为零，无法计算期望电流。请改为两个不同的值，校验没有开始。");
 const char* const kMessagePoints =
     QT_TRANSLATE_NOOP("Verification", "校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。");
 const char* const kMessageTolerance =
@@ -170,6 +176,20 @@ void VerificationWindow::open() {
     activateWindow();
 }
 
+std::optional<float> VerificationWindow::rangeEnd(std::string_view field) {
+    const editor::Parameter& p = *editor::findByField(field);
+    const QString text =
+        context_.find<QLineEdit>(QString::fromLatin1(field.data(), qsizetype(field.size())))
+            ->text();
+    const auto encoded = editor::encodeForWrite(p, text.toStdString(), context_.session().image());
+    if (encoded.value) return text::roundTo7(encoded.value->real);  // as the board stores it
+    context_.message(
+        Texts::tr(kMessageNotAValue)
+            .arg(shownName(p), text,
+                 QCoreApplication::translate("Messages", std::string(encoded.reason).c_str())));
+    return std::nullopt;
+}
+
 std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     if (!context_.session().boardRead()) {
         context_.message(Texts::tr(kMessageReadAllFirst));
@@ -182,10 +202,16 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
                                   QCoreApplication::translate("Window", "校准使能")));
         return std::nullopt;
     }
-    const auto zero = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iul")));
-    const auto full = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iuh")));
-    if (!zero || !full || *zero == *full) {
-        context_.message(Texts::tr(kMessageNoRange));
+    const auto zero = rangeEnd("Text_iul");
+    const auto full = rangeEnd("Text_iuh");
+    if (!zero || !full) return std::nullopt;
+    // The board keeps both as singles: its output, and the expected current, divide by their
+    // difference as it holds them.
+    if (*zero == *full) {
+        context_.message(Texts::tr(kMessageNoSpan)
+                             .arg(shownName(*editor::findByField("Text_iul")),
+                                  shownName(*editor::findByField("Text_iuh")),
+                                  QString::fromStdString(text::generalText(*zero))));
         return std::nullopt;
     }
     const auto percents = parsePercents(points_->text());
