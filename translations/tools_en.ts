@@ -599,6 +599,10 @@
         <source>“%1”和“%2”都是%3：量程为零，无法计算期望电流。请改为两个不同的值，校验没有开始。</source>
         <translation>“%1” and “%2” are both %3: the range has no span, so no current can be expected. Make them two different values; the run did not start.</translation>
     </message>
+    <message>
+        <source>未稳定</source>
+        <translation>not settled</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

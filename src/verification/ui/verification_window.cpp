@@ -287,7 +287,8 @@ void VerificationWindow::runEnded(const RunResult& run) {
     runs_.push_back(run);
     const int number = static_cast<int>(runs_.size());
     auto* item = new QListWidgetItem(runLine(run, number));
-    item->setForeground(run.pass() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+    item->setForeground(verdictColour(run.pass()));
+    item->setFont(verdictFont(list_->font()));
     if (!run.message.isEmpty()) item->setToolTip(run.message);
     list_->addItem(item);
     list_->blockSignals(true);
