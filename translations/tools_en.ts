@@ -231,6 +231,10 @@
         <source>（已写入板卡，没有校验）</source>
         <translation>(written to the board, not verified)</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFile</name>
@@ -383,6 +387,13 @@
     </message>
 </context>
 <context>
+    <name>Records</name>
+    <message>
+        <source>未稳定</source>
+        <translation>not settled</translation>
+    </message>
+</context>
+<context>
     <name>Verification</name>
     <message>
         <source>来料校验</source>
@@ -475,10 +486,6 @@
     <message>
         <source>先读取全部数据，在进行本次操作。</source>
         <translation>Read all first, then do this.</translation>
-    </message>
-    <message>
-        <source>变送零位和变送满度必须是两个不同的数字，校验没有开始。</source>
-        <translation>Output zero and full scale must be two different numbers; the run did not start.</translation>
     </message>
     <message>
         <source>校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。</source>
@@ -575,6 +582,34 @@
     <message>
         <source>%1完成：%2。</source>
         <translation>%1 done: %2.</translation>
+    </message>
+    <message>
+        <source>校准模式还开着，板卡的输出不跟随输入，校验没有开始。请先点击“%1”写入校准数据（或点击“%2”结束校准模式），再开始校验。</source>
+        <translation>Calibration mode is still on: the board&apos;s output does not follow its input, so the run did not start. Click “%1” first to write the calibration (or “%2” to end calibration mode), then start the run.</translation>
+    </message>
+    <message>
+        <source>校验前板卡已重新上电，以正常运行状态（保存的参数）测量。</source>
+        <translation>Before the run the board was powered off and on, to be measured running normally (on its saved parameters).</translation>
+    </message>
+    <message>
+        <source>%1完成：%2。%3</source>
+        <translation>%1 done: %2. %3</translation>
+    </message>
+    <message>
+        <source>调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。</source>
+        <translation>The debugger does not answer the power cycle; %1 did not start. Check the debugger&apos;s connection.</translation>
+    </message>
+    <message>
+        <source>“%1”的值“%2”%3，校验没有开始。</source>
+        <translation>%1: the value &quot;%2&quot; %3. The run did not start.</translation>
+    </message>
+    <message>
+        <source>“%1”和“%2”都是%3：量程为零，无法计算期望电流。请改为两个不同的值，校验没有开始。</source>
+        <translation>“%1” and “%2” are both %3: the range has no span, so no current can be expected. Make them two different values; the run did not start.</translation>
+    </message>
+    <message>
+        <source>未稳定</source>
+        <translation>not settled</translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1295,10 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     <message>
         <source>未校验</source>
         <translation>Not verified</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
     </message>
 </context>
 </TS>

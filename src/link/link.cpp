@@ -17,6 +17,12 @@ constexpr int kMaxRetries = 5;
 }  // namespace
 
 Reply Link::send(std::string_view command, int timeoutMs) {
+    const Reply reply = sendOnce(command, timeoutMs);
+    if (exchanged_) exchanged_(command, reply);
+    return reply;
+}
+
+Reply Link::sendOnce(std::string_view command, int timeoutMs) {
     if (port_ == nullptr) return Reply::failed(Failure::NoPort);
     if (!port_->isOpen()) {
         // Closed by a device error between two exchanges: as lost as during one.

@@ -42,6 +42,10 @@ class Link {
 
     // Receives the events of every exchange as they happen, on the exchange's thread.
     void setEventHandler(std::function<void(LinkEvent)> handler) { events_ = std::move(handler); }
+    // Told of every exchange as it ends, on the exchange's thread: the command as it was given
+    // and its reply (also when it never went out).
+    using ExchangeObserver = std::function<void(std::string_view command, const Reply& reply)>;
+    void setExchangeObserver(ExchangeObserver observer) { exchanged_ = std::move(observer); }
 
     // Sends `command` as it is and waits for its reply. `timeoutMs` is the longest silence
     // between the end of sending and a complete reply frame, per attempt. A port that closes
@@ -56,6 +60,7 @@ class Link {
     // Opens the closed port again and, after a loss, asks the device on it for its version;
     // why it cannot be used, if it cannot.
     std::optional<Failure> reopen(std::string_view command);
+    Reply sendOnce(std::string_view command, int timeoutMs);
     Reply exchange(std::string_view command, int timeoutMs);
     // The port closed itself during the exchange: forget its replies and say so.
     Reply lost();
@@ -70,6 +75,7 @@ class Link {
     SerialPort* port_;
     StaleReplies stale_;
     std::function<void(LinkEvent)> events_;
+    ExchangeObserver exchanged_;
     // The port went away (or what answered after reopening it was not the debugger): whatever
     // is on that path now has to prove itself before it gets a command.
     bool verifyOnOpen_ = false;

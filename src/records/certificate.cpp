@@ -157,6 +157,15 @@ QString resultHtml(Result result) {
     return QStringLiteral("<span style=\"font-weight:bold;\">%1</span>").arg(Words::tr("未校验"));
 }
 
+// A point's judgement with the reason of a point that failed without a measurement of its own.
+QString pointResultHtml(const RunPoint& point) {
+    if (point.reason.isEmpty()) return resultHtml(point.passed, false);
+    return QStringLiteral("<span style=\"color:%1;\">%2</span>")
+        .arg(
+            point.passed ? kPassColour : kFailColour,
+            escaped(Words::tr("%1（%2）").arg(resultWord(point.passed), reasonText(point.reason))));
+}
+
 QString kindWord(RunKind kind) {
     return kind == RunKind::AsLeft ? Words::tr("出厂校验") : Words::tr("来料校验");
 }
@@ -533,8 +542,7 @@ QString runSection(const VerificationRun& run, int number, int ofKind, const QSt
         html += cell(fixed(p.measuredMa, 4));
         html += cell(signedFixed(p.errorMa, 4));
         html += cell(signedFixed(p.errorPercent, 3));
-        html +=
-            QStringLiteral("<td align=\"center\">%1</td></tr>").arg(resultHtml(p.passed, false));
+        html += QStringLiteral("<td align=\"center\">%1</td></tr>").arg(pointResultHtml(p));
     }
     html += QStringLiteral("</table>");
     return html;

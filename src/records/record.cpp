@@ -59,6 +59,11 @@ std::optional<Result> resultFromName(const QString& name) {
     return std::nullopt;
 }
 
+QString reasonText(const QString& reason) {
+    if (reason == kReasonNotSettled) return QCoreApplication::translate("Records", "未稳定");
+    return reason;
+}
+
 QString productTypeText(const QString& stored) {
     return QCoreApplication::translate("Window", stored.toUtf8().constData());
 }

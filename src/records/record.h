@@ -26,8 +26,14 @@ struct RunPoint {
     double errorMa = 0;
     double errorPercent = 0;
     bool passed = false;
+    // Why the point failed without a measurement of its own (kReasonNotSettled: measuredMa is
+    // then the last reading); empty for a measured point and in records made before reasons.
+    QString reason = {};
     bool operator==(const RunPoint&) const = default;
 };
+
+// A point whose current was still moving when the run gave up waiting.
+inline const QString kReasonNotSettled = QStringLiteral("not_settled");
 
 struct VerificationRun {
     RunKind kind = RunKind::AsFound;
@@ -108,6 +114,9 @@ std::optional<RunKind> runKindFromName(const QString& name);
 QString resultName(bool passed);    // "pass", "fail"
 QString resultName(Result result);  // "pass", "fail", "not_verified"
 std::optional<Result> resultFromName(const QString& name);
+// A point's reason as the reader's language words it ("未稳定", "not settled"); a reason this
+// program does not know is data and shown as it is.
+QString reasonText(const QString& reason);
 // A record's product type as the reader's language words it: the window's list words
 // ("压力类型", "温度类型") are kept as they are and shown translated; anything else is data.
 QString productTypeText(const QString& stored);

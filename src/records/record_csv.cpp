@@ -40,7 +40,8 @@ const QStringList kHeader = {"record_id",
                              "measured_ma",
                              "error_ma",
                              "error_pct",
-                             "point_result"};
+                             "point_result",
+                             "point_reason"};
 
 // Numbers as the records window shows them: inputs, reference values, the range and the
 // tolerance to at most four decimals, trailing zeros dropped; currents to four decimals and
@@ -99,7 +100,7 @@ QStringList runCells(std::size_t index, const VerificationRun& run) {
 QStringList pointCells(std::size_t index, const RunPoint& p) {
     return {QString::number(index + 1),    number(p.input),         number(p.reference),
             milliamps(p.expectedMa),       milliamps(p.measuredMa), milliamps(p.errorMa),
-            percentOfSpan(p.errorPercent), resultName(p.passed)};
+            percentOfSpan(p.errorPercent), resultName(p.passed),    p.reason};
 }
 
 QString line(const QStringList& cells) {
@@ -112,7 +113,7 @@ QString line(const QStringList& cells) {
 
 QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
     QStringList lines{kHeader.join(QLatin1Char(','))};
-    const QStringList noRun(5), noPoint(8);
+    const QStringList noRun(5), noPoint(9);
     for (const auto& record : records) {
         const QStringList head = recordCells(record);
         bool any = false;

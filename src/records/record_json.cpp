@@ -9,10 +9,12 @@ namespace vantor::records {
 namespace {
 
 QJsonObject pointObject(const RunPoint& point) {
-    return {{"input", point.input},           {"reference", point.reference},
-            {"expectedMa", point.expectedMa}, {"measuredMa", point.measuredMa},
-            {"errorMa", point.errorMa},       {"errorPercent", point.errorPercent},
-            {"passed", point.passed}};
+    QJsonObject object{{"input", point.input},           {"reference", point.reference},
+                       {"expectedMa", point.expectedMa}, {"measuredMa", point.measuredMa},
+                       {"errorMa", point.errorMa},       {"errorPercent", point.errorPercent},
+                       {"passed", point.passed}};
+    if (!point.reason.isEmpty()) object.insert(QStringLiteral("reason"), point.reason);
+    return object;
 }
 
 QJsonObject runObject(const VerificationRun& run) {
@@ -50,6 +52,11 @@ class Reader {
         if (!value.isBool()) miss(key, "true or false");
         return value.toBool();
     }
+    // A text the record may lack (written before it had the member): empty then.
+    QString optionalText(const QJsonObject& object, const char* key) {
+        if (!object.contains(QLatin1String(key))) return {};
+        return text(object, key);
+    }
     QDateTime time(const QJsonObject& object, const char* key) {
         const QDateTime value = timeFromText(text(object, key));
         if (!value.isValid()) miss(key, "a UTC time");
@@ -85,7 +92,7 @@ VerificationRun readRun(Reader& in, const QJsonObject& object) {
         run.points.push_back({in.number(p, "input"), in.number(p, "reference"),
                               in.number(p, "expectedMa"), in.number(p, "measuredMa"),
                               in.number(p, "errorMa"), in.number(p, "errorPercent"),
-                              in.flag(p, "passed")});
+                              in.flag(p, "passed"), in.optionalText(p, "reason")});
     }
     return run;
 }

@@ -80,8 +80,8 @@ RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db),
             "VALUES (?, ?, ?, ?, ?, ?)")) &&
         point_.prepare(QStringLiteral(
             "INSERT INTO points (record_id, run_index, point_index, input_value, "
-            "reference_value, expected_ma, measured_ma, error_ma, error_pct, passed) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
+            "reference_value, expected_ma, measured_ma, error_ma, error_pct, passed, reason) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
         audit_.prepare(QStringLiteral(
             "INSERT INTO audit (record_id, entry_index, field_key, old_value, new_value, at_ms) "
             "VALUES (?, ?, ?, ?, ?, ?)"));
@@ -127,7 +127,7 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
         for (int pointIndex = 0; pointIndex < static_cast<int>(run.points.size()); ++pointIndex) {
             const RunPoint& p = run.points[static_cast<std::size_t>(pointIndex)];
             bindAll(point_, {id, runIndex, pointIndex, p.input, p.reference, p.expectedMa,
-                             p.measuredMa, p.errorMa, p.errorPercent, p.passed ? 1 : 0});
+                             p.measuredMa, p.errorMa, p.errorPercent, p.passed ? 1 : 0, p.reason});
             if (!point_.exec()) return {Outcome::Failed, failure("cannot write a point", point_)};
         }
     }
@@ -214,7 +214,7 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
         error = children(
             QStringLiteral("SELECT c.record_id, c.run_index, c.point_index, c.input_value, "
                            "c.reference_value, c.expected_ma, c.measured_ma, c.error_ma, "
-                           "c.error_pct, c.passed FROM points c JOIN records r "
+                           "c.error_pct, c.passed, c.reason FROM points c JOIN records r "
                            "ON r.id = c.record_id"),
             "cannot read the points", [](CalibrationRecord& r, const QSqlQuery& q) {
                 const auto run = q.value(1).toULongLong();
@@ -222,10 +222,10 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
                 if (run >= r.runs.size()) return;
                 auto& points = r.runs[run].points;
                 if (points.size() <= index) points.resize(index + 1);
-                points[index] = {q.value(3).toDouble(),  q.value(4).toDouble(),
-                                 q.value(5).toDouble(),  q.value(6).toDouble(),
-                                 q.value(7).toDouble(),  q.value(8).toDouble(),
-                                 q.value(9).toInt() != 0};
+                points[index] = {q.value(3).toDouble(),   q.value(4).toDouble(),
+                                 q.value(5).toDouble(),   q.value(6).toDouble(),
+                                 q.value(7).toDouble(),   q.value(8).toDouble(),
+                                 q.value(9).toInt() != 0, q.value(10).toString()};
             });
     if (error.isEmpty())
         error =

@@ -50,6 +50,8 @@ const std::vector<QStringList>& migrations() {
         {QStringLiteral("CREATE TABLE outbox (record_id TEXT PRIMARY KEY, "
                         "record_json TEXT NOT NULL, queued_ms BIGINT NOT NULL, "
                         "last_error TEXT NOT NULL)")},
+        // 4: why a point failed without a measurement of its own; none for the older points.
+        {QStringLiteral("ALTER TABLE points ADD COLUMN reason TEXT NOT NULL DEFAULT ''")},
     };
     return steps;
 }

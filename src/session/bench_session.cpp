@@ -80,7 +80,13 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
     // Told on the worker, shown on the window's thread.
     link_.setEventHandler([this](link::LinkEvent event) {
         showStatus(statusText(event));
-        if (event == link::LinkEvent::PortLost) post([this] { emit debuggerLost(); });
+        if (event != link::LinkEvent::PortLost) return;
+        // Unplugged and plugged in again, the board may have lost its power meanwhile.
+        noteBoardMode(BoardMode::Unknown);
+        post([this] { emit debuggerLost(); });
+    });
+    link_.setExchangeObserver([this](std::string_view command, const link::Reply& reply) {
+        noteBoardMode(modeAfter(workerBoardMode_, command, reply));
     });
     registers_.setWriteObserver(
         [this](const registers::AcceptedWrite& write, const registers::RegisterImage& image) {
@@ -110,6 +116,12 @@ void BenchSession::showStatus(const QString& text) {
         else
             status_.setStatus(text.toStdString());
     });
+}
+
+void BenchSession::noteBoardMode(BoardMode mode) {
+    if (mode == workerBoardMode_) return;
+    workerBoardMode_ = mode;
+    post([this, mode] { boardMode_ = mode; });
 }
 
 void BenchSession::post(std::function<void()> change) {

@@ -17,6 +17,7 @@
 #include "link/port_provider.h"
 #include "registers/register_access.h"
 #include "registers/register_image.h"
+#include "session/board_mode.h"
 #include "session/job.h"
 
 namespace vantor::session {
@@ -80,6 +81,9 @@ class BenchSession : public QObject {
     bool calibrationMode() const { return calibrationMode_; }
     bool monitorRunning() const { return monitorRunning_; }
     bool boardRead() const { return boardRead_; }
+    // The board's mode as the last job left it (kept from what every exchange sent; the
+    // debugger lost, it is unknown).
+    BoardMode boardMode() const { return boardMode_; }
     void setConnected(bool connected);
     void setCalibrationMode(bool on);
     void setMonitorRunning(bool on);
@@ -107,6 +111,8 @@ class BenchSession : public QObject {
     void post(std::function<void()> change);
     // On the worker: the status text, shown on the window's thread.
     void showStatus(const QString& text);
+    // On the worker: the board's mode changed.
+    void noteBoardMode(BoardMode mode);
 
     Clock& clock_;
     link::PortProvider& ports_;
@@ -135,6 +141,8 @@ class BenchSession : public QObject {
     bool calibrationMode_ = false;
     bool monitorRunning_ = false;
     bool boardRead_ = false;
+    BoardMode boardMode_ = BoardMode::Unknown;
+    BoardMode workerBoardMode_ = BoardMode::Unknown;  // the worker's, posted to boardMode_
 };
 
 }  // namespace vantor::session

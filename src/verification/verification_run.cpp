@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "link/debugger_commands.h"
+#include "session/board_steps.h"
 #include "verification/verification_texts.h"
 namespace vantor::verification {
 namespace {
@@ -35,6 +37,9 @@ class PendingAnswer {
     std::optional<InputAnswer> answer_;
 };
 
+const char* const kRestarted =
+    QT_TRANSLATE_NOOP("Verification", "校验前板卡已重新上电，以正常运行状态（保存的参数）测量。");
+
 QString stoppedText(RunKind kind) {
     return Texts::tr("%1已停止，没有写入板卡。").arg(runName(kind));
 }
@@ -57,6 +62,20 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         job.setProgress(0);
         return result;
     };
+
+    if (plan.restartBoard) {
+        const link::Reply restarted =
+            job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
+        if (!restarted.ok()) {
+            const QString text =
+                Texts::tr("调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。").arg(name);
+            job.showStatus(text);
+            job.message(text);
+            return stop(RunEnd::Failed, text);
+        }
+        job.wait(session::kSettleAfterPowerOffMs);
+        job.showStatus(Texts::tr(kRestarted));
+    }
 
     for (int i = 0; i < count; ++i) {
         const TestPoint& point = plan.points[static_cast<std::size_t>(i)];
@@ -111,8 +130,10 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
         job.setProgress(i + 1);
     }
-    job.showStatus(Texts::tr("%1完成：%2。")
-                       .arg(name, result.pass() ? Texts::tr("合格") : Texts::tr("不合格")));
+    const QString verdict = result.pass() ? Texts::tr("合格") : Texts::tr("不合格");
+    job.showStatus(plan.restartBoard
+                       ? Texts::tr("%1完成：%2。%3").arg(name, verdict, Texts::tr(kRestarted))
+                       : Texts::tr("%1完成：%2。").arg(name, verdict));
     job.setProgress(0);
     return result;
 }

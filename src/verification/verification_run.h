@@ -10,7 +10,8 @@
 
 // One verification run as the work of a bench session job: for each point the input is asked
 // for on the window, the loop current settles and is averaged, and the point is judged. It
-// sends only ammeter reads: nothing is written to the board.
+// sends only ammeter reads, after a power cycle where the plan asks for one: nothing is written
+// to the board.
 namespace vantor::verification {
 
 struct RunPlan {
@@ -20,6 +21,10 @@ struct RunPlan {
     std::vector<TestPoint> points;
     double tolerancePercent = kDefaultTolerancePercent;
     SettleSettings settle;
+    // The board is not known to run normally (left activated, in direct DAC output, or after a
+    // lost link): it is powered off and on first, so that it runs from its saved parameters and
+    // its output follows the input.
+    bool restartBoard = false;
 };
 
 // What the run tells the window; each runs on the window's thread.

@@ -181,6 +181,21 @@ TEST_F(Certificate, HoldsTheRecordsDataEveryPointAndBothResultsAsText) {
     EXPECT_GT(ink, 5000);
 }
 
+// A point whose current never settled shows why it failed beside its last reading, whose error
+// lies inside the tolerance.
+TEST_F(Certificate, APointThatNeverSettledSaysSoBesideItsFail) {
+    const QString text =
+        written(testing::withUnsettledPoint(certificateRecord()), file("unsettled.pdf"));
+    EXPECT_TRUE(rowPattern({"2", "250", "250.031", "8.0000", "8.0010", "+0.0010", "+0.006",
+                            "不合格（未稳定）"})
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    // The other points keep their bare judgement.
+    EXPECT_TRUE(rowPattern(expectedRows()[2]).match(text).hasMatch());
+    EXPECT_EQ(text.count(QStringLiteral("未稳定")), 1);
+}
+
 TEST_F(Certificate, AnUnwritablePathGivesAnErrorAndLeavesNothing) {
     QFile plain(file("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));

@@ -274,6 +274,55 @@ TEST(StoreLocationText, RefusesWhatIsNeitherAFullUrlNorAFilePath) {
     }
 }
 
+// Why a point failed goes with it into JSON and CSV; records written before points had a reason
+// read back without one.
+TEST(RecordReason, APointThatNeverSettledKeepsItsReason) {
+    testing::ensureApplication();
+    const CalibrationRecord r =
+        testing::withUnsettledPoint(sampleRecord("B-1", utcAt("2026-05-04T10:11:12.345Z")));
+    const ParsedRecord parsed = recordFromJson(toJson(r));
+    ASSERT_TRUE(parsed.record) << parsed.error.toStdString();
+    EXPECT_EQ(*parsed.record, r);
+    const auto pointOf = [](const QJsonObject& record, int run, int point) {
+        return record["runs"].toArray()[run].toObject()["points"].toArray()[point].toObject();
+    };
+    const QJsonObject o = toJsonObject(r);
+    EXPECT_EQ(pointOf(o, 0, 1)["reason"].toString(), "not_settled");
+    EXPECT_FALSE(pointOf(o, 0, 0).contains("reason"));
+
+    // As an older program wrote it (the outbox may still hold one): no member, no reason.
+    QJsonObject older = o;
+    QJsonArray runs = older["runs"].toArray();
+    QJsonObject run = runs[0].toObject();
+    QJsonArray points = run["points"].toArray();
+    QJsonObject point = points[1].toObject();
+    point.remove("reason");
+    const auto withPoint = [&](const QJsonObject& p) {
+        points[1] = p;
+        run["points"] = points;
+        runs[0] = run;
+        older["runs"] = runs;
+        return recordFromJson(QJsonDocument(older).toJson());
+    };
+    const ParsedRecord without = withPoint(point);
+    ASSERT_TRUE(without.record) << without.error.toStdString();
+    EXPECT_EQ(without.record->runs[0].points[1].reason, "");
+    point["reason"] = 5;
+    EXPECT_EQ(withPoint(point).error.toStdString(), "\"reason\" must be a text");
+
+    const auto rows = parseCsv(recordsCsv({r}));
+    ASSERT_EQ(rows.size(), 1u + 10u);
+    const auto reason = rows[0].indexOf(QLatin1String("point_reason"));
+    const auto result = rows[0].indexOf(QLatin1String("point_result"));
+    ASSERT_GE(reason, 0);
+    EXPECT_EQ(rows[2][reason], "not_settled");
+    EXPECT_EQ(rows[2][result], "fail");
+    for (const std::size_t other : {1u, 3u, 6u}) EXPECT_EQ(rows[other][reason], "") << other;
+
+    EXPECT_EQ(reasonText(kReasonNotSettled), QStringLiteral("未稳定"));
+    EXPECT_EQ(reasonText(QStringLiteral("drifting")), QStringLiteral("drifting"));
+}
+
 TEST(StoreLocationText, ParsesUrlsAndPathsAndNeverShowsThePassword) {
     struct Case {
         const char* text;

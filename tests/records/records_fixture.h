@@ -78,6 +78,19 @@ inline CalibrationRecord sampleRecord(const QString& boardId, const QDateTime& r
     return r;
 }
 
+// The record with its as-found run's second point as a run keeps a current that never settled:
+// its last reading, an error inside the tolerance, failed for that reason.
+inline CalibrationRecord withUnsettledPoint(CalibrationRecord r) {
+    RunPoint& p = r.runs.at(0).points.at(1);
+    p.measuredMa = p.expectedMa + 0.001;
+    p.errorMa = 0.001;
+    p.errorPercent = 0.001 / 16.0 * 100.0;
+    p.passed = false;
+    p.reason = kReasonNotSettled;
+    r.runs[0].passed = false;
+    return r;
+}
+
 // The server's URL from the state folder the CTest fixture names, when the test runs under it.
 inline std::optional<QString> postgresUrl() {
     const QByteArray state = qgetenv("VANTOR_TEST_POSTGRES");

@@ -79,6 +79,55 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
     int files = 0;
 };
 
+// Writes a record as the program did while points had no reason (schema versions 1 to 3), each
+// row in the columns of that time.
+void writeAsBeforeReasons(QSqlDatabase db, const CalibrationRecord& r) {
+    const auto insert = [&](const char* table, const QVariantList& values) {
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                          .arg(QLatin1String(table), marks.join(QStringLiteral(", "))));
+        for (const QVariant& value : values) query.addBindValue(value);
+        ASSERT_TRUE(query.exec()) << table << ": " << query.lastError().text().toStdString();
+    };
+    const QString id = r.id.toString(QUuid::WithoutBraces);
+    insert("records", {id,
+                       r.boardId,
+                       r.productType,
+                       r.range.zero,
+                       r.range.fullScale,
+                       r.range.unit,
+                       r.operatorName,
+                       r.station,
+                       r.recorded.toMSecsSinceEpoch(),
+                       r.utcOffsetSeconds,
+                       r.programVersion,
+                       r.debuggerVersion,
+                       r.reference.description,
+                       r.reference.serial,
+                       r.reference.certificateDue.toString(Qt::ISODate),
+                       r.dacCodes->low,
+                       r.dacCodes->high,
+                       r.parameterSet,
+                       r.parameterSetSha256,
+                       resultName(r.passed())});
+    for (int i = 0; i < static_cast<int>(r.runs.size()); ++i) {
+        const VerificationRun& run = r.runs[static_cast<std::size_t>(i)];
+        insert("runs", {id, i, runKindName(run.kind), run.started.toMSecsSinceEpoch(),
+                        run.tolerancePercent, run.passed ? 1 : 0});
+        for (int k = 0; k < static_cast<int>(run.points.size()); ++k) {
+            const RunPoint& p = run.points[static_cast<std::size_t>(k)];
+            insert("points", {id, i, k, p.input, p.reference, p.expectedMa, p.measuredMa, p.errorMa,
+                              p.errorPercent, p.passed ? 1 : 0});
+        }
+    }
+    for (int i = 0; i < static_cast<int>(r.audit.size()); ++i) {
+        const AuditEntry& e = r.audit[static_cast<std::size_t>(i)];
+        insert("audit", {id, i, e.key, e.oldValue, e.newValue, e.at.toMSecsSinceEpoch()});
+    }
+}
+
 TEST_P(StoreTest, ReadsBackEveryFieldOfWhatItWrote) {
     auto store = open(location);
     ASSERT_TRUE(store);
@@ -168,10 +217,8 @@ TEST_P(StoreTest, MigratesADatabaseOfEveryOlderVersion) {
             auto c = connect(old);
             ASSERT_EQ(migrateSchema(c->database(), from), "");
             ASSERT_EQ(schemaVersion(c->database()), from);
-            if (from >= 1) {  // the record tables are there: one record written back then
-                RecordWriter writer(c->database());
-                ASSERT_EQ(writer.insert(earlier).outcome, RecordWriter::Outcome::Inserted);
-            }
+            if (from >= 1)  // the record tables are there: one record written back then
+                writeAsBeforeReasons(c->database(), earlier);
         }
         auto store = open(old);
         ASSERT_TRUE(store);
@@ -213,6 +260,39 @@ TEST_P(StoreTest, RefusesANewerSchemaAndWritesNothing) {
     EXPECT_EQ(schemaVersion(c->database()), kSchemaVersion + 1);
     EXPECT_EQ(count(location, "records"), 0);
     EXPECT_EQ(count(location, "outbox"), 0);
+}
+
+// A point that never settled keeps its reason, in a new database and in one migrated to it,
+// where the points written before show none.
+TEST_P(StoreTest, KeepsWhyAPointFailedAndOlderPointsShowNoReason) {
+    const CalibrationRecord unsettled =
+        testing::withUnsettledPoint(sampleRecord("NEW", utcAt("2026-06-01T08:00:00.000Z")));
+    {
+        auto store = open(location);
+        ASSERT_TRUE(store);
+        ASSERT_EQ(store->write(unsettled).outcome, WriteOutcome::Stored);
+        const RecordList list = store->list();
+        ASSERT_EQ(list.records.size(), 1u);
+        EXPECT_EQ(list.records[0], unsettled);
+        EXPECT_EQ(list.records[0].runs[0].points[1].reason, kReasonNotSettled);
+    }
+
+    const StoreLocation old = freshLocation();
+    const CalibrationRecord earlier = sampleRecord("OLD", utcAt("2025-12-01T09:00:00.000Z"));
+    {
+        auto c = connect(old);
+        ASSERT_EQ(migrateSchema(c->database(), 3), "");
+        writeAsBeforeReasons(c->database(), earlier);
+    }
+    auto store = open(old);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->write(unsettled).outcome, WriteOutcome::Stored);
+    const RecordList list = store->list();
+    ASSERT_EQ(list.records.size(), 2u);
+    EXPECT_EQ(list.records[0], unsettled);
+    EXPECT_EQ(list.records[1], earlier);
+    for (const auto& run : list.records[1].runs)
+        for (const auto& point : run.points) EXPECT_EQ(point.reason, "");
 }
 
 // What makes a second send of the same record harmless: the id is the key, the rest is skipped.

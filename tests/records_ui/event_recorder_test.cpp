@@ -437,6 +437,32 @@ TEST_F(BatchRecords, EachBoardOfABatchGetsARecordOfItsOwnWrites) {
     }
 }
 
+TEST_F(EventRecorderTest, APointThatNeverSettledIsRecordedWithWhy) {
+    calibrate();
+    // Below mid-range the loop swings by 3 µA from reading to reading: that point never settles.
+    int readings = 0;
+    replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+        if (command != "A_ADP" || debugger.board().input() >= 50) return std::nullopt;
+        return ++readings % 2 ? "8.0000" : "8.0030";
+    };
+    setText("Text_verify_points", QStringLiteral("25, 75"));
+    run(verification::RunKind::AsLeft);
+    replyOverride = nullptr;
+    ASSERT_TRUE(saveAndWait());
+
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list[0].runs.size(), 1u);
+    const auto& points = list[0].runs[0].points;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].reason, records::kReasonNotSettled);
+    EXPECT_FALSE(points[0].passed);
+    EXPECT_NEAR(points[0].measuredMa, 8.0, 0.004);  // its last reading
+    EXPECT_EQ(points[1].reason, QString());
+    EXPECT_TRUE(points[1].passed);
+    EXPECT_FALSE(list[0].passed());
+}
+
 // A server of the test's own, stopped during a run and started again.
 class PostgresOfflineEvent : public EventRecorderTest {
   protected:

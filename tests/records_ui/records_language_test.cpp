@@ -82,5 +82,20 @@ TEST_F(RecordsInEnglish, AnOpenWindowFollowsTheLanguageAndComesBackToTheSameChin
     EXPECT_EQ(shownTexts(*recordsWindow), chinese);
 }
 
+// A point whose current never settled says so beside its fail, in either language.
+TEST_F(RecordsInEnglish, APointThatNeverSettledShowsWhyBesideItsFail) {
+    auto unsettled = records::testing::withUnsettledPoint(
+        sampleRecord(QStringLiteral("B-300"), localNoon(2026, 11, 20)));
+    unsettled.productType = QStringLiteral("PX pressure");
+    seed(fileLocation(), {unsettled});
+    openWithRecord();  // the newest
+    ASSERT_TRUE(details().contains(QStringLiteral("B-300")));
+    EXPECT_EQ(details().count(QStringLiteral("不合格（未稳定）")), 1) << details().toStdString();
+
+    switchTo(i18n::Language::English);
+    EXPECT_EQ(details().count(QStringLiteral("Fail (not settled)")), 1) << details().toStdString();
+    EXPECT_FALSE(hasChinese(details())) << details().toStdString();
+}
+
 }  // namespace
 }  // namespace vantor::testing

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <semaphore>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "core/status_sink.h"
+#include "session/board_mode.h"
 #include "session/link_texts.h"
 #include "sim/debugger.h"
 #include "sim/sim_serial_port.h"
@@ -243,6 +245,84 @@ TEST_F(BenchSessionTest, ALostPortIsToldOnTheWindowsThread) {
     ASSERT_TRUE(idle());
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(window.status(), session::kStatusDebuggerLost.toStdString());
+}
+
+// Whoever sends them (an operation, the console), the commands that change the board's mode
+// are followed; the debugger lost, the board may have been powered meanwhile.
+TEST_F(BenchSessionTest, TheBoardsModeFollowsTheCommandsSentAndIsUnknownAfterALoss) {
+    connect();
+    EXPECT_EQ(session->boardMode(), session::BoardMode::Unknown);
+    const struct {
+        std::function<void(Job&)> send;
+        session::BoardMode mode;
+        sim::BoardMode simulated;
+    } steps[] = {
+        {[](Job& job) { job.link().send("POWER_OFF!", 800); }, session::BoardMode::Running,
+         sim::BoardMode::Running},
+        {[](Job& job) { job.registers().activate(); }, session::BoardMode::Activated,
+         sim::BoardMode::Configuration},
+        {[](Job& job) { job.registers().enableDirectOutput(); }, session::BoardMode::DirectOutput,
+         sim::BoardMode::DirectDac},
+        {[](Job& job) { job.registers().driveDac(12000); }, session::BoardMode::DirectOutput,
+         sim::BoardMode::DirectDac},
+        {[](Job& job) { job.registers().release(); }, session::BoardMode::Running,
+         sim::BoardMode::Running},
+        {[](Job& job) { job.link().send("OWIWA=255N=3D=2E=2F=3G=4", 400); },
+         session::BoardMode::Activated, sim::BoardMode::Configuration},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(session->start(step.send));
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(session->boardMode(), step.mode);
+        EXPECT_EQ(debugger.board().mode(), step.simulated);
+    }
+    debugger.unplug();
+    ASSERT_TRUE(session->start([](Job& job) { job.link().send("A_ADP", 400); }));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(session->boardMode(), session::BoardMode::Unknown);
+}
+
+TEST(BoardModeAfterAnExchange, ChangesOnlyWithACommandThatArrived) {
+    using link::Failure;
+    using link::Reply;
+    using session::BoardMode;
+    const std::string activate = "OWIWA=255N=3D=2E=2F=3G=7";
+    const std::string release = "OWIWA=255N=3D=1E=2F=3G=5";
+    const std::string direct = "OWIWA=255N=3D=1E=2F=3G=6";
+    const struct {
+        const char* what;
+        BoardMode before;
+        std::string command;
+        Reply reply;
+        BoardMode after;
+    } cases[] = {
+        {"activated", BoardMode::Running, activate, Reply::payload("OK"), BoardMode::Activated},
+        {"released", BoardMode::Activated, release, Reply::payload("OK"), BoardMode::Running},
+        {"in direct output", BoardMode::Activated, direct, Reply::payload("OK"),
+         BoardMode::DirectOutput},
+        {"powered off and on, whatever the debugger answers", BoardMode::DirectOutput, "POWER_OFF!",
+         Reply::payload("POWER OFF"), BoardMode::Running},
+        {"a release the board refused", BoardMode::Activated, release,
+         Reply::failed(Failure::DebuggerError), BoardMode::Activated},
+        {"an answer other than OK", BoardMode::Activated, release, Reply::payload("?"),
+         BoardMode::Activated},
+        {"never sent", BoardMode::DirectOutput, "POWER_OFF!", Reply::failed(Failure::NoPort),
+         BoardMode::DirectOutput},
+        {"no reply: it may have arrived", BoardMode::Activated, release,
+         Reply::failed(Failure::TimedOut), BoardMode::Unknown},
+        {"the port lost on the way", BoardMode::Running, direct, Reply::failed(Failure::PortLost),
+         BoardMode::Unknown},
+        {"no reply, but the same mode either way", BoardMode::Running, release,
+         Reply::failed(Failure::TimedOut), BoardMode::Running},
+        {"a parameter write", BoardMode::Activated, "OWIWA=13N=1D=15E=160", Reply::payload("OK"),
+         BoardMode::Activated},
+        {"the compute command", BoardMode::Activated, "OWIWA=255N=3D=5E=8F=170G=170",
+         Reply::payload("OK"), BoardMode::Activated},
+        {"an ammeter reading", BoardMode::DirectOutput, "A_ADP", Reply::payload("12.0000"),
+         BoardMode::DirectOutput},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(session::modeAfter(c.before, c.command, c.reply), c.after) << c.what;
 }
 
 TEST_F(BenchSessionTest, ClosingStopsTheRunningOperationWaitsForItAndStartsNoOther) {

@@ -1,6 +1,8 @@
 #include "i18n/language.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include "support/language_switch.h"
 #include "support/shown_texts.h"
@@ -48,6 +50,93 @@ TEST_F(VerificationInEnglish, AnOpenWindowWithItsRunsFollowsTheLanguageAndFitsSm
 
     switchTo(i18n::Language::Chinese);
     EXPECT_EQ(shownTexts(*verification), chinese);
+}
+
+// Each text as the given language words it.
+struct Words {
+    QString pass, fail, notSettled;
+};
+
+// 合格 / 不合格 stand out in the table and the runs list: green or red with the word kept, in a
+// bold font larger than the rest, and shown whole at the smallest screen in both languages.
+TEST_F(VerificationInEnglish, ResultsStandOutInColourAndALargerBoldFontAndShowWhole) {
+    calibrate();
+    // Below mid-range the loop swings by 3 µA from reading to reading: that point never settles.
+    int readings = 0;
+    replyOverride = [&](const std::string& command) -> std::optional<std::string> {
+        if (command != "A_ADP" || debugger.board().input() >= 50) return std::nullopt;
+        return ++readings % 2 ? "8.0000" : "8.0030";
+    };
+    setText("Text_verify_points", QStringLiteral("25, 75"));
+    run(RunKind::AsFound);
+    replyOverride = nullptr;
+    run(RunKind::AsLeft);
+    window->resize(1024, 768);
+    verification->open();
+    QCoreApplication::processEvents();
+
+    auto* table = find<QTableWidget>("Table_verify_points");
+    auto* list = find<QListWidget>("List_verify_runs");
+    const auto standsOut = [](const QFont& font, const QFont& rest, const QBrush& colour,
+                              bool pass) {
+        EXPECT_TRUE(font.bold());
+        EXPECT_GE(font.pointSizeF(), rest.pointSizeF() * 1.2);
+        EXPECT_EQ(colour.color(), pass ? QColor(0, 128, 0) : QColor(192, 0, 0));
+    };
+    // The cell's text margins and the grid line.
+    const int margins =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    const auto check = [&](const Words& words) {
+        ASSERT_EQ(list->count(), 2);
+        for (int r = 0; r < list->count(); ++r) {
+            SCOPED_TRACE(r);
+            const QListWidgetItem* item = list->item(r);
+            const bool pass = verification->runs()[static_cast<std::size_t>(r)].pass();
+            EXPECT_TRUE(item->text().endsWith(pass ? words.pass : words.fail));
+            standsOut(item->font(), list->font(), item->foreground(), pass);
+            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()),
+                      list->viewport()->width());
+
+            list->setCurrentRow(r);
+            const auto& points = verification->runs()[static_cast<std::size_t>(r)].points;
+            ASSERT_EQ(table->rowCount(), 2);
+            for (int row = 0; row < table->rowCount(); ++row) {
+                SCOPED_TRACE(row);
+                const auto& point = points[static_cast<std::size_t>(row)];
+                const QTableWidgetItem* cell = table->item(row, table->columnCount() - 1);
+                EXPECT_EQ(cell->text(), point.pass ? words.pass : words.fail);
+                if (!point.measuredMa) {
+                    EXPECT_EQ(table->item(row, 3)->text(), words.notSettled);
+                }
+                standsOut(cell->font(), table->font(), cell->foreground(), point.pass);
+                // Every cell shows whole, the results' larger words beside the numbers.
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    const QTableWidgetItem* any = table->item(row, c);
+                    EXPECT_LE(QFontMetrics(any->font()).horizontalAdvance(any->text()) + margins,
+                              table->columnWidth(c))
+                        << any->text().toStdString();
+                }
+            }
+        }
+    };
+    ASSERT_FALSE(verification->runs()[0].points[0].measuredMa) << "the first point settled";
+    check({QStringLiteral("合格"), QStringLiteral("不合格"), QStringLiteral("未稳定")});
+    switchTo(i18n::Language::English);
+    check({QStringLiteral("Pass"), QStringLiteral("Fail"), QStringLiteral("not settled")});
+}
+
+TEST_F(VerificationInEnglish, AnOutputRangeWithoutASpanIsRefusedNamingTheFieldsAsShown) {
+    readAll();
+    setText("Text_iuh", text("Text_iul"));
+    switchTo(i18n::Language::English);
+    forget();
+    verification->start(RunKind::AsFound);
+    idle();
+    EXPECT_EQ(prompter.messages(),
+              std::vector<std::string>{
+                  "“Out zero” and “Out full” are both 0: the range has no span, so no current can "
+                  "be expected. Make them two different values; the run did not start."});
+    EXPECT_TRUE(sent.empty());
 }
 
 }  // namespace

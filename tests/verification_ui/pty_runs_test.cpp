@@ -44,6 +44,12 @@ class PtyRuns : public ConfigBench {
         return out;
     }
 
+    sim::BoardMode boardMode() {
+        sim::BoardMode mode{};
+        host.withDebugger([&mode](sim::Debugger& d) { mode = d.board().mode(); });
+        return mode;
+    }
+
     ui::VerificationWindow* verification = nullptr;
 };
 
@@ -79,6 +85,27 @@ TEST_F(PtyRuns, RightBoardPassesWrongCodesFailWithOnlyAmmeterReads) {
     ASSERT_EQ(list->count(), 2);
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("合格")));
     EXPECT_TRUE(list->item(1)->text().endsWith(QStringLiteral("不合格")));
+}
+
+// DAC calibration, calibration mode, write all and its save leave the board activated, the
+// DAC calibration alone in direct output: the run powers it off and on first and passes.
+TEST_F(PtyRuns, AfterDacCalibrationAndWriteAllTheBoardIsMeasuredRunning) {
+    click("Command_dac_jz");
+    ASSERT_EQ(boardMode(), sim::BoardMode::DirectDac);
+    click("Command_jz_en");
+    click("Command_write_all");
+    ASSERT_EQ(boardMode(), sim::BoardMode::Configuration);
+
+    const auto commands = commandsDuring("Command_verify_as_left");
+    ASSERT_EQ(verification->runs().size(), 1u);
+    const auto& left = verification->runs().back();
+    EXPECT_EQ(left.end, RunEnd::Completed);
+    EXPECT_TRUE(left.pass());
+    for (const auto& p : left.points) EXPECT_NEAR(p.errorMa, 0.0, 0.002) << p.input;
+    EXPECT_EQ(boardMode(), sim::BoardMode::Running);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), "POWER_OFF!");
+    for (std::size_t i = 1; i < commands.size(); ++i) EXPECT_EQ(commands[i], "A_ADP");
 }
 
 }  // namespace

@@ -175,9 +175,16 @@ TEST_F(Runs, RefusedPlansSendNothing) {
     } cases[] = {
         {"board not read", false, nullptr, nullptr, "先读取全部数据，在进行本次操作。"},
         {"range without a span", true, "Text_iuh", "0",
-         "变送零位和变送满度必须是两个不同的数字，校验没有开始。"},
+         "“变送零位”和“变送满度”都是0：量程为零，无法计算期望电流。请改为两个不同的值，"
+         "校验没有开始。"},
+        // 100.00001 is 100 as the board keeps it.
+        {"range without a span as the board keeps it", true, "Text_iul", "100.00001",
+         "“变送零位”和“变送满度”都是100：量程为零，无法计算期望电流。请改为两个不同的值，"
+         "校验没有开始。"},
         {"range not a number", true, "Text_iul", "abc",
-         "变送零位和变送满度必须是两个不同的数字，校验没有开始。"},
+         "“变送零位”的值“abc”不是有效的数字，校验没有开始。"},
+        {"range beyond a single", true, "Text_iuh", "1e39",
+         "“变送满度”的值“1e39”超出单精度浮点数范围，校验没有开始。"},
         {"point beyond the range", true, "Text_verify_points", "0, 50, 120",
          "校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。"},
         {"tolerance 0", true, "Text_verify_tolerance", "0",

@@ -80,7 +80,11 @@ TEST_F(SettlingRuns, CurrentThatNeverSettlesFailsThePointAtTheLimit) {
     EXPECT_EQ(run.points[0].reason, QStringLiteral("电流20秒内没有稳定在0.002 mA以内"));
     EXPECT_TRUE(run.points[1].pass);
     EXPECT_FALSE(run.pass());
-    EXPECT_TRUE(tableRow(0).back().contains(QStringLiteral("没有稳定")));
+    // The measured cell says why there is no measurement nor error; the result is a fail.
+    EXPECT_EQ(tableRow(0).mid(3), (QStringList{QStringLiteral("未稳定"), QStringLiteral("—"),
+                                               QStringLiteral("—"), QStringLiteral("不合格")}));
+    EXPECT_EQ(find<QTableWidget>("Table_verify_points")->item(0, 3)->toolTip(),
+              run.points[0].reason);
     // The first point read every 250 ms and gave up at the limit, not before and not after.
     ASSERT_FALSE(swinging.empty());
     EXPECT_EQ(swinging.back(), 20000);

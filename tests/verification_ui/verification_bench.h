@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calibration_ui/calibration_bench.h"
+#include "link/debugger_commands.h"
 #include "sim/register_file.h"
 #include "verification/ui/verification_window.h"
 
@@ -30,6 +31,13 @@ class VerificationBench : public CalibrationBench {
     // Calibrates the board as a bench engineer does (DAC, normalisation, three linearisation
     // points, write all): its loop current then follows the input to 0.05 % of the span.
     void calibrate() {
+        calibrateAndWrite();
+        // Out of calibration mode, as after a power cycle.
+        powerCycle();
+        forget();
+    }
+    // The same up to the end of write all, which leaves the board activated.
+    void calibrateAndWrite() {
         readAll();
         click("Command_dac_jz");
         ASSERT_EQ(status.status(), "保存数据。");
@@ -51,10 +59,13 @@ class VerificationBench : public CalibrationBench {
         }
         click("Command_write_all");
         ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
-        // Out of calibration mode, as after a power cycle.
-        debugger.board().powerUp();
-        inCalibrationMode(false);
-        forget();
+        ASSERT_FALSE(session->calibrationMode());
+    }
+    // Powers the board off and on through the debugger, as the bench session sees it.
+    void powerCycle() {
+        onWorker([](session::Job& job) {
+            job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
+        });
     }
     void applyInput(double input) {
         debugger.board().setInput(input);

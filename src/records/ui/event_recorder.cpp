@@ -143,6 +143,7 @@ records::VerificationRun toRecord(const verification::RunResult& run) {
         point.errorPercent =
             p.measuredMa ? p.errorPercentSpan : point.errorMa / verification::kSpanMa * 100.0;
         point.passed = p.pass;
+        if (!p.measuredMa) point.reason = records::kReasonNotSettled;
         out.points.push_back(point);
     }
     return out;

@@ -128,6 +128,12 @@ QString verdict(records::Result result) {
     return QStringLiteral("<b>%1</b>").arg(notVerifiedText());
 }
 
+// A point's verdict with the reason of a point that failed without a measurement of its own.
+QString pointVerdict(const records::RunPoint& p) {
+    if (p.reason.isEmpty()) return verdict(p.passed);
+    return verdict(p.passed) + html(RecordsWindow::tr("（%1）").arg(records::reasonText(p.reason)));
+}
+
 // A table; the first `numeric` columns are numbers, aligned to the right.
 QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows,
                   int numeric = 0) {
@@ -205,7 +211,7 @@ QString recordHtml(const CalibrationRecord& r) {
                             QString::number(p.expectedMa, 'f', 4),
                             QString::number(p.measuredMa, 'f', 4),
                             QString::number(p.errorMa, 'f', 4),
-                            QString::number(p.errorPercent, 'f', 3), verdict(p.passed)});
+                            QString::number(p.errorPercent, 'f', 3), pointVerdict(p)});
         out += tableHtml(
             {RecordsWindow::tr("输入") + unit, RecordsWindow::tr("标准值") + unit,
              RecordsWindow::tr("期望 mA"), RecordsWindow::tr("实测 mA"),

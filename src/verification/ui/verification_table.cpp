@@ -12,12 +12,29 @@ using verification::numberText;
 
 using verification::Texts;
 
+namespace {
+constexpr int kMeasuredColumn = 3;
+}  // namespace
+
 QString passText() {
     return Texts::tr("合格");
 }
 
 QString failText() {
     return Texts::tr("不合格");
+}
+
+QColor verdictColour(bool pass) {
+    return pass ? QColor(0, 128, 0) : QColor(192, 0, 0);
+}
+
+QFont verdictFont(QFont base) {
+    base.setBold(true);
+    if (base.pointSizeF() > 0)
+        base.setPointSizeF(base.pointSizeF() * 1.25);
+    else
+        base.setPixelSize(base.pixelSize() * 5 / 4);
+    return base;
 }
 
 QStringList pointHeaders() {
@@ -29,14 +46,15 @@ QStringList pointCells(const verification::PointResult& p) {
     QString input = numberText(p.input);
     if (p.ohms) input += QStringLiteral(" (%1 Ω)").arg(numberText(*p.ohms));
     const QString expected = QString::number(p.expectedMa, 'f', 4);
+    // A current that never settled has no measurement and no error: the measured cell says why.
     if (!p.measuredMa)
         return {input,
                 numberText(p.applied),
                 expected,
+                Texts::tr("未稳定"),
                 QStringLiteral("—"),
                 QStringLiteral("—"),
-                QStringLiteral("—"),
-                Texts::tr("%1：%2").arg(failText(), p.reason)};
+                failText()};
     return {input,
             numberText(p.applied),
             expected,
@@ -53,7 +71,12 @@ void appendPoint(QTableWidget& table, const verification::PointResult& point) {
     for (int c = 0; c < cells.size(); ++c) {
         auto* item = new QTableWidgetItem(cells[c]);
         item->setTextAlignment(Qt::AlignCenter);
-        if (c == cells.size() - 1) item->setToolTip(cells[c]);
+        if (c == kMeasuredColumn && !point.measuredMa) item->setToolTip(point.reason);
+        if (c == cells.size() - 1) {
+            item->setToolTip(point.reason.isEmpty() ? cells[c] : point.reason);
+            item->setForeground(verdictColour(point.pass));
+            item->setFont(verdictFont(table.font()));
+        }
         table.setItem(row, c, item);
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,11 @@ namespace vantor::ui {
 // The texts of a verification's results as the window shows them, in the language installed.
 QString passText();
 QString failText();
+
+// A result stands out: green or red with its word kept (it reads without colour, on paper
+// too), in a larger bold font.
+QColor verdictColour(bool pass);
+QFont verdictFont(QFont base);
 
 // The results table's headers, and the cells of one point in that order.
 QStringList pointHeaders();

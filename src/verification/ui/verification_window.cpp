@@ -1,6 +1,7 @@
 #include "verification/ui/verification_window.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/field_codec.h"
+#include "editor/transfer/field_texts.h"
 #include "service/access_code.h"
 #include "text/number_text.h"
 #include "uikit/tool_window.h"
@@ -29,12 +32,20 @@ namespace vantor::ui {
 namespace {
 
 using namespace verification;
+using editor::shownName;
 
 // Shown through Texts::tr, in the language of the moment.
 const char* const kMessageReadAllFirst =
     QT_TRANSLATE_NOOP("Verification", "先读取全部数据，在进行本次操作。");
-const char* const kMessageNoRange =
-    QT_TRANSLATE_NOOP("Verification", "变送零位和变送满度必须是两个不同的数字，校验没有开始。");
+const char* const kMessageCalibrationMode = QT_TRANSLATE_NOOP(
+    "Verification",
+    "校准模式还开着，板卡的输出不跟随输入，校验没有开始。请先点击“%1”写入校准数据（或点击“%2”"
+    "结束校准模式），再开始校验。");
+const char* const kMessageNotAValue =
+    QT_TRANSLATE_NOOP("Verification", "“%1”的值“%2”%3，校验没有开始。");
+const char* const kMessageNoSpan = QT_TRANSLATE_NOOP(
+    "Verification",
+    "“%1”和“%2”都是%3：量程为零，无法计算期望电流。请改为两个不同的值，校验没有开始。");
 const char* const kMessagePoints =
     QT_TRANSLATE_NOOP("Verification", "校验点必须是0到100之间的百分数，用逗号分开，校验没有开始。");
 const char* const kMessageTolerance =
@@ -165,15 +176,42 @@ void VerificationWindow::open() {
     activateWindow();
 }
 
+std::optional<float> VerificationWindow::rangeEnd(std::string_view field) {
+    const editor::Parameter& p = *editor::findByField(field);
+    const QString text =
+        context_.find<QLineEdit>(QString::fromLatin1(field.data(), qsizetype(field.size())))
+            ->text();
+    const auto encoded = editor::encodeForWrite(p, text.toStdString(), context_.session().image());
+    if (encoded.value) return text::roundTo7(encoded.value->real);  // as the board stores it
+    context_.message(
+        Texts::tr(kMessageNotAValue)
+            .arg(shownName(p), text,
+                 QCoreApplication::translate("Messages", std::string(encoded.reason).c_str())));
+    return std::nullopt;
+}
+
 std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     if (!context_.session().boardRead()) {
         context_.message(Texts::tr(kMessageReadAllFirst));
         return std::nullopt;
     }
-    const auto zero = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iul")));
-    const auto full = numberIn(context_.find<QLineEdit>(QStringLiteral("Text_iuh")));
-    if (!zero || !full || *zero == *full) {
-        context_.message(Texts::tr(kMessageNoRange));
+    if (context_.session().calibrationMode()) {
+        // Its captures are not written yet, and a power cycle would drop them from the board.
+        context_.message(Texts::tr(kMessageCalibrationMode)
+                             .arg(QCoreApplication::translate("Window", "校准全写并保存"),
+                                  QCoreApplication::translate("Window", "校准使能")));
+        return std::nullopt;
+    }
+    const auto zero = rangeEnd("Text_iul");
+    const auto full = rangeEnd("Text_iuh");
+    if (!zero || !full) return std::nullopt;
+    // The board keeps both as singles: its output, and the expected current, divide by their
+    // difference as it holds them.
+    if (*zero == *full) {
+        context_.message(Texts::tr(kMessageNoSpan)
+                             .arg(shownName(*editor::findByField("Text_iul")),
+                                  shownName(*editor::findByField("Text_iuh")),
+                                  QString::fromStdString(text::generalText(*zero))));
         return std::nullopt;
     }
     const auto percents = parsePercents(points_->text());
@@ -208,6 +246,7 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     p.tolerancePercent = *tolerance;
     p.settle.bandMa = *band;
     p.settle.holdMs = settleMs;
+    p.restartBoard = context_.session().boardMode() != session::BoardMode::Running;
     return p;
 }
 
@@ -248,7 +287,8 @@ void VerificationWindow::runEnded(const RunResult& run) {
     runs_.push_back(run);
     const int number = static_cast<int>(runs_.size());
     auto* item = new QListWidgetItem(runLine(run, number));
-    item->setForeground(run.pass() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+    item->setForeground(verdictColour(run.pass()));
+    item->setFont(verdictFont(list_->font()));
     if (!run.message.isEmpty()) item->setToolTip(run.message);
     list_->addItem(item);
     list_->blockSignals(true);

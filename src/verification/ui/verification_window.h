@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "uikit/window_context.h"
@@ -56,6 +57,8 @@ class VerificationWindow : public QWidget {
   private:
     // Every text of the window set in code, in the current language.
     void retranslate();
+    // An end of the output range as the board would keep it, or a message naming the field.
+    std::optional<float> rangeEnd(std::string_view field);
     // The plan from the fields, or a message and nothing.
     std::optional<verification::RunPlan> plan(verification::RunKind kind);
     void showRun(int index);
