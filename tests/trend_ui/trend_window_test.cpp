@@ -255,6 +255,37 @@ TEST_F(TrendWindowTest, AxesTickAtRoundNumbers) {
     }
 }
 
+TEST_F(TrendWindowTest, TheTimeGridIsDrawnAtItsTicksAlsoWhenTheirNumberChanges) {
+    // Past 30 s the time axis goes from three steps of 10 s to four, while it is shown.
+    QChartView* view = trend->chartView();
+    for (int i = 0; i < 61; ++i) monitorTick();
+    view->grab();  // drawn with three steps
+    for (int i = 0; i < 3; ++i) monitorTick();
+    QApplication::processEvents();
+    QChart* chart = view->chart();
+    auto* time = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+    ASSERT_EQ(time->tickCount(), 5);
+    // The columns of the plot that are grey from top to bottom (the grid's lines are drawn
+    // smoothed, in shades of their colour).
+    const QImage image = view->grab().toImage();
+    const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    std::vector<int> drawn;  // inside the plot's edges, which have lines of their own
+    for (int x = plot.left() + 3; x <= plot.right() - 3; ++x) {
+        int grid = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            grid += image.pixelColor(x, y).lightness() < 248;
+        if (grid > plot.height() / 2 && (drawn.empty() || x - drawn.back() > 2)) drawn.push_back(x);
+    }
+    // Where the ticks are.
+    std::vector<int> ticks;
+    for (const double t : ticksOf(*time)) {
+        const QPointF inChart = chart->mapToPosition({t, 0}, chart->series().at(0));
+        ticks.push_back(view->mapFromScene(chart->mapToScene(inChart)).x());
+    }
+    ASSERT_EQ(drawn.size(), ticks.size() - 2) << "the inner grid lines";
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], ticks[i + 1], 2);
+}
+
 TEST_F(TrendWindowTest, TheSignalShowsWhereItsLineAndTheCalibratedOneCoincide) {
     // Flat readings of round values: each line in the middle of its own axis, at one height.
     for (int i = 0; i < 30; ++i) {

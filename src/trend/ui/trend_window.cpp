@@ -56,8 +56,13 @@ constexpr int kTimeTicks = 6;
 void tickRound(QValueAxis& axis, double lo, double hi, int aim) {
     const trend::AxisTicks ticks = trend::roundTicks(lo, hi, aim);
     axis.setTickType(QValueAxis::TicksFixed);
+    // The chart lays its grid out again for a new range, not for a new count alone: the count
+    // goes first, and a count of its own takes a range of its own for a moment.
+    if (axis.tickCount() != ticks.count) {
+        axis.setTickCount(ticks.count);
+        axis.setRange(ticks.min, ticks.max + ticks.step);
+    }
     axis.setRange(ticks.min, ticks.max);
-    axis.setTickCount(ticks.count);
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.decimals));
 }
 
