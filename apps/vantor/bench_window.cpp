@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "sim/pty_host.h"
@@ -136,16 +138,20 @@ bool BenchWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BenchWindow::place() {
-    // The page's value boxes, lists and buttons: what the engineer reads and clicks.
+    // The page's value boxes, lists and buttons, and the page tabs: what the engineer reads and
+    // clicks.
     QList<const QWidget*> keepClear;
     for (const QWidget* w : page_.findChildren<QWidget*>())
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
             qobject_cast<const QAbstractButton*>(w))
             keepClear << w;
+    for (const QTabWidget* tabs : parentWidget()->findChildren<QTabWidget*>())
+        keepClear << tabs->tabBar();
     resize(sizeHint());
-    // Where the screen has room for it, the progress and the status line stay in view too.
+    // Where the screen has room for it, the calibration frame whole, the progress and the status
+    // line stay in view too.
     QList<const QWidget*> alsoWhereRoom;
-    for (const char* name : {"ProgressBar", "StatusBar1"})
+    for (const char* name : {"Frame7", "ProgressBar", "StatusBar1"})
         alsoWhereRoom << parentWidget()->findChild<QWidget*>(QString::fromLatin1(name));
     // From the owner's bottom right corner, to the nearest place that covers none of them:
     // between the calibration frame and the main buttons, or below the buttons when the owner

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -45,7 +47,7 @@ const char* const kMessageSettle =
     QT_TRANSLATE_NOOP("Verification", "稳定时间必须是0到600秒之间的数字，校验没有开始。");
 
 // What the window never covers: the acquisitions with their values and the settled indicator,
-// the main buttons and those beside them.
+// the main buttons and those beside them (and the page tabs).
 const QStringList kKeptInView = {
     QStringLiteral("Label_settled"),     QStringLiteral("Text_ds(0)"),
     QStringLiteral("Text_ds(1)"),        QStringLiteral("Text_ds(2)"),
@@ -98,9 +100,10 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setMinimumHeight(170);
+    // Small enough minimums for the room left of the calibration frame on the smallest screen.
+    table_->setMinimumHeight(140);
     list_ = named<QListWidget>("List_verify_runs");
-    list_->setMinimumHeight(90);
+    list_->setMinimumHeight(60);
 
     auto* planBox = planBox_ = named<QGroupBox>("Frame_verify_plan");
     auto* planForm = new QFormLayout(planBox);
@@ -129,7 +132,7 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     layout->addWidget(runsLabel_ = new QLabel);
     layout->addWidget(list_, 2);
     // Made smaller where the room beside the calibration frame is less (the smallest screen).
-    resize(600, 520);
+    resize(600, 600);
     retranslate();
 
     connect(asFound, &QPushButton::clicked, this, [this] { start(RunKind::AsFound); });
@@ -182,6 +185,7 @@ void VerificationWindow::open() {
         placed_ = true;
         QList<const QWidget*> keepClear;
         for (const QString& name : kKeptInView) keepClear << context_.find<QWidget>(name);
+        keepClear << context_.find<QTabWidget>(QStringLiteral("SSTab1"))->tabBar();
         const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
         const auto* buttons = context_.find<QWidget>(QStringLiteral("Command_read_all"));
         const QSize frame = frameGeometry().size() - geometry().size() + size();
