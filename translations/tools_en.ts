@@ -915,9 +915,12 @@
         <source>校准记录已保存在本机，记录服务器恢复后自动发送：板卡 %1，%2。</source>
         <translation>Calibration record kept on this machine; it is sent when the records server is back: board %1, %2.</translation>
     </message>
-    <message>
-        <source>本机等待的%1条校准记录已发送到记录服务器。</source>
-        <translation>%1 waiting calibration records sent to the records server.</translation>
+    <message numerus="yes">
+        <source>本机等待的%n条校准记录已发送到记录服务器。</source>
+        <translation>
+            <numerusform>%n waiting calibration record sent to the records server.</numerusform>
+            <numerusform>%n waiting calibration records sent to the records server.</numerusform>
+        </translation>
     </message>
     <message>
         <source>校准记录没有保存：%1
@@ -1253,16 +1256,19 @@ This calibration&apos;s data is kept; you can save it again.</translation>
         <translation>Searching…</translation>
     </message>
     <message>
-        <source>无法读取记录库：%1</source>
-        <translation>Cannot read the records store: %1</translation>
+        <source>无法读取记录库 %1。（%2）</source>
+        <translation>Cannot read the records store %1. (%2)</translation>
     </message>
     <message>
         <source>没有符合条件的记录。</source>
         <translation>No matching records.</translation>
     </message>
-    <message>
-        <source>共 %1 条记录。</source>
-        <translation>%1 records.</translation>
+    <message numerus="yes">
+        <source>共 %n 条记录。</source>
+        <translation>
+            <numerusform>%n record.</numerusform>
+            <numerusform>%n records.</numerusform>
+        </translation>
     </message>
     <message>
         <source>请先在列表中选择一条记录。</source>
@@ -1280,9 +1286,12 @@ This calibration&apos;s data is kept; you can save it again.</translation>
         <source>无法写入文件：%1</source>
         <translation>Cannot write the file: %1</translation>
     </message>
-    <message>
-        <source>已把 %1 条记录导出到 %2。</source>
-        <translation>Exported %1 records to %2.</translation>
+    <message numerus="yes">
+        <source>已把 %n 条记录导出到 %1。</source>
+        <translation>
+            <numerusform>Exported %n record to %1.</numerusform>
+            <numerusform>Exported %n records to %1.</numerusform>
+        </translation>
     </message>
     <message>
         <source>校准证书没有写出：%1</source>
@@ -1299,6 +1308,36 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     <message>
         <source>（%1）</source>
         <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>寄存器 %1</source>
+        <translation>register %1</translation>
+    </message>
+    <message>
+        <source>没有改变参数值的写入。</source>
+        <translation>No write changed a value.</translation>
+    </message>
+    <message numerus="yes">
+        <source>另有 %n 次写入没有改变参数值，未显示。</source>
+        <translation>
+            <numerusform>%n more write left its value as it was (not shown).</numerusform>
+            <numerusform>%n more writes left their values as they were (not shown).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>显示未改变的写入</source>
+        <translation>Show unchanged writes</translation>
+    </message>
+    <message>
+        <source>审计记录中也列出写入前后值相同的写入</source>
+        <translation>The audit trail also lists the writes that left a value as it was</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条记录在本机等待发送到记录库服务器（%1）。</source>
+        <translation>
+            <numerusform>%n record waits on this machine for the records server (%1).</numerusform>
+            <numerusform>%n records wait on this machine for the records server (%1).</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

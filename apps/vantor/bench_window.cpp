@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
-#include <algorithm>
 
 #include "sim/pty_host.h"
+#include "uikit/tool_window.h"
 
 namespace vantor::app {
 
@@ -29,14 +33,20 @@ QString modeText(sim::BoardMode mode) {
 
 }  // namespace
 
-BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& clearOf)
-    : QWidget(&owner, Qt::Tool), host_(host), portNumber_(portNumber), clearOf_(clearOf) {
+BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& page)
+    : QWidget(&owner, Qt::Tool), host_(host), portNumber_(portNumber), page_(page) {
     setObjectName(QStringLiteral("BenchWindow"));
-    auto* form = new QFormLayout(this);
+    // Two rows, to fit below the main window's buttons on the smallest screen: what is set, then
+    // what the bench shows; the loop current large at the end of both.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
 
     product_ = new QComboBox(this);
     product_->addItems({QString(), QString()});
     input_ = new QDoubleSpinBox(this);
+    input_->setObjectName(QStringLiteral("Text_bench_input"));
     input_->setDecimals(2);
     input_->setSingleStep(1);
     plugged_ = new QCheckBox(this);
@@ -51,13 +61,19 @@ BenchWindow::BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, con
     loop_->setFont(big);
 
     for (QLabel*& label : labels_) label = new QLabel(this);
-    form->addRow(labels_[0], product_);
-    form->addRow(labels_[1], input_);
-    form->addRow(QString(), plugged_);
-    form->addRow(labels_[2], port_);
-    form->addRow(labels_[3], mode_);
-    form->addRow(labels_[4], dacCode_);
-    form->addRow(labels_[5], loop_);
+    grid->addWidget(labels_[0], 0, 0);
+    grid->addWidget(product_, 0, 1);
+    grid->addWidget(labels_[1], 0, 2);
+    grid->addWidget(input_, 0, 3);
+    grid->addWidget(plugged_, 0, 4, 1, 2);
+    grid->addWidget(labels_[2], 1, 0);
+    grid->addWidget(port_, 1, 1);
+    grid->addWidget(labels_[3], 1, 2);
+    grid->addWidget(mode_, 1, 3);
+    grid->addWidget(labels_[4], 1, 4);
+    grid->addWidget(dacCode_, 1, 5);
+    grid->addWidget(labels_[5], 0, 6, Qt::AlignBottom);
+    grid->addWidget(loop_, 1, 6);
     retranslate();
 
     const sim::BenchStatus now = host_.status();
@@ -99,6 +115,13 @@ void BenchWindow::changeEvent(QEvent* event) {
     if (isVisible()) place();  // the texts' widths changed
 }
 
+bool BenchWindow::event(QEvent* event) {
+    // A text that grew the window (the board's mode, the port) moves it back into its place.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        QMetaObject::invokeMethod(this, &BenchWindow::place, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
 bool BenchWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
@@ -115,17 +138,30 @@ bool BenchWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BenchWindow::place() {
-    const QWidget* owner = parentWidget();
-    const QRect ownerArea(owner->mapToGlobal(QPoint(0, 0)), owner->size());
-    const int clearBelow = clearOf_.mapToGlobal(QPoint(0, clearOf_.height())).y();
-    // The frame around the window (title bar, borders) is the window system's.
-    const QSize frame = frameGeometry().size() - geometry().size() + sizeHint();
-    constexpr int kGap = 4;
-    // Within the owner, even if that takes it over the edge of what it should keep clear of.
-    const QPoint corner(ownerArea.right() + 1 - frame.width() - kGap,
-                        std::min(clearBelow + kGap, ownerArea.bottom() + 1 - frame.height()));
+    // The page's value boxes, lists and buttons, and the page tabs: what the engineer reads and
+    // clicks.
+    QList<const QWidget*> keepClear;
+    for (const QWidget* w : page_.findChildren<QWidget*>())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+            qobject_cast<const QAbstractButton*>(w))
+            keepClear << w;
+    for (const QTabWidget* tabs : parentWidget()->findChildren<QTabWidget*>())
+        keepClear << tabs->tabBar();
     resize(sizeHint());
-    move(corner);
+    // Where the screen has room for it, the calibration frame whole, the progress and the status
+    // line stay in view too.
+    QList<const QWidget*> alsoWhereRoom;
+    for (const char* name : {"Frame7", "ProgressBar", "StatusBar1"})
+        alsoWhereRoom << parentWidget()->findChild<QWidget*>(QString::fromLatin1(name));
+    // From the owner's bottom right corner, to the nearest place that covers none of them:
+    // between the calibration frame and the main buttons, or below the buttons when the owner
+    // fills a small screen. The frame around the window (title bar, borders) is the window
+    // system's.
+    const QWidget* owner = parentWidget();
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const QPoint corner = owner->mapToGlobal(QPoint(owner->width(), owner->height()));
+    ui::placeClear(*this, *owner, corner - QPoint(frame.width(), frame.height()), keepClear,
+                   alsoWhereRoom);
 }
 
 void BenchWindow::changeProduct(int index) {
@@ -170,6 +206,12 @@ void BenchWindow::refresh() {
                                    .arg(QString::fromStdString(s.devicePath))
                              : tr("COM%1 (已拔下)").arg(portNumber_));
     mode_->setText(s.boardConnected ? modeText(s.mode) : tr("板卡未连接"));
+    // The input as the bench has it: a verification run sets it for each of its points, and a
+    // step of the box goes on from there. Not while the engineer is typing into the box.
+    if (!input_->hasFocus() && input_->value() != s.input) {
+        const QSignalBlocker quiet(input_);
+        input_->setValue(s.input);
+    }
     dacCode_->setText(QString::number(s.dacCode));
     loop_->setText(QStringLiteral("%1 mA").arg(s.loopMa, 0, 'f', 3));
 }

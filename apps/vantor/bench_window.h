@@ -14,16 +14,18 @@ class PtyHost;
 namespace vantor::app {
 
 // The demo bench's companion window "模拟台": sets the simulated board's input signal and
-// product type, plugs the debugger in and out, and shows the board's mode, DAC code and loop
-// current as they change. A tool window of `owner`: it stays above it, at its bottom right corner
-// just below `clearOf` (the part of the owner with value boxes), also when the owner moves or
-// changes size.
+// product type, plugs the debugger in and out, and shows the board's mode, DAC code, loop current
+// and the input as they change (a verification run sets the input too). A tool window of `owner`:
+// it stays above it, from its bottom right corner as near as it gets without covering a value
+// box, list or button of `page` (below the main buttons when the owner fills the screen), also
+// when the owner moves or changes size.
 class BenchWindow : public QWidget {
     Q_OBJECT
   public:
-    BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& clearOf);
+    BenchWindow(sim::PtyHost& host, int portNumber, QWidget& owner, const QWidget& page);
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -37,7 +39,7 @@ class BenchWindow : public QWidget {
 
     sim::PtyHost& host_;
     int portNumber_;
-    const QWidget& clearOf_;
+    const QWidget& page_;
     QComboBox* product_;
     QDoubleSpinBox* input_;
     QCheckBox* plugged_;

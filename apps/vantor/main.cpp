@@ -245,9 +245,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<app::BenchWindow> companion;
     if (demoBench) {
-        // Beside the main page's lowest frame of value boxes, above the main window.
+        // Above the main window, clear of what the main page shows and offers.
         companion = std::make_unique<app::BenchWindow>(
-            *demoBench, kDemoPort, *window, *window->control<QWidget>(QStringLiteral("Frame7")));
+            *demoBench, kDemoPort, *window, *window->control<QWidget>(QStringLiteral("Picture1")));
         companion->show();
     }
 

@@ -170,10 +170,12 @@ SyncResult RecordStore::sync() {
 
 RecordList RecordStore::list(const RecordFilter& filter) {
     if (!usesServer()) return selectRecords(local_->database(), filter);
+    // What waits in the outbox is told too, whether the server answers or not.
     if (const ServerState server = connectServer(); !server.error.isEmpty())
-        return {{}, server.error};
+        return {{}, server.error, pending()};
     RecordList list = selectRecords(server_->database(), filter);
     if (!list.error.isEmpty()) dropServer();
+    list.waiting = pending();
     return list;
 }
 

@@ -43,6 +43,7 @@ class RecordWriter {
 struct RecordList {
     std::vector<CalibrationRecord> records;  // newest first
     QString error;
+    int waiting = 0;  // records in the local outbox, not on the server yet
 };
 RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter);
 

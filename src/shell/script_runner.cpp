@@ -16,9 +16,11 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <deque>
 #include <iostream>
@@ -55,6 +57,10 @@ std::optional<QString> readQuoted(const QString& s, qsizetype from, qsizetype& e
     if (!doc.isArray() || doc.array().size() != 1 || !doc.array()[0].isString())
         return std::nullopt;
     return doc.array()[0].toString();
+}
+
+QJsonArray rectJson(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 std::optional<int> toInt(const QString& text) {
@@ -338,6 +344,7 @@ ScriptRunner::Outcome ScriptRunner::type(const QString& name, const QString& tex
 }
 
 ScriptRunner::Outcome ScriptRunner::pick(const QString& name, const QString& item) {
+    if (auto* table = qobject_cast<QTableWidget*>(control(name))) return pickRow(*table, item);
     auto* box = qobject_cast<QComboBox*>(control(name));
     if (!box) return fail(QStringLiteral("no list named %1").arg(name));
     const int index = box->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -347,6 +354,27 @@ ScriptRunner::Outcome ScriptRunner::pick(const QString& name, const QString& ite
     box->setCurrentIndex(index);
     emit box->activated(index);
     emit box->textActivated(item);
+    idleWithin(-1);
+    return Outcome::Next;
+}
+
+ScriptRunner::Outcome ScriptRunner::pickRow(QTableWidget& table, const QString& item) {
+    // The row whose key (its first cell's data, a record's id) is the item, else the row of
+    // that index.
+    int row = -1;
+    for (int r = 0; r < table.rowCount() && row < 0; ++r)
+        if (const QTableWidgetItem* first = table.item(r, 0);
+            first && first->data(Qt::UserRole).isValid() &&
+            first->data(Qt::UserRole).toString() == item)
+            row = r;
+    if (const std::optional<int> index = toInt(item);
+        row < 0 && index && *index >= 0 && *index < table.rowCount())
+        row = *index;
+    if (row < 0) return fail(QStringLiteral("%1 has no row %2").arg(table.objectName(), item));
+    if (const QString why = blocked(&table); !why.isEmpty())
+        return refuse(QStringLiteral("pick"), table.objectName(), why);
+    table.setCurrentCell(row, 0);
+    table.selectRow(row);
     idleWithin(-1);
     return Outcome::Next;
 }
@@ -471,10 +499,15 @@ QJsonObject ScriptRunner::describeControl(const QString& name) const {
         text = t->tabText(t->currentIndex());
     else if (auto* s = qobject_cast<QStatusBar*>(w))
         text = statusTextPanel(*s)->text();
+    else if (auto* document = qobject_cast<QTextEdit*>(w))
+        text = document->toPlainText();
     d[QStringLiteral("text")] = text;
     d[QStringLiteral("enabled")] = w->isEnabled();
     d[QStringLiteral("visible")] = w->isVisibleTo(&window_);
     d[QStringLiteral("tooltip")] = w->toolTip();
+    // Where it is on the screen: a window with its frame.
+    d[QStringLiteral("rect")] = rectJson(
+        w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     if (const std::optional<bool> clipped = textClipped(*w))
         d[QStringLiteral("clipped")] = *clipped;
     // A parameter field that does not hold what the board holds.
@@ -522,6 +555,7 @@ QJsonObject ScriptRunner::describeControl(const QString& name) const {
             rows << cells;
         }
         d[QStringLiteral("cells")] = rows;
+        d[QStringLiteral("index")] = g->currentRow();
     }
     return d;
 }
@@ -534,6 +568,9 @@ QJsonObject ScriptRunner::describeWindow() const {
             {QStringLiteral("maximum"), window_.progress()->maximum()},
             {QStringLiteral("tab"), window_.tabs()->currentIndex()},
             {QStringLiteral("maximized"), window_.isMaximized()},
+            {QStringLiteral("rect"), rectJson(window_.frameGeometry())},
+            {QStringLiteral("screen"),
+             rectJson(window_.screen() ? window_.screen()->availableGeometry() : QRect())},
             {QStringLiteral("busy"), session_ && session_->busy()}};
 }
 

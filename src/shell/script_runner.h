@@ -8,6 +8,7 @@
 #include "session/bench_session.h"
 #include "shell/prompters.h"
 
+class QTableWidget;
 class QWidget;
 
 namespace vantor::shell {
@@ -40,7 +41,8 @@ std::optional<ScriptLine> parseScriptLine(const QString& line, QString& error);
 // another open window of the program by its name. `answer` sets how the questions the
 // program asks from then on are answered (yes unless told); each is printed with its answer.
 // The controls of the program's tool windows (the configuration file window) are reached by
-// their names like those of the window.
+// their names like those of the window. `pick` on a table selects the row whose key (its first
+// cell's data: a record's id) is ITEM, or else the row with index ITEM (from 0).
 //
 // A click (or typing, picking, a tab) that a user could not do, on a disabled or hidden
 // control, is reported as refused and does nothing. An unknown command or name ends the
@@ -74,6 +76,7 @@ class ScriptRunner {
     bool idleWithin(int ms);
     Outcome type(const QString& name, const QString& text);
     Outcome pick(const QString& name, const QString& item);
+    Outcome pickRow(QTableWidget& table, const QString& item);
     Outcome tab(const QString& index);
     Outcome tick(const QString& name);
     Outcome hover(const QString& name);

@@ -71,7 +71,10 @@ ControlDef timer(std::string_view name, std::string_view parent, int intervalMs)
 
 // The widest values the value boxes show, by what they hold.
 constexpr std::string_view kSingle = "-12345.68";  // a single precision value as shown
-constexpr std::string_view kMilli = "65.535";      // a 16-bit value in thousandths
+// A calibration point holds whatever the board's converter gave, in the general text of a
+// single: its widest form is the exponent form with both signs.
+constexpr std::string_view kCapture = "-8.888888E+38";
+constexpr std::string_view kMilli = "65.535";  // a 16-bit value in thousandths
 constexpr std::string_view kWord = "65535";
 constexpr std::string_view kByte = "255";
 constexpr std::string_view kId = "22092401";         // a board's serial number
@@ -213,14 +216,14 @@ std::vector<ControlDef> makeModel() {
               QT_TRANSLATE_NOOP("Window", "归一化校准  按需使用，一般温度变送器建议使用"), 120, 240,
               6255, 1335, true));
     add(label("Label23", "Frame9", QT_TRANSLATE_NOOP("Window", "零位采集:"), 120, 330, 945, 345));
-    add(showing(textBox("Text_gyhcjl", "Frame9", 1080, 330, 1215, 345, L::MainInput), kSingle));
+    add(showing(textBox("Text_gyhcjl", "Frame9", 1080, 330, 1215, 345, L::MainInput), kCapture));
     add(button("Command_gyh_cjl", "Frame9", QT_TRANSLATE_NOOP("Window", "采集L"), 2400, 330, 735,
                345));
     add(label("Label24", "Frame9", QT_TRANSLATE_NOOP("Window", "零位标准值:"), 3240, 330, 1155,
               345));
-    add(showing(textBox("Text_gyhdsl", "Frame9", 4440, 330, 1695, 345, L::MainInput), kSingle));
+    add(showing(textBox("Text_gyhdsl", "Frame9", 4440, 330, 1695, 345, L::MainInput), kCapture));
     add(label("Label25", "Frame9", QT_TRANSLATE_NOOP("Window", "满度采集:"), 120, 810, 945, 345));
-    add(showing(textBox("Text_gyhcjh", "Frame9", 1080, 810, 1215, 345, L::MainInput), kSingle));
+    add(showing(textBox("Text_gyhcjh", "Frame9", 1080, 810, 1215, 345, L::MainInput), kCapture));
     add(button("Command_gyh_cjh", "Frame9", QT_TRANSLATE_NOOP("Window", "采集H"), 2400, 810, 735,
                345));
     add(label("Label26", "Frame9", QT_TRANSLATE_NOOP("Window", "满度标准值:"), 3240, 810, 1155,
@@ -228,7 +231,7 @@ std::vector<ControlDef> makeModel() {
     add(showing(
         textBox("Text_gyhdsh", "Frame9", 4440, 810, 1695, 345, L::MainInput, {},
                 QT_TRANSLATE_NOOP("Window", "一般就填个0-10万即可。不能太大。也不能太小。")),
-        kSingle));
+        kCapture));
 
     add(frame("Frame13", "Frame7", QT_TRANSLATE_NOOP("Window", "校准点数"), 6480, 240, 2295, 1335));
     add(button("Command_jz_en", "Frame13", QT_TRANSLATE_NOOP("Window", "校准使能"), 120, 300, 1095,
@@ -256,9 +259,9 @@ std::vector<ControlDef> makeModel() {
     const int columns[] = {960, 2550, 4140, 5730, 7320};
     for (int i = 0; i < 5; ++i) {
         add(showing(textBox(standardNames[i], "Frame8", columns[i], 330, 1335, 345, L::MainInput),
-                    kSingle));
+                    kCapture));
         add(showing(textBox(capturedNames[i], "Frame8", columns[i], 810, 1335, 345, L::MainInput),
-                    kSingle));
+                    kCapture));
         add(button(captureButtons[i], "Frame8", captureCaptions[i], columns[i], 1290, 1335, 420));
     }
     add(timer("Timer_adc", "Frame8", 500));

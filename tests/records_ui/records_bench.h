@@ -76,8 +76,9 @@ class RecordsBench : public StartedWindow {
     }
 
     // The service on `location` and the records window on it, installed as the program does.
-    void start(const records::StoreLocation& location, bool withSettings = true) {
-        service = std::make_unique<records::RecordsService>(location);
+    void start(const records::StoreLocation& location, bool withSettings = true,
+               records::StoreOptions options = {}) {
+        service = std::make_unique<records::RecordsService>(location, std::move(options));
         recordsWindow =
             ui::installRecordsWindow(*context, *service, withSettings ? settings.get() : nullptr);
     }

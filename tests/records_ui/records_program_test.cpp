@@ -223,5 +223,55 @@ TEST_F(RecordsProgram, AScriptExportsTheListThroughThePathBox) {
     EXPECT_TRUE(out.readAll().startsWith("\xEF\xBB\xBFrecord_id,"));
 }
 
+TEST_F(RecordsProgram, AScriptPicksARecordByItsIdOrItsRowAndReadsItWhole) {
+    const QString file = dir.filePath("bench.sqlite");
+    records::StoreLocation location;
+    location.path = file;
+    std::vector<records::CalibrationRecord> written;
+    {
+        auto opened = records::RecordStore::open(location);
+        ASSERT_TRUE(opened.store) << opened.error.toStdString();
+        for (int i = 0; i < 3; ++i) {
+            written.push_back(records::testing::sampleRecord(
+                QStringLiteral("B-%1").arg(i),
+                records::testing::utcAt("2026-11-01T08:00:00Z").addDays(i)));
+            ASSERT_EQ(opened.store->write(written.back()).outcome, records::WriteOutcome::Stored);
+        }
+    }
+    const auto id = [&written](int i) {
+        return written[static_cast<std::size_t>(i)].id.toString(QUuid::WithoutBraces);
+    };
+    // Newest first: B-2, B-1, B-0.
+    const ProgramRun r =
+        run("click Command_records\nwait 2500\n"
+            "pick Table_records " +
+                id(0) +
+                "\nclick Command_record_open\n"
+                "dump Table_records Text_record_details\n"
+                "pick Table_records 1\nclick Command_record_open\n"
+                "dump Table_records Text_record_details\n"
+                "pick Table_records 7\n",
+            {"--records", file});
+    EXPECT_EQ(r.exitCode, 1) << "a row that is not there ends the script";
+    std::vector<QJsonObject> tables, details;
+    for (const QJsonObject& e : r.events) {
+        if (e.value("name").toString() == QLatin1String("Table_records")) tables.push_back(e);
+        if (e.value("name").toString() == QLatin1String("Text_record_details"))
+            details.push_back(e);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(tables[0].value("index").toInt(), 2);
+    EXPECT_EQ(tables[1].value("index").toInt(), 1);
+    // The dump is the text the window shows.
+    const QString first = details[0].value("text").toString();
+    EXPECT_TRUE(first.contains(id(0))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("板卡 B-0"))) << first.toStdString();
+    const QString second = details[1].value("text").toString();
+    EXPECT_TRUE(second.contains(id(1))) << second.toStdString();
+    EXPECT_FALSE(second.contains(id(0)));
+    EXPECT_EQ(r.events.back().value("event").toString(), QStringLiteral("error"));
+}
+
 }  // namespace
 }  // namespace vantor::testing

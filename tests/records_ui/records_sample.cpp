@@ -58,12 +58,17 @@ CalibrationRecord sample(const QString& board, bool temperature, const QDateTime
     r.parameterSet =
         QStringLiteral("{\"format\": \"vantor-board-configuration\", \"board\": \"%1\"}")
             .arg(board);
-    r.audit = {{QStringLiteral("dac.low"), QStringLiteral("800"), QStringLiteral("812"),
-                recorded.addSecs(-600)},
-               {QStringLiteral("dac.high"), QStringLiteral("4000"), QStringLiteral("4017"),
-                recorded.addSecs(-590)},
-               {QStringLiteral("range.full_scale"), QStringLiteral("1000"),
-                QString::number(r.range.fullScale), recorded.addSecs(-400)}};
+    // Keyed as the event recorder keys them; write all also writes back what it left as it was.
+    r.audit = {
+        {QStringLiteral("dac_code_low"), QStringLiteral("800"), QStringLiteral("812"),
+         recorded.addSecs(-600)},
+        {QStringLiteral("dac_code_high"), QStringLiteral("4000"), QStringLiteral("4017"),
+         recorded.addSecs(-590)},
+        {QStringLiteral("0x11"), QStringLiteral("0"), QStringLiteral("0"), recorded.addSecs(-590)},
+        {QStringLiteral("filter_coefficient"), QStringLiteral("5"), QStringLiteral("5"),
+         recorded.addSecs(-400)},
+        {QStringLiteral("output_range_full_scale"), QStringLiteral("1000"),
+         QString::number(r.range.fullScale), recorded.addSecs(-400)}};
     return r;
 }
 

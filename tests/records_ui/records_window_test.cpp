@@ -504,7 +504,9 @@ TEST_F(RecordsWindowBrokenStore, TheStoresErrorIsInTheStatusLine) {
     start(location);
     search();
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(statusLine().startsWith(QStringLiteral("无法读取记录库：")))
+    // The window's words, then the store's own in brackets.
+    EXPECT_TRUE(statusLine().startsWith(
+        QStringLiteral("无法读取记录库 %1。（").arg(location.displayText())))
         << statusLine().toStdString();
     EXPECT_TRUE(statusLine().contains(QStringLiteral("is a folder"))) << statusLine().toStdString();
     setText("Text_records_file", dir.filePath(QStringLiteral("x.csv")));

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 
 #include "shell/main_window.h"
@@ -27,7 +29,7 @@ TEST(BenchWindow, StaysAboveTheWindowWithoutCoveringAValueBoxOfTheMainPage) {
     shell::FrmTest window;
     shell::startUp(window);
     window.show();
-    app::BenchWindow bench(host, 1, window, *window.control<QWidget>(QStringLiteral("Frame7")));
+    app::BenchWindow bench(host, 1, window, *window.control<QWidget>(QStringLiteral("Picture1")));
     bench.show();
 
     // A tool window of the main window: the window system keeps it above its owner.
@@ -49,6 +51,30 @@ TEST(BenchWindow, StaysAboveTheWindowWithoutCoveringAValueBoxOfTheMainPage) {
                 << w->objectName().toStdString() << " at " << size.width();
         }
     }
+}
+
+TEST(BenchWindow, ShowsTheInputSetOnTheBenchFromElsewhere) {
+    sim::PtyHost host;
+    std::string error;
+    ASSERT_TRUE(host.start({}, error)) << error;
+    shell::FrmTest window;
+    shell::startUp(window);
+    app::BenchWindow bench(host, 1, window, *window.control<QWidget>(QStringLiteral("Picture1")));
+    bench.show();
+    auto* input = bench.findChild<QDoubleSpinBox*>(QStringLiteral("Text_bench_input"));
+    ASSERT_TRUE(input);
+    // As a verification run sets each point's input on the demo bench.
+    for (const double percent : {25.0, 100.0, 0.0}) {
+        host.setInput(percent);
+        QDeadlineTimer shown(3000);
+        while (input->value() != percent && !shown.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(input->value(), percent);
+        EXPECT_EQ(host.status().input, percent) << "showing it set the bench again";
+    }
+    // A step of the box goes on from what the bench has.
+    input->stepUp();
+    EXPECT_EQ(host.status().input, 1.0);
 }
 
 }  // namespace

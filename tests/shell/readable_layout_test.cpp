@@ -25,20 +25,26 @@ const struct {
     const char* box;
     const char* value;
 } kWidestValues[] = {
-    {"Text_id", "22092401"},      {"Text_dbsl", "4.000"},       {"Text_dbsh", "20.000"},
-    {"Text_ADACL", "65535"},      {"Text_ADACH", "65535"},      {"Text_iul", "-12345.68"},
-    {"Text_iuh", "-12345.68"},    {"Text_dsl", "-12345.68"},    {"Text_dsh", "-12345.68"},
-    {"Text_gain", "65.535"},      {"Text_pianyi", "-12345.68"}, {"Text_clear", "-12345.68"},
-    {"Text_pingbi", "65.535"},    {"Text_xfl", "65.535"},       {"Text_xfh", "65.535"},
-    {"Text_lvbo", "20"},          {"Text_gyhcjl", "-12345.68"}, {"Text_gyhcjh", "-12345.68"},
-    {"Text_gyhdsl", "-12345.68"}, {"Text_gyhdsh", "-12345.68"}, {"Text_ds(0)", "-12345.68"},
-    {"Text_ds(4)", "-12345.68"},  {"Text_cj(0)", "-12345.68"},  {"Text_cj(4)", "-12345.68"},
-    {"Text_dsp", "-12345.68"},    {"Text_gyh", "-12345.68"},    {"Text_mv", "-12345.68"},
-    {"Text_adc", "-12345.68"},    {"Text_AMP", "20.000"},       {"Lable_bfb", "100%"},
-    {"Text_A_ADC", "198630"},     {"Text_A_ADL", "40689"},      {"Text_A_ADH", "198630"},
-    {"Text_A_DSL", "4.0000"},     {"Text_A_DSH", "20.0000"},    {"Text_A_ADP", "20.0000"},
-    {"Text_V_ADC", "83807"},      {"Text_V_ADH", "83807"},      {"Text_V_DSH", "30.000"},
-    {"Text_V_ADP", "30.000"},
+    {"Text_id", "22092401"},          {"Text_dbsl", "4.000"},
+    {"Text_dbsh", "20.000"},          {"Text_ADACL", "65535"},
+    {"Text_ADACH", "65535"},          {"Text_iul", "-12345.68"},
+    {"Text_iuh", "-12345.68"},        {"Text_dsl", "-12345.68"},
+    {"Text_dsh", "-12345.68"},        {"Text_gain", "65.535"},
+    {"Text_pianyi", "-12345.68"},     {"Text_clear", "-12345.68"},
+    {"Text_pingbi", "65.535"},        {"Text_xfl", "65.535"},
+    {"Text_xfh", "65.535"},           {"Text_lvbo", "20"},
+    {"Text_gyhcjl", "-8.888888E+38"}, {"Text_gyhcjh", "-8.888888E+38"},
+    {"Text_gyhdsl", "-8.888888E+38"}, {"Text_gyhdsh", "-8.888888E+38"},
+    {"Text_ds(0)", "-8.888888E+38"},  {"Text_ds(4)", "-8.888888E+38"},
+    {"Text_cj(0)", "-8.888888E+38"},  {"Text_cj(4)", "-8.888888E+38"},
+    {"Text_dsp", "-12345.68"},        {"Text_gyh", "-12345.68"},
+    {"Text_mv", "-12345.68"},         {"Text_adc", "-12345.68"},
+    {"Text_AMP", "20.000"},           {"Lable_bfb", "100%"},
+    {"Text_A_ADC", "198630"},         {"Text_A_ADL", "40689"},
+    {"Text_A_ADH", "198630"},         {"Text_A_DSL", "4.0000"},
+    {"Text_A_DSH", "20.0000"},        {"Text_A_ADP", "20.0000"},
+    {"Text_V_ADC", "83807"},          {"Text_V_ADH", "83807"},
+    {"Text_V_DSH", "30.000"},         {"Text_V_ADP", "30.000"},
 };
 
 // The controls of a page that show a text and are visible, and the ones among them that do not
@@ -215,6 +221,39 @@ TEST_F(ReadableLayout, ValueBoxesShowTheStartOfWhatTheProgramPutsInButTypingKeep
         QTest::keyClicks(box, wide);
         EXPECT_EQ(box->text(), wide) << "focus " << focus;
         EXPECT_EQ(box->cursorPosition(), wide.size()) << "focus " << focus;
+    }
+}
+
+TEST_F(ReadableLayout, EveryBoxOfBothCalibrationFramesShowsTheWidestCaptureWhole) {
+    // What the board's converter can give as a single's general text: the exponent forms, and
+    // the longest plain one.
+    const QStringList captures = {QStringLiteral("1.234568E+07"), QStringLiteral("-8.888888E+38"),
+                                  QStringLiteral("-1.234568E-38"), QStringLiteral("-0.0001234568")};
+    QList<QLineEdit*> boxes;
+    for (const char* frame : {"Frame9", "Frame8"})
+        for (QLineEdit* box : find<QWidget>(frame)->findChildren<QLineEdit*>())
+            if (findControl(box->objectName().toStdString())) boxes << box;
+    ASSERT_EQ(boxes.size(), 14);
+    QStringList skins = skinNames();
+    skins.prepend(QString());  // no skin
+    for (const QString& skin : skins) {
+        qApp->setStyleSheet(QString());
+        applySkin(skin);
+        for (const QSize size :
+             {QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768), QSize(1920, 1080)}) {
+            resizeAndSettle(*window, size.width(), size.height());
+            window->tabs()->setCurrentIndex(kMainTab);
+            QApplication::processEvents();
+            for (QLineEdit* box : boxes)
+                for (const QString& capture : captures) {
+                    box->setText(capture);
+                    // As the automation's dump measures it.
+                    EXPECT_FALSE(textClipped(*box).value_or(true))
+                        << box->objectName().toStdString() << " = " << capture.toStdString()
+                        << " at " << size.width() << "x" << size.height() << " skin "
+                        << skin.toStdString();
+                }
+        }
     }
 }
 

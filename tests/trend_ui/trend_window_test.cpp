@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <cmath>
 
 #include "i18n/language.h"
 #include "trend_bench.h"
@@ -226,6 +228,126 @@ TEST_F(TrendWindowTest, PngExportIsAnImageOfTheChart) {
         for (int x = 0; x < image.width(); ++x)
             signalPixels += image.pixelColor(x, y) == QColor(0, 90, 200);
     EXPECT_GT(signalPixels, 20);
+}
+
+TEST_F(TrendWindowTest, UnsettledAsSoonAsTheShownSignalLeavesItsBand) {
+    debugger.board().setInput(30);
+    for (int i = 0; i <= trend::SteadyRule{}.holdMs / kTickMs; ++i) monitorTick();
+    ASSERT_EQ(settled(), kSteady);
+    const double steadyMv = shownNumber("Text_mv");
+    // The indicator each time the window shows one more value of the tick after the signal.
+    QStringList whileMoved;
+    for (const char* box : {"Text_dsp", "Text_gyh"})
+        QObject::connect(find<QLineEdit>(box), &QLineEdit::textChanged, trend, [&] {
+            if (std::abs(shownNumber("Text_mv") - steadyMv) > trend::SteadyRule{}.bandMv)
+                whileMoved << settled();
+        });
+    debugger.board().setInput(60);
+    monitorTick();
+    ASSERT_FALSE(whileMoved.isEmpty()) << "the tick showed nothing after the signal";
+    EXPECT_FALSE(whileMoved.contains(kSteady)) << whileMoved.join(' ').toStdString();
+}
+
+// The ticks of a value axis, from its lowest to its highest.
+std::vector<double> ticksOf(const QValueAxis& axis) {
+    std::vector<double> ticks;
+    for (int i = 0; i < axis.tickCount(); ++i)
+        ticks.push_back(axis.min() + (axis.max() - axis.min()) * i / (axis.tickCount() - 1));
+    return ticks;
+}
+
+// Whether every tick is a whole multiple of one step of 1, 2 or 5 times a power of ten, and the
+// labels show them with as many decimals as that step needs.
+::testing::AssertionResult roundTicks(const QValueAxis& axis) {
+    const std::vector<double> ticks = ticksOf(axis);
+    if (ticks.size() < 2) return ::testing::AssertionFailure() << "fewer than two ticks";
+    const double step = ticks[1] - ticks[0];
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double mantissa = step / power;
+    if (std::abs(mantissa - std::round(mantissa)) > 1e-6 ||
+        !QList<double>{1, 2, 5}.contains(std::round(mantissa)))
+        return ::testing::AssertionFailure() << "step " << step;
+    for (const double tick : ticks)
+        if (std::abs(tick / step - std::round(tick / step)) > 1e-6)
+            return ::testing::AssertionFailure() << "tick " << tick << " of step " << step;
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
+    if (axis.labelFormat() != QStringLiteral("%.%1f").arg(decimals))
+        return ::testing::AssertionFailure()
+               << axis.labelFormat().toStdString() << " for step " << step;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(TrendWindowTest, AxesTickAtRoundNumbers) {
+    // Inputs that give readings with many digits, then flat.
+    for (const double input : {31.7, 33.9, 37.3, 37.3, 37.3}) {
+        debugger.board().setInput(input);
+        monitorTick();
+    }
+    find<QLineEdit>("Text_AMP")->setText(QStringLiteral("13.617"));
+    find<QLineEdit>("Text_AMP")->setText(QStringLiteral("13.629"));
+    const auto axes = trend->chartView()->chart()->axes();
+    ASSERT_EQ(axes.size(), 4);
+    for (QAbstractAxis* axis : axes) {
+        const auto* values = qobject_cast<QValueAxis*>(axis);
+        ASSERT_TRUE(values);
+        EXPECT_TRUE(roundTicks(*values))
+            << axis->titleText().toStdString() << " " << values->min() << " … " << values->max();
+    }
+}
+
+TEST_F(TrendWindowTest, TheTimeGridIsDrawnAtItsTicksAlsoWhenTheirNumberChanges) {
+    // Past 30 s the time axis goes from three steps of 10 s to four, while it is shown.
+    QChartView* view = trend->chartView();
+    for (int i = 0; i < 61; ++i) monitorTick();
+    view->grab();  // drawn with three steps
+    for (int i = 0; i < 3; ++i) monitorTick();
+    QApplication::processEvents();
+    QChart* chart = view->chart();
+    auto* time = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+    ASSERT_EQ(time->tickCount(), 5);
+    // The columns of the plot that are grey from top to bottom (the grid's lines are drawn
+    // smoothed, in shades of their colour).
+    const QImage image = view->grab().toImage();
+    const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    std::vector<int> drawn;  // inside the plot's edges, which have lines of their own
+    for (int x = plot.left() + 3; x <= plot.right() - 3; ++x) {
+        int grid = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            grid += image.pixelColor(x, y).lightness() < 248;
+        if (grid > plot.height() / 2 && (drawn.empty() || x - drawn.back() > 2)) drawn.push_back(x);
+    }
+    // Where the ticks are.
+    std::vector<int> ticks;
+    for (const double t : ticksOf(*time)) {
+        const QPointF inChart = chart->mapToPosition({t, 0}, chart->series().at(0));
+        ticks.push_back(view->mapFromScene(chart->mapToScene(inChart)).x());
+    }
+    ASSERT_EQ(drawn.size(), ticks.size() - 2) << "the inner grid lines";
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], ticks[i + 1], 2);
+}
+
+TEST_F(TrendWindowTest, TheSignalShowsWhereItsLineAndTheCalibratedOneCoincide) {
+    // Flat readings of round values: each line in the middle of its own axis, at one height.
+    for (int i = 0; i < 30; ++i) {
+        clock.advance(kTickMs);
+        trend->addMonitorReading(QStringLiteral("5.000mV"), QStringLiteral("12.00"));
+    }
+    const auto signal = points(Series::Millivolts), calibrated = points(Series::Calibrated);
+    QChartView* view = trend->chartView();
+    QChart* chart = view->chart();
+    ASSERT_EQ(chart->mapToPosition(signal.last(), chart->series().at(0)).y(),
+              chart->mapToPosition(calibrated.last(), chart->series().at(1)).y());
+    // Both colours are drawn in the plot (the legend and the axes' labels have them too).
+    const QImage image = view->grab().toImage();
+    const QRect plot = view->mapFromScene(chart->mapToScene(chart->plotArea())).boundingRect();
+    int signalPixels = 0, calibratedPixels = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x) {
+            signalPixels += image.pixelColor(x, y) == QColor(0, 90, 200);
+            calibratedPixels += image.pixelColor(x, y) == QColor(200, 110, 0);
+        }
+    EXPECT_GT(signalPixels, 100) << "the signal hidden under the calibrated value";
+    EXPECT_GT(calibratedPixels, 100);
 }
 
 TEST_F(TrendWindowTest, LanguageSwitchesTheRunningTrendAndTheIndicator) {

@@ -16,9 +16,9 @@ CalibrationFrames installCalibrationFrames(WindowContext& context) {
     const TrendFrames trend = installTrendFrames(context);
     QObject::connect(mode, &CalibrationMode::monitorRead, trend.window,
                      &TrendWindow::addMonitorReading);
-    QObject::connect(
-        mode, &CalibrationMode::monitorRead, trend.settled,
-        [settled = trend.settled](const QString& millivolts) { settled->addReading(millivolts); });
+    // The indicator judges the signal as soon as it is shown, not after the tick's other reads.
+    QObject::connect(mode, &CalibrationMode::signalRead, trend.settled,
+                     &SettledIndicator::addReading);
     return {mode,
             new PointAcquisition(context, owner),
             new Normalisation(context, owner),

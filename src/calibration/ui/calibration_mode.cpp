@@ -149,6 +149,7 @@ void CalibrationMode::monitorTick() {
                         context_.find<QLineEdit>(QString::fromLatin1(kHardwareTwins[i]))
                             ->setText(QString::number((*codes)[i]));
                 adc_->setText(adc);
+                emit signalRead(millivolts_->text());
             });
             const QString calibrated = qs(text::formatText(
                 session::readLiveText(job, editor::registerOf("Text_dsp")).toStdString(), pattern));

@@ -33,6 +33,8 @@ class CalibrationMode : public QObject {
   signals:
     // A monitor tick has shown its readings: the input signal ("4.335mV") and calibrated value.
     void monitorRead(const QString& millivolts, const QString& calibrated);
+    // A monitor tick's input signal is shown ("4.335mV"), before the tick reads the rest.
+    void signalRead(const QString& millivolts);
 
   private:
     bool hardwareListsChosen() const;

@@ -33,7 +33,7 @@ const char* const kSaved =
 const char* const kQueued = QT_TRANSLATE_NOOP(
     "vantor::ui::EventRecorder", "校准记录已保存在本机，记录服务器恢复后自动发送：板卡 %1，%2。");
 const char* const kWaitingSent =
-    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "本机等待的%1条校准记录已发送到记录服务器。");
+    QT_TRANSLATE_NOOP("vantor::ui::EventRecorder", "本机等待的%n条校准记录已发送到记录服务器。");
 constexpr int kRetryMs = 30000;
 const char* const kNotSaved = QT_TRANSLATE_NOOP(
     "vantor::ui::EventRecorder", "校准记录没有保存：%1\n本次校准的数据仍保留，可以再次保存。");
@@ -405,7 +405,7 @@ void EventRecorder::waitingSent(const records::SyncResult& result) {
     }
     retry_->stop();
     if (const int sent = result.sent + result.alreadyStored; sent > 0)
-        context_.confirm(tr(kWaitingSent).arg(sent));
+        context_.confirm(tr(kWaitingSent, nullptr, sent));
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,

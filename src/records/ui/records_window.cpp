@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/parameter_map.h"
+#include "editor/transfer/field_texts.h"
 #include "files/file_access.h"
 #include "files/settings_file.h"
 #include "records/certificate.h"
@@ -117,10 +119,32 @@ QString runTitle(records::RunKind kind) {
                                              : RecordsWindow::tr("出厂校验（as left）");
 }
 
+// A result stands out by its colour and its weight; its word says it without colour too.
+const QColor kPassColour(0, 128, 0);
+const QColor kFailColour(192, 0, 0);
+
 QString verdict(bool passed) {
-    const QString colour = passed ? QStringLiteral("#008000") : QStringLiteral("#c00000");
     return QStringLiteral("<span style=\"color:%1\"><b>%2</b></span>")
-        .arg(colour, passed ? passText() : failText());
+        .arg((passed ? kPassColour : kFailColour).name(), passed ? passText() : failText());
+}
+
+// The parameter an audit entry names, as the window names it: its label for a key or a field
+// of the parameter map, "寄存器 0x11" for a register the map gives no name.
+QString auditName(const QString& key) {
+    const std::string k = key.toStdString();
+    const editor::Parameter* p = editor::findByKey(k);
+    if (!p) p = editor::findByField(k);
+    if (p && !p->label.empty()) return editor::shownName(*p);
+    if (p)
+        return RecordsWindow::tr("寄存器 %1")
+            .arg(QStringLiteral("0x%1").arg(p->address, 2, 16, QLatin1Char('0')));
+    if (key.startsWith(QLatin1String("0x"))) return RecordsWindow::tr("寄存器 %1").arg(key);
+    return key;
+}
+
+// A parameter set is empty when the record was made without one (nothing written).
+bool hasParameterSet(const CalibrationRecord& r) {
+    return !r.parameterSet.trimmed().isEmpty();
 }
 // A record never verified is neither green nor red.
 QString verdict(records::Result result) {
@@ -153,8 +177,9 @@ QString tableHtml(const QStringList& headers, const std::vector<QStringList>& ro
     return out + QStringLiteral("</table>");
 }
 
-// The whole record as HTML for the detail view.
-QString recordHtml(const CalibrationRecord& r) {
+// The whole record as HTML for the detail view; writes that left a value as it was are left out
+// unless `unchangedWrites`.
+QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
     const QString unit = r.range.unit.isEmpty() ? QString() : QLatin1Char(' ') + r.range.unit;
     QString out = QStringLiteral("<h3>%1 %2 · %3 · %4</h3>")
                       .arg(html(RecordsWindow::tr("板卡")), html(r.boardId),
@@ -181,7 +206,7 @@ QString recordHtml(const CalibrationRecord& r) {
                                                            .arg(r.dacCodes->high))
                                                 : QStringLiteral("—")},
         {RecordsWindow::tr("参数集 SHA-256"),
-         r.parameterSetSha256.isEmpty()
+         !hasParameterSet(r) || r.parameterSetSha256.isEmpty()
              ? QStringLiteral("—")
              : QStringLiteral("<tt>%1</tt>").arg(html(r.parameterSetSha256))},
         {RecordsWindow::tr("程序版本"), html(r.programVersion)},
@@ -220,18 +245,37 @@ QString recordHtml(const CalibrationRecord& r) {
     }
 
     out += QStringLiteral("<h4>%1</h4>").arg(RecordsWindow::tr("写入记录（审计）"));
-    if (r.audit.empty()) {
+    std::vector<QStringList> rows;
+    int unchanged = 0;
+    for (const records::AuditEntry& a : r.audit) {
+        if (a.oldValue == a.newValue) {
+            ++unchanged;
+            if (!unchangedWrites) continue;
+        }
+        rows.push_back(
+            {html(auditName(a.key)), html(a.oldValue), html(a.newValue), html(localTime(a.at))});
+    }
+    if (r.audit.empty())
         out += QStringLiteral("<p>%1</p>").arg(RecordsWindow::tr("没有写入记录。"));
-    } else {
-        std::vector<QStringList> rows;
-        for (const records::AuditEntry& a : r.audit)
-            rows.push_back(
-                {html(a.key), html(a.oldValue), html(a.newValue), html(localTime(a.at))});
+    else if (rows.empty())
+        out += QStringLiteral("<p>%1</p>").arg(RecordsWindow::tr("没有改变参数值的写入。"));
+    else
         out += tableHtml({RecordsWindow::tr("参数"), RecordsWindow::tr("原值"),
                           RecordsWindow::tr("新值"), RecordsWindow::tr("时间")},
                          rows);
-    }
+    if (unchanged > 0 && !unchangedWrites)
+        out += QStringLiteral("<p>%1</p>")
+                   .arg(html(RecordsWindow::tr("另有 %n 次写入没有改变参数值，未显示。", nullptr,
+                                               unchanged)));
     return out;
+}
+
+// The non-empty lines, one under the other.
+QString joinedLines(const QStringList& lines) {
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!line.isEmpty()) kept << line;
+    return kept.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -284,7 +328,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(resultFont()).height() + 8);
     table_->setMinimumHeight(120);
     status_ = named<QLabel>("Label_records_status");
     status_->setWordWrap(true);
@@ -311,8 +355,10 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     browseButton_ = named<QPushButton>("Command_records_browse");
     exportButton_ = named<QPushButton>("Command_records_export");
     certificateButton_ = named<QPushButton>("Command_record_certificate");
+    unchanged_ = named<QCheckBox>("Check_record_unchanged");
     auto* outputRow = new QHBoxLayout;
     outputRow->addWidget(openButton_);
+    outputRow->addWidget(unchanged_);
     outputRow->addSpacing(8);
     outputRow->addWidget(fileLabel_ = new QLabel);
     outputRow->addWidget(path_, 1);
@@ -373,6 +419,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     connect(searchButton_, &QPushButton::clicked, this, &RecordsWindow::search);
     connect(board_, &QLineEdit::returnPressed, this, &RecordsWindow::search);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { showRecord(row); });
+    connect(unchanged_, &QCheckBox::toggled, this, &RecordsWindow::showAgain);
     connect(openButton_, &QPushButton::clicked, this, &RecordsWindow::openSelected);
     connect(browseButton_, &QPushButton::clicked, this, [this] {
         QFileDialog dialog(this, windowTitle(), path_->text(),
@@ -416,6 +463,8 @@ void RecordsWindow::retranslate() {
         {tr("时间"), tr("板卡ID"), tr("产品类型"), tr("结果"), tr("操作员"), tr("工位")});
     details_->setPlaceholderText(tr("双击列表中的记录（或选中后点“打开记录”）查看详情。"));
     openButton_->setText(tr("打开记录"));
+    unchanged_->setText(tr("显示未改变的写入"));
+    unchanged_->setToolTip(tr("审计记录中也列出写入前后值相同的写入"));
     path_->setPlaceholderText(tr("输出文件路径（*.csv 或 *.pdf）"));
     browseButton_->setText(tr("浏览…"));
     exportButton_->setText(tr("导出CSV"));
@@ -442,10 +491,15 @@ void RecordsWindow::changeEvent(QEvent* event) {
     retranslate();
     // The list's words, its status line and the record shown, in the new language.
     if (lastFilter_) refresh();
+    showAgain();
+}
+
+void RecordsWindow::showAgain() {
     const auto shown =
         std::find_if(records_.begin(), records_.end(),
                      [this](const CalibrationRecord& r) { return r.id == shownId_; });
-    if (!shownId_.isNull() && shown != records_.end()) details_->setHtml(recordHtml(*shown));
+    if (!shownId_.isNull() && shown != records_.end())
+        details_->setHtml(recordHtml(*shown, unchanged_->isChecked()));
 }
 
 void RecordsWindow::open() {
@@ -507,7 +561,12 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     if (!answer.error.isEmpty()) {
         records_.clear();
         table_->setRowCount(0);
-        status_->setText(tr("无法读取记录库：%1").arg(answer.error));
+        // The store's own words (the database's among them) are English: they follow in
+        // brackets, after what the window can say in its language.
+        status_->setText(
+            joinedLines({tr("无法读取记录库 %1。（%2）")
+                             .arg(service_.location().displayText(), answer.error.trimmed()),
+                         waitingText(answer.waiting)}));
         emit listed();
         return;
     }
@@ -531,9 +590,12 @@ void RecordsWindow::showList(const records::RecordList& answer) {
                                             oneLine(r.station)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
+            if (c == Time) item->setData(Qt::UserRole, r.id.toString(QUuid::WithoutBraces));
             if (c == Result) {
-                if (r.result() != records::Result::NotVerified)
-                    item->setForeground(r.passed() ? QColor(0, 128, 0) : QColor(192, 0, 0));
+                if (r.result() != records::Result::NotVerified) {
+                    item->setForeground(r.passed() ? kPassColour : kFailColour);
+                    item->setFont(resultFont());
+                }
                 item->setTextAlignment(Qt::AlignCenter);
             }
             if (c == Station || c == Operator || c == Product) item->setToolTip(cells[c]);
@@ -543,9 +605,24 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     }
     if (reselect < 0 && !records_.empty()) reselect = 0;
     if (reselect >= 0) table_->selectRow(reselect);
-    status_->setText(records_.empty() ? tr("没有符合条件的记录。")
-                                      : tr("共 %1 条记录。").arg(records_.size()));
+    const int count = static_cast<int>(records_.size());
+    status_->setText(
+        joinedLines({count == 0 ? tr("没有符合条件的记录。") : tr("共 %n 条记录。", nullptr, count),
+                     waitingText(answer.waiting)}));
     emit listed();
+}
+
+QFont RecordsWindow::resultFont() const {
+    QFont font = table_->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    return font;
+}
+
+QString RecordsWindow::waitingText(int waiting) const {
+    if (waiting <= 0) return {};
+    return tr("%n 条记录在本机等待发送到记录库服务器（%1）。", nullptr, waiting)
+        .arg(service_.location().displayText());
 }
 
 int RecordsWindow::selectedRow() const {
@@ -569,7 +646,7 @@ void RecordsWindow::showRecord(int row) {
     const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
     shownId_ = r.id;
     table_->selectRow(row);
-    details_->setHtml(recordHtml(r));
+    details_->setHtml(recordHtml(r, unchanged_->isChecked()));
 }
 
 QString RecordsWindow::outputPath(const QString& suffix, const QString& filter) {
@@ -602,8 +679,8 @@ void RecordsWindow::exportCsv() {
         context_.message(written.message);
         return;
     }
-    context_.setStatus(
-        tr("已把 %1 条记录导出到 %2。").arg(records_.size()).arg(QFileInfo(path).fileName()));
+    context_.setStatus(tr("已把 %n 条记录导出到 %1。", nullptr, static_cast<int>(records_.size()))
+                           .arg(QFileInfo(path).fileName()));
 }
 
 void RecordsWindow::printCertificate() {

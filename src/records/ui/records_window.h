@@ -79,7 +79,13 @@ class RecordsWindow : public QWidget {
     void list(const records::RecordFilter& filter);
     void showList(const records::RecordList& list);
     void showRecord(int row);
+    // The record in the detail view again (another language, the unchanged writes shown or not).
+    void showAgain();
     int selectedRow() const;
+    // The result column's font: larger and bold, so that the results stand out.
+    QFont resultFont() const;
+    // "2 records wait on this machine …", empty when none wait.
+    QString waitingText(int waiting) const;
     // The file in the path box, with `suffix` added when it has none; a file dialog asks while
     // the box is empty. Empty (with a message when it is the wrong kind of file) for none.
     QString outputPath(const QString& suffix, const QString& filter);
@@ -97,6 +103,7 @@ class RecordsWindow : public QWidget {
     QLabel* resultLabel_;
     QPushButton* searchButton_;
     QPushButton* openButton_;
+    QCheckBox* unchanged_;  // the audit trail also lists writes that changed nothing
     QLabel* fileLabel_;
     QPushButton* browseButton_;
     QPushButton* exportButton_;

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPen>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "files/file_access.h"
 #include "text/number_text.h"
+#include "trend/axis_ticks.h"
 #include "trend/trend_csv.h"
 #include "uikit/tool_window.h"
 
@@ -40,8 +42,29 @@ std::size_t indexOf(Series series) {
 // Each series in its own colour, its value axis' labels in the same.
 const std::array<QColor, trend::kAllSeries.size()> kColours = {
     QColor(0, 90, 200), QColor(200, 110, 0), QColor(0, 150, 60)};
+// Each series' line width. The signal is added before the calibrated value, so it is drawn below
+// it: wider, it shows on both sides of the calibrated line where the two coincide (their own
+// axes put two flat lines at the same height).
+const std::array<qreal, trend::kAllSeries.size()> kLineWidths = {5.0, 2.0, 2.0};
 // An empty time scale still shows this much, so the first points do not fill the width.
 constexpr double kShortestSpanS = 10.0;
+// Ticks a value axis aims at; round numbers may make it one or two more or fewer.
+constexpr int kValueTicks = 5;
+constexpr int kTimeTicks = 6;
+
+// Round ticks for the range, and as many decimals in the labels as the step needs.
+void tickRound(QValueAxis& axis, double lo, double hi, int aim) {
+    const trend::AxisTicks ticks = trend::roundTicks(lo, hi, aim);
+    axis.setTickType(QValueAxis::TicksFixed);
+    // The chart lays its grid out again for a new range, not for a new count alone: the count
+    // goes first, and a count of its own takes a range of its own for a moment.
+    if (axis.tickCount() != ticks.count) {
+        axis.setTickCount(ticks.count);
+        axis.setRange(ticks.min, ticks.max + ticks.step);
+    }
+    axis.setRange(ticks.min, ticks.max);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(ticks.decimals));
+}
 
 }  // namespace
 
@@ -53,13 +76,12 @@ TrendWindow::TrendWindow(WindowContext& context, QWidget& owner)
     chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     timeAxis_ = new QValueAxis;
-    timeAxis_->setLabelFormat(QStringLiteral("%.0f"));
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     const std::array<Qt::Alignment, trend::kAllSeries.size()> sides = {
         Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
     for (std::size_t i = 0; i < series_.size(); ++i) {
         series_[i] = new QLineSeries;
-        series_[i]->setColor(kColours[i]);
+        series_[i]->setPen(QPen(kColours[i], kLineWidths[i]));
         chart_->addSeries(series_[i]);
         valueAxes_[i] = new QValueAxis;
         valueAxes_[i]->setLabelsColor(kColours[i]);
@@ -200,17 +222,14 @@ void TrendWindow::redraw() {
             [](const trend::Sample& a, const trend::Sample& b) { return a.value < b.value; });
         // A flat line sits in the middle of its axis rather than on its edge.
         const double margin = std::max((hi->value - lo->value) * 0.1, 0.01);
-        QValueAxis* axis = valueAxes_[indexOf(series)];
-        axis->setRange(lo->value - margin, hi->value + margin);
-        // Enough decimals to tell the ticks apart, and no more: the labels stay narrow.
-        const double tick = (hi->value - lo->value + 2 * margin) / (axis->tickCount() - 1);
-        const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(tick))), 0, 6);
-        axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+        tickRound(*valueAxes_[indexOf(series)], lo->value - margin, hi->value + margin,
+                  kValueTicks);
     }
     // The loop current's axis only while there is one to show (calibration mode reads none).
     const bool current = !history_.samples(Series::LoopCurrent).empty();
     valueAxes_[indexOf(Series::LoopCurrent)]->setVisible(current);
-    timeAxis_->setRange(first.value_or(0), std::max(last, first.value_or(0) + kShortestSpanS));
+    tickRound(*timeAxis_, first.value_or(0), std::max(last, first.value_or(0) + kShortestSpanS),
+              kTimeTicks);
 }
 
 QString TrendWindow::exportPath(const QString& suffix, const QString& filter) {

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -55,6 +57,23 @@ const char* const kMessageBand =
 const char* const kMessageSettle =
     QT_TRANSLATE_NOOP("Verification", "稳定时间必须是0到600秒之间的数字，校验没有开始。");
 
+// What the window never covers: the acquisitions with their values and the settled indicator,
+// the main buttons and those beside them (and the page tabs).
+const QStringList kKeptInView = {
+    QStringLiteral("Label_settled"),     QStringLiteral("Text_ds(0)"),
+    QStringLiteral("Text_ds(1)"),        QStringLiteral("Text_ds(2)"),
+    QStringLiteral("Text_ds(3)"),        QStringLiteral("Text_ds(4)"),
+    QStringLiteral("Text_cj(0)"),        QStringLiteral("Text_cj(1)"),
+    QStringLiteral("Text_cj(2)"),        QStringLiteral("Text_cj(3)"),
+    QStringLiteral("Text_cj(4)"),        QStringLiteral("Command_cj(0)"),
+    QStringLiteral("Command_cj(1)"),     QStringLiteral("Command_cj(2)"),
+    QStringLiteral("Command_cj(3)"),     QStringLiteral("Command_cj(4)"),
+    QStringLiteral("Command_read_all"),  QStringLiteral("Command_verify"),
+    QStringLiteral("Command_write_all"), QStringLiteral("Command_config"),
+    QStringLiteral("Command_end"),       QStringLiteral("Command_cancel"),
+    QStringLiteral("Command_records"),   QStringLiteral("Command_trend"),
+};
+
 template <class T, class... Args>
 T* named(const char* name, Args&&... args) {
     auto* w = new T(std::forward<Args>(args)...);
@@ -92,9 +111,10 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setMinimumHeight(170);
+    // Small enough minimums for the room left of the calibration frame on the smallest screen.
+    table_->setMinimumHeight(140);
     list_ = named<QListWidget>("List_verify_runs");
-    list_->setMinimumHeight(90);
+    list_->setMinimumHeight(60);
 
     auto* planBox = planBox_ = named<QGroupBox>("Frame_verify_plan");
     auto* planForm = new QFormLayout(planBox);
@@ -104,9 +124,11 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     auto* settleForm = new QFormLayout(settleBox);
     settleForm->addRow(bandLabel_ = new QLabel, band_);
     settleForm->addRow(settleLabel_ = new QLabel, settle_);
-    auto* top = new QHBoxLayout;
-    top->addWidget(planBox, 3);
-    top->addWidget(settleBox, 2);
+    // One above the other: the window stays narrow enough for the room beside the calibration
+    // frame on the smallest screen, its boxes wide enough for their values.
+    auto* top = new QVBoxLayout;
+    top->addWidget(planBox);
+    top->addWidget(settleBox);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(asFound);
@@ -120,8 +142,8 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     layout->addWidget(table_, 3);
     layout->addWidget(runsLabel_ = new QLabel);
     layout->addWidget(list_, 2);
-    // Small enough to lie right of steps 1 to 6 on the smallest screen (1024 × 768).
-    resize(600, 520);
+    // Made smaller where the room beside the calibration frame is less (the smallest screen).
+    resize(600, 600);
     retranslate();
 
     connect(asFound, &QPushButton::clicked, this, [this] { start(RunKind::AsFound); });
@@ -167,9 +189,20 @@ void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) 
 
 void VerificationWindow::open() {
     if (!placed_) {
-        // Over the calibration frame, at its top left: steps 1 to 6 on the left stay in view.
+        // Left of the calibration frame, down at the main buttons: over steps 1 to 6, clear of
+        // the acquisitions with their values and the settled indicator (calibration mode goes on
+        // beside a verification) and of the main buttons; as far below the trend (which opens
+        // left of the frame at its top) as the room allows.
         placed_ = true;
-        placeOver(*this, *context_.find<QWidget>(QStringLiteral("Frame7")), owner_);
+        QList<const QWidget*> keepClear;
+        for (const QString& name : kKeptInView) keepClear << context_.find<QWidget>(name);
+        keepClear << context_.find<QTabWidget>(QStringLiteral("SSTab1"))->tabBar();
+        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const auto* buttons = context_.find<QWidget>(QStringLiteral("Command_read_all"));
+        const QSize frame = frameGeometry().size() - geometry().size() + size();
+        const QPoint wanted(calibration->mapToGlobal(QPoint(0, 0)).x() - frame.width(),
+                            buttons->mapToGlobal(QPoint(0, 0)).y() - frame.height());
+        placeClear(*this, owner_, wanted, keepClear);
     }
     show();
     raise();
