@@ -23,7 +23,7 @@
 namespace vantor::testing {
 namespace {
 
-[[maybe_unused]] const bool kOffscreen =
+[[maybe_unused]] const bool kStatusBarOffscreen =
     qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qputenv("QT_QPA_PLATFORM", "offscreen");
 
 // The window with its status bar as the program shows it, the editor's and the meters' frames,

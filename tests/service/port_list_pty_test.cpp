@@ -13,14 +13,14 @@
 namespace vantor::testing {
 namespace {
 
-constexpr int kBenchPort = 4;
+constexpr int kListedBenchPort = 4;
 constexpr int kOtherPort = 7;
 // Adapters are noticed by watching the folders, else by a poll every second.
 constexpr int kNoticeMs = 5000;
 
 class PortListPtyTest : public PtyWindow {
   protected:
-    PortListPtyTest() : PtyWindow(kBenchPort) {}
+    PortListPtyTest() : PtyWindow(kListedBenchPort) {}
 
     QComboBox* com() const { return find<QComboBox>("Com"); }
     QStringList entries() const {
@@ -51,8 +51,8 @@ class PortListPtyTest : public PtyWindow {
 };
 
 TEST_F(PortListPtyTest, AdaptersJoinAndLeaveTheListWithTheirDevicesAndNothingIsSent) {
-    const QStringList both = {QString::number(kBenchPort), QString::number(kOtherPort)};
-    const QStringList benchOnly = {QString::number(kBenchPort)};
+    const QStringList both = {QString::number(kListedBenchPort), QString::number(kOtherPort)};
+    const QStringList benchOnly = {QString::number(kListedBenchPort)};
     sim::PtyHost other;
     std::string error;
     ASSERT_TRUE(other.start({portsDir.path().toStdString(), kOtherPort}, error)) << error;
@@ -81,7 +81,7 @@ TEST_F(PortListPtyTest, AdaptersJoinAndLeaveTheListWithTheirDevicesAndNothingIsS
 TEST_F(PortListPtyTest, TheChosenPortsDeviceAndTheDebuggersVersionShowUntilTheLinkIsLost) {
     EXPECT_EQ(label("Label_debugger_version"), QString());
     click("Command1_find_com");
-    ASSERT_EQ(com()->currentText(), QString::number(kBenchPort));
+    ASSERT_EQ(com()->currentText(), QString::number(kListedBenchPort));
     EXPECT_EQ(chosenDetails(), device(host));
     EXPECT_EQ(label("Label_debugger_version"), QStringLiteral("PX27V1.04"));
 
@@ -90,7 +90,7 @@ TEST_F(PortListPtyTest, TheChosenPortsDeviceAndTheDebuggersVersionShowUntilTheLi
     EXPECT_EQ(label("Label_debugger_version"), QString());
     // The chosen entry stays, its adapter gone.
     EXPECT_TRUE(QTest::qWaitFor([&] { return chosenDetails().isEmpty(); }, kNoticeMs));
-    EXPECT_EQ(com()->currentText(), QString::number(kBenchPort));
+    EXPECT_EQ(com()->currentText(), QString::number(kListedBenchPort));
 
     std::string error;
     ASSERT_TRUE(host.replug(error)) << error;
