@@ -210,7 +210,9 @@ TEST_F(ConfigOnBench, AnOutputRangeWithoutSpanIsRefusedAndNothingIsSent) {
         double zero;
         double fullScale;
     };
-    const std::vector<Case> cases = {{50, 50}, {4, 4.0000001}};
+    // Ends that differ only past what the board keeps are refused by the file's own check (a
+    // value its field cannot keep), before this one.
+    const std::vector<Case> cases = {{50, 50}, {-12.5, -12.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.zero) + " to " + std::to_string(c.fullScale));
         writeJsonFile(file("flat.json"), withValue(withValue(good, "output_range_zero", c.zero),
