@@ -439,12 +439,7 @@ TEST_F(BatchRecords, EachBoardOfABatchGetsARecordOfItsOwnWrites) {
 
 TEST_F(EventRecorderTest, APointThatNeverSettledIsRecordedWithWhy) {
     calibrate();
-    // Below mid-range the loop swings by 3 µA from reading to reading: that point never settles.
-    int readings = 0;
-    replyOverride = [&](const std::string& command) -> std::optional<std::string> {
-        if (command != "A_ADP" || debugger.board().input() >= 50) return std::nullopt;
-        return ++readings % 2 ? "8.0000" : "8.0030";
-    };
+    swingTheLoopBelowMidRange();  // that point never settles
     setText("Text_verify_points", QStringLiteral("25, 75"));
     run(verification::RunKind::AsLeft);
     replyOverride = nullptr;

@@ -45,6 +45,9 @@ class RecordsBench : public StartedWindow {
 
     QString recordsFile() const { return dir.filePath(QStringLiteral("records.sqlite")); }
     QString settingsFile() const { return dir.filePath(QStringLiteral("vantor.conf")); }
+    // A server's local outbox: this bench's, never the user's data folder (tests running at
+    // once would share it).
+    QString outboxFile() const { return dir.filePath(QStringLiteral("outbox.sqlite")); }
     records::StoreLocation fileLocation() const {
         records::StoreLocation location;
         location.path = recordsFile();
@@ -54,7 +57,9 @@ class RecordsBench : public StartedWindow {
     // Writes the records straight into the store, as another station (or vantor-cli) would.
     void seed(const records::StoreLocation& location,
               const std::vector<records::CalibrationRecord>& list) {
-        auto opened = records::RecordStore::open(location);
+        records::StoreOptions options;
+        options.localFile = outboxFile();
+        auto opened = records::RecordStore::open(location, options);
         ASSERT_TRUE(opened.store) << opened.error.toStdString();
         for (const auto& r : list) {
             const records::WriteResult written = opened.store->write(r);
@@ -78,6 +83,7 @@ class RecordsBench : public StartedWindow {
     // The service on `location` and the records window on it, installed as the program does.
     void start(const records::StoreLocation& location, bool withSettings = true,
                records::StoreOptions options = {}) {
+        if (options.localFile.isEmpty()) options.localFile = outboxFile();
         service = std::make_unique<records::RecordsService>(location, std::move(options));
         recordsWindow =
             ui::installRecordsWindow(*context, *service, withSettings ? settings.get() : nullptr);

@@ -31,6 +31,16 @@ class WindowBench : public StartedWindow {
     // A command that gets no reply at all: the exchange times out.
     std::function<bool(const std::string& command)> silent;
 
+    // Below mid-range the loop swings by 3 µA from reading to reading: a verification point
+    // there never settles. Clear replyOverride to end it.
+    void swingTheLoopBelowMidRange() {
+        replyOverride = [this, readings = 0](const std::string& command) mutable
+            -> std::optional<std::string> {
+            if (command != "A_ADP" || debugger.board().input() >= 50) return std::nullopt;
+            return ++readings % 2 ? "8.0000" : "8.0030";
+        };
+    }
+
     std::optional<std::string> answer(const std::string& command) {
         if (silent && silent(command)) return std::nullopt;
         if (replyOverride)
