@@ -34,8 +34,8 @@ class WindowBench : public StartedWindow {
     // Below mid-range the loop swings by 3 µA from reading to reading: a verification point
     // there never settles. Clear replyOverride to end it.
     void swingTheLoopBelowMidRange() {
-        replyOverride = [this, readings = 0](const std::string& command) mutable
-            -> std::optional<std::string> {
+        replyOverride =
+            [this, readings = 0](const std::string& command) mutable -> std::optional<std::string> {
             if (command != "A_ADP" || debugger.board().input() >= 50) return std::nullopt;
             return ++readings % 2 ? "8.0000" : "8.0030";
         };
