@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "link/debugger_commands.h"
 #include "session/link_texts.h"
 
 namespace vantor::session {
@@ -87,6 +88,10 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
     });
     link_.setExchangeObserver([this](std::string_view command, const link::Reply& reply) {
         noteBoardMode(modeAfter(workerBoardMode_, command, reply));
+        if (command == link::kVersionCommand && reply.ok())
+            post([this, version = QString::fromStdString(reply.payload())] {
+                debuggerVersion_ = version;
+            });
     });
     registers_.setWriteObserver(
         [this](const registers::AcceptedWrite& write, const registers::RegisterImage& image) {

@@ -84,6 +84,8 @@ class BenchSession : public QObject {
     // The board's mode as the last job left it (kept from what every exchange sent; the
     // debugger lost, it is unknown).
     BoardMode boardMode() const { return boardMode_; }
+    // The version the debugger last answered to "VER"; empty until one has answered.
+    const QString& debuggerVersion() const { return debuggerVersion_; }
     void setConnected(bool connected);
     void setCalibrationMode(bool on);
     void setMonitorRunning(bool on);
@@ -142,6 +144,7 @@ class BenchSession : public QObject {
     bool monitorRunning_ = false;
     bool boardRead_ = false;
     BoardMode boardMode_ = BoardMode::Unknown;
+    QString debuggerVersion_;
     BoardMode workerBoardMode_ = BoardMode::Unknown;  // the worker's, posted to boardMode_
 };
 

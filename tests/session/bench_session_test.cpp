@@ -22,6 +22,7 @@
 #include "sim/debugger.h"
 #include "sim/sim_serial_port.h"
 #include "support/qt_application.h"
+#include "support/scripted_port.h"
 #include "support/test_port_provider.h"
 
 namespace vantor::testing {
@@ -95,6 +96,40 @@ class BenchSessionTest : public ::testing::Test {
     sim::Debugger debugger;
     std::unique_ptr<BenchSession> session;
 };
+
+// The debugger's version is what the debugger on the port answered, whichever that is; an
+// exchange that failed leaves the last one.
+TEST_F(BenchSessionTest, KnowsTheVersionTheDebuggerAnswered) {
+    const auto answering = [this](std::optional<std::string> version) {
+        return [this, version] {
+            return std::make_unique<ScriptedPort>(
+                clock,
+                [version](const std::string& command) {
+                    return command == "VER" ? version : std::nullopt;
+                },
+                nullptr);
+        };
+    };
+    ports.set(2, answering("PX27V2.00"));
+    ports.set(3, answering(std::nullopt));
+    const auto askVersion = [this](int port) {
+        session->start([port](Job& job) {
+            job.usePort(job.ports().create(port));
+            job.port()->open();
+            job.link().send("VER", 400);
+        });
+        return idle();
+    };
+    EXPECT_EQ(session->debuggerVersion(), QString());
+    ASSERT_TRUE(askVersion(3));
+    EXPECT_EQ(session->debuggerVersion(), QString()) << "a silent port answered";
+    ASSERT_TRUE(askVersion(1));
+    EXPECT_EQ(session->debuggerVersion().toStdString(), sim::kVersionReply);
+    ASSERT_TRUE(askVersion(2));
+    EXPECT_EQ(session->debuggerVersion(), QStringLiteral("PX27V2.00"));
+    ASSERT_TRUE(askVersion(3));
+    EXPECT_EQ(session->debuggerVersion(), QStringLiteral("PX27V2.00"));
+}
 
 TEST_F(BenchSessionTest, WhatAJobTellsReachesTheWindowInOrderAndItsEndComesLast) {
     std::vector<bool> busyChanges;
