@@ -56,6 +56,8 @@ class BenchSession::RunningJob final : public Job {
     }
     void onWindow(std::function<void()> change) override { session_.post(std::move(change)); }
     bool cancelRequested() const override { return session_.cancel_; }
+    void onStop(std::function<void()> stopped) override { session_.setStopped(std::move(stopped)); }
+    ~RunningJob() override { session_.setStopped({}); }
 
   private:
     BenchSession& session_;
@@ -177,7 +179,20 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
 }
 
 void BenchSession::cancel() {
-    if (operationOnItsWay_) cancel_ = true;
+    if (!operationOnItsWay_) return;
+    cancel_ = true;
+    tellStopped();
+}
+
+void BenchSession::setStopped(std::function<void()> stopped) {
+    std::lock_guard lock(stoppedMutex_);
+    stopped_ = std::move(stopped);
+    if (stopped_ && cancel_) stopped_();
+}
+
+void BenchSession::tellStopped() {
+    std::lock_guard lock(stoppedMutex_);
+    if (stopped_) stopped_();
 }
 
 bool BenchSession::waitUntilIdle(int timeoutMs) {
@@ -210,6 +225,7 @@ void BenchSession::close() {
 
 void BenchSession::shutDown() {
     cancel_ = true;
+    tellStopped();
     std::unique_lock lock(runningMutex_);
     runningChanged_.wait(lock, [this] { return running_ == 0; });
 }

@@ -115,6 +115,9 @@ class BenchSession : public QObject {
     void showStatus(const QString& text);
     // On the worker: the board's mode changed.
     void noteBoardMode(BoardMode mode);
+    // What the running job asked to be told of a stop (Job::onStop), and telling it.
+    void setStopped(std::function<void()> stopped);
+    void tellStopped();
 
     Clock& clock_;
     link::PortProvider& ports_;
@@ -136,6 +139,8 @@ class BenchSession : public QObject {
     std::mutex runningMutex_;
     std::condition_variable runningChanged_;
     int running_ = 0;  // jobs queued to or running on the worker (guarded by runningMutex_)
+    std::mutex stoppedMutex_;
+    std::function<void()> stopped_;  // the running job's (guarded by stoppedMutex_)
 
     std::vector<std::pair<int, std::uint8_t>> imageBytesToStore_;
 
