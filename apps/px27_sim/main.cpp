@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/bench_console.h"
+#include "sim/bench_options.h"
 #include "sim/pty_host.h"
 
 namespace {

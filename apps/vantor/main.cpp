@@ -26,8 +26,8 @@
 #include "records/ui/event_recorder.h"
 #include "records/ui/records_window.h"
 #include "records/unsaved_records.h"
-#include "service/access_code.h"
 #include "session/bench_session.h"
+#include "settings/settings_opener.h"
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "shell/prompters.h"
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
 
     // The calibration records: the store named by --records, else by the records/url setting,
     // else the local SQLite file. The service and the settings outlive the windows.
-    const std::unique_ptr<QSettings> settings = ui::openSettings(ui::defaultSettingsPath());
+    const std::unique_ptr<QSettings> settings =
+        settings::openSettings(settings::defaultSettingsPath());
     i18n::installLanguage(options.language.value_or(i18n::savedLanguage(settings.get())));
     const QString recordsUrl =
         options.records.value_or(records::loadRecordSettings(settings.get()).storeUrl);

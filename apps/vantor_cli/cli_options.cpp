@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -53,22 +52,28 @@ QString fromBytes(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string toBytes(const QString& text) {
+// Only "--name" and "-h" are options; "-" alone, "-40" or "-x" are arguments. The parser would
+// read a word of one dash as short options, so such a word reaches it behind a mark that
+// toBytes() takes off again; the words keep their order. So that the mark is never mistaken,
+// every argument or value that starts with it gets one more.
+constexpr QChar kArgumentMark = QChar(0x01);
+
+QString forParser(const std::string& arg) {
+    QString word = fromBytes(arg);
+    if (arg.starts_with("--")) {
+        // "--name=VALUE": the value is marked in place.
+        if (const qsizetype eq = word.indexOf(QLatin1Char('='));
+            eq > 0 && word.mid(eq + 1).startsWith(kArgumentMark))
+            word.insert(eq + 1, kArgumentMark);
+        return word;
+    }
+    const bool singleDash = arg.size() > 1 && arg[0] == '-' && arg != "-h";
+    return singleDash || word.startsWith(kArgumentMark) ? kArgumentMark + word : word;
+}
+
+std::string toBytes(QString text) {
+    if (text.startsWith(kArgumentMark)) text.remove(0, 1);
     return text.toLatin1().toStdString();
-}
-
-// Only "--name" and "-h" are options; "-" alone, "-40" or "-x" are arguments.
-bool isOption(const std::string& arg) {
-    return arg.starts_with("--") || arg == "-h";
-}
-
-// Whether `arg` is a "--name" whose value is the next argument.
-bool takesNextValue(const QList<QCommandLineOption>& options, const std::string& arg) {
-    if (!arg.starts_with("--") || arg.find('=') != std::string::npos) return false;
-    const QString name = fromBytes(arg.substr(2));
-    return std::any_of(options.begin(), options.end(), [&](const QCommandLineOption& option) {
-        return option.names().contains(name) && !option.valueName().isEmpty();
-    });
 }
 
 std::optional<int> inRange(const std::optional<long>& value, long low, long high) {
@@ -244,28 +249,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         withId, records, board, since,  resultOption, format, lang};
     QCommandLineParser parser;
     parser.addOptions(options);
-
-    // The parser takes every word that starts with "-" for an option. So the options, each with
-    // the value that follows it, go to it first, and the other words after a "--" in their order.
     QStringList commandLine = {QStringLiteral("vantor-cli")};
-    QStringList words;
-    std::optional<std::string> withoutValue;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || !isOption(arg)) {
-            words << fromBytes(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (!takesNextValue(options, arg)) {
-            commandLine << fromBytes(arg);
-        } else if (i + 1 < args.size()) {
-            commandLine << fromBytes(arg) << fromBytes(args[++i]);
-        } else {
-            withoutValue = arg;
-        }
-    }
-    commandLine << QStringLiteral("--") << words;
+    for (const std::string& arg : args) commandLine << forParser(arg);
     const bool parsed = parser.parse(commandLine);
 
     CliRequest request;
@@ -273,7 +258,14 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         request.command = Command::Help;
         return {request, {}};
     }
-    if (withoutValue) return fail(*withoutValue + " needs a value");
+    // Only the last word can be an option whose value is missing: it was found once more than
+    // it has values.
+    for (const auto& option : options) {
+        const QString name = option.names().constLast();
+        if (!option.valueName().isEmpty() &&
+            parser.optionNames().count(name) > parser.values(option).size())
+            return fail("--" + toBytes(name) + " needs a value");
+    }
     if (!parser.unknownOptionNames().isEmpty())
         return fail("unknown option --" + toBytes(parser.unknownOptionNames().front()) +
                     " (try --help)");

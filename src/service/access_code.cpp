@@ -1,14 +1,11 @@
 #include "service/access_code.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include "files/settings_file.h"
+#include "settings/settings_opener.h"
 
 namespace vantor::ui {
 namespace {
@@ -25,34 +22,10 @@ QByteArray digest(const QByteArray& salt, const QString& code) {
 
 }  // namespace
 
-QString defaultSettingsPath() {
-    const QString organisation = QCoreApplication::organizationName();
-    if (organisation.isEmpty()) return {};
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(organisation + QLatin1Char('/') + QCoreApplication::applicationName() +
-                  QStringLiteral(".conf"));
-}
-
-std::unique_ptr<QSettings> openSettings(const QString& path) {
-    if (path.isEmpty()) return nullptr;
-    // QSettings reads the file whole as it opens it: a FIFO would hold start-up, a device never
-    // end. Checked without opening it.
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
-        if (!info.isFile() || info.size() > AccessCode::kMaxSettingsBytes) {
-            qWarning(
-                "vantor: %s is not a settings file of a sane size; it is left alone and the "
-                "defaults hold for this run",
-                qPrintable(QDir::toNativeSeparators(path)));
-            return nullptr;
-        }
-    }
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
-}
-
 AccessCode::AccessCode(WindowContext& context, std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent),
-      settings_(settings ? std::move(settings) : openSettings(defaultSettingsPath())),
+      settings_(settings ? std::move(settings)
+                         : settings::openSettings(settings::defaultSettingsPath())),
       ammeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(0)"))),
       voltmeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(1)"))) {
     // Written out once so that a service engineer finds the setting to replace.

@@ -4,7 +4,6 @@
 #include <QString>
 #include <memory>
 
-#include "files/settings_file.h"
 #include "uikit/window_context.h"
 
 class QSettings;
@@ -19,12 +18,9 @@ class AccessCode : public QObject {
     Q_OBJECT
   public:
     static constexpr const char* kAccessCodeKey = "service/accessCodeHash";
-    // The settings file is read whole at start-up; a few settings need far less than this.
-    static constexpr qint64 kMaxSettingsBytes = files::kMostSettingsBytes;
-
     // `settings` may be null: the program's settings file is used then, or, where that is not
-    // a file to read (see openSettings), none: the factory code holds for this run and nothing
-    // is written.
+    // a file to read (see settings::openSettings), none: the factory code holds for this run
+    // and nothing is written.
     AccessCode(WindowContext& context, std::unique_ptr<QSettings> settings,
                QObject* parent = nullptr);
     ~AccessCode() override;
@@ -42,14 +38,6 @@ class AccessCode : public QObject {
     QWidget* ammeterFrame_;
     QWidget* voltmeterFrame_;
 };
-
-// The user's settings file of this program (<configuration folder>/<organisation>/<program>.conf,
-// where QSettings keeps it); empty without an organisation name.
-QString defaultSettingsPath();
-// The settings at `path` when QSettings may read it: a missing file (made at the first write) or
-// a regular file of at most kMaxSettingsBytes. nullptr for anything else (a FIFO, a device, a
-// folder, a huge file), which is left alone.
-std::unique_ptr<QSettings> openSettings(const QString& path);
 
 // Connects the check to typing into `ComboBox_pifu`; the window owns the returned object.
 AccessCode* installAccessCode(WindowContext& context);

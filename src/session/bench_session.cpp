@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "link/debugger_commands.h"
 #include "session/link_texts.h"
 
 namespace vantor::session {
@@ -55,6 +56,8 @@ class BenchSession::RunningJob final : public Job {
     }
     void onWindow(std::function<void()> change) override { session_.post(std::move(change)); }
     bool cancelRequested() const override { return session_.cancel_; }
+    void onStop(std::function<void()> stopped) override { session_.setStopped(std::move(stopped)); }
+    ~RunningJob() override { session_.setStopped({}); }
 
   private:
     BenchSession& session_;
@@ -87,6 +90,10 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
     });
     link_.setExchangeObserver([this](std::string_view command, const link::Reply& reply) {
         noteBoardMode(modeAfter(workerBoardMode_, command, reply));
+        if (command == link::kVersionCommand && reply.ok())
+            post([this, version = QString::fromStdString(reply.payload())] {
+                debuggerVersion_ = version;
+            });
     });
     registers_.setWriteObserver(
         [this](const registers::AcceptedWrite& write, const registers::RegisterImage& image) {
@@ -172,7 +179,20 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
 }
 
 void BenchSession::cancel() {
-    if (operationOnItsWay_) cancel_ = true;
+    if (!operationOnItsWay_) return;
+    cancel_ = true;
+    tellStopped();
+}
+
+void BenchSession::setStopped(std::function<void()> stopped) {
+    std::lock_guard lock(stoppedMutex_);
+    stopped_ = std::move(stopped);
+    if (stopped_ && cancel_) stopped_();
+}
+
+void BenchSession::tellStopped() {
+    std::lock_guard lock(stoppedMutex_);
+    if (stopped_) stopped_();
 }
 
 bool BenchSession::waitUntilIdle(int timeoutMs) {
@@ -205,6 +225,7 @@ void BenchSession::close() {
 
 void BenchSession::shutDown() {
     cancel_ = true;
+    tellStopped();
     std::unique_lock lock(runningMutex_);
     runningChanged_.wait(lock, [this] { return running_ == 0; });
 }

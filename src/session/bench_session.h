@@ -84,6 +84,8 @@ class BenchSession : public QObject {
     // The board's mode as the last job left it (kept from what every exchange sent; the
     // debugger lost, it is unknown).
     BoardMode boardMode() const { return boardMode_; }
+    // The version the debugger last answered to "VER"; empty until one has answered.
+    const QString& debuggerVersion() const { return debuggerVersion_; }
     void setConnected(bool connected);
     void setCalibrationMode(bool on);
     void setMonitorRunning(bool on);
@@ -113,6 +115,9 @@ class BenchSession : public QObject {
     void showStatus(const QString& text);
     // On the worker: the board's mode changed.
     void noteBoardMode(BoardMode mode);
+    // What the running job asked to be told of a stop (Job::onStop), and telling it.
+    void setStopped(std::function<void()> stopped);
+    void tellStopped();
 
     Clock& clock_;
     link::PortProvider& ports_;
@@ -134,6 +139,8 @@ class BenchSession : public QObject {
     std::mutex runningMutex_;
     std::condition_variable runningChanged_;
     int running_ = 0;  // jobs queued to or running on the worker (guarded by runningMutex_)
+    std::mutex stoppedMutex_;
+    std::function<void()> stopped_;  // the running job's (guarded by stoppedMutex_)
 
     std::vector<std::pair<int, std::uint8_t>> imageBytesToStore_;
 
@@ -142,6 +149,7 @@ class BenchSession : public QObject {
     bool monitorRunning_ = false;
     bool boardRead_ = false;
     BoardMode boardMode_ = BoardMode::Unknown;
+    QString debuggerVersion_;
     BoardMode workerBoardMode_ = BoardMode::Unknown;  // the worker's, posted to boardMode_
 };
 

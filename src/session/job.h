@@ -40,6 +40,11 @@ class Job {
 
     // The engineer asked to stop: the job ends at its next safe point.
     virtual bool cancelRequested() const = 0;
+    // For a job that waits on something other than the clock (an answer from the window):
+    // `stopped` runs once a stop is asked for while this job runs, on the thread that asks, or
+    // at once when one was asked for already. An empty function takes it back; the job's end
+    // does too.
+    virtual void onStop(std::function<void()> stopped) = 0;
 
     // A deliberate wait on the clock; it ends early when cancelling is allowed and asked for,
     // which the caller must then check.

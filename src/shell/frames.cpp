@@ -13,6 +13,7 @@
 #include "service/access_code.h"
 #include "service/console_frame.h"
 #include "service/meters_frame.h"
+#include "settings/settings_opener.h"
 #include "shell/bench_indicators.h"
 #include "shell/language_box.h"
 #include "shell/main_window.h"
@@ -30,7 +31,7 @@ void installFrames(ui::WindowContext& context) {
     ui::installAccessCode(context);
     // The language box keeps the choice in the program's settings file.
     new LanguageBox(*context.find<QComboBox>(QStringLiteral("ComboBox_language")),
-                    ui::openSettings(ui::defaultSettingsPath()), &context.window());
+                    settings::openSettings(settings::defaultSettingsPath()), &context.window());
     ui::installConsoleFrame(context);
     ui::installRawRegisterPage(context);
     const ui::EditorFrames editor = ui::installEditorFrames(context);

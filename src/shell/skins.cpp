@@ -7,9 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <filesystem>
-#include <system_error>
+
+#include "files/file_access.h"
 
 namespace vantor::shell {
 
@@ -87,20 +86,10 @@ std::optional<QString> SkinChoiceFile::read() const {
 
 namespace {
 
-// Writes a new file beside `path` and renames it over that name, so that a link found there is
-// replaced, never written through, and a reader never sees half a line.
+// Written whole as a new file renamed over that name, so that a link found there is replaced,
+// never written through, and a reader never sees half a line.
 bool replaceWithLine(const QString& path, const QString& text) {
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open()) return false;
-    const QByteArray line = text.toUtf8() + "\r\n";
-    if (file.write(line) != line.size() || !file.flush()) return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), error);
-    if (error) return false;
-    file.setAutoRemove(false);  // it carries the choice's name now
-    return true;
+    return files::writeFileWhole(path, text.toUtf8() + "\r\n").ok();
 }
 
 }  // namespace

@@ -115,86 +115,62 @@ Ends on quit, end of input, SIGINT or SIGTERM.
 )";
 }
 
-std::optional<BenchOptions> parseBenchOptions(const std::vector<std::string>& args,
-                                              std::string& error) {
-    BenchOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        auto bad = [&](const std::string& v) {
-            error = a + ": bad value \"" + v + "\"";
-            return std::nullopt;
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--wire-timing") {
-            o.wire.paced = true;
-        } else if (a == "--ports" || a == "--board-file" || a == "--stray") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            if (v->empty()) return bad(*v);
-            (a == "--ports" ? o.portsDir : a == "--stray" ? o.faults.strayText : o.boardFile) = *v;
-        } else if (a == "--port") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto n = wholeNumber(*v, 1, 255);
-            if (!n) return bad(*v);
-            o.portNumber = *n;
-        } else if (a == "--type") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto kind = sensorNamed(*v);
-            if (!kind) return bad(*v);
-            o.sensor = *kind;
-        } else if (a == "--input") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            o.input = number(*v);
-            if (!o.input) return bad(*v);
-        } else if (a == "--fault") {
-            const auto v = value();
-            if (!v || !applyFault(*v, o.faults, error)) return std::nullopt;
-        } else if (a == "--late-ms" || a == "--split-gap-ms" || a == "--turnaround-ms") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto n = wholeNumber(*v, 0, 600000);
-            if (!n) return bad(*v);
-            if (a == "--late-ms") o.faults.lateMs = *n;
-            if (a == "--split-gap-ms") o.faults.splitGapMs = *n;
-            if (a == "--turnaround-ms") o.wire.turnaroundMs = *n;
-        } else if (a == "--split-at") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto at = splitPositions(*v);
-            if (!at) return bad(*v);
-            o.faults.splitAt = *at;
-        } else if (a == "--seed") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            unsigned seed = 0;
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
-            if (v->empty() || ec != std::errc() || end != v->data() + v->size()) return bad(*v);
-            o.seed = seed;
-        } else {
-            error = "unknown option " + a + " (see --help)";
-            return std::nullopt;
-        }
+bool setBenchOption(BenchOptions& o, const std::string& option, const std::string& value,
+                    std::string& error) {
+    const auto bad = [&] {
+        error = option + ": bad value \"" + value + "\"";
+        return false;
+    };
+    if (option == "--ports" || option == "--board-file" || option == "--stray") {
+        if (value.empty()) return bad();
+        (option == "--ports"   ? o.portsDir
+         : option == "--stray" ? o.faults.strayText
+                               : o.boardFile) = value;
+    } else if (option == "--port") {
+        const auto n = wholeNumber(value, 1, 255);
+        if (!n) return bad();
+        o.portNumber = *n;
+    } else if (option == "--type") {
+        const auto kind = sensorNamed(value);
+        if (!kind) return bad();
+        o.sensor = *kind;
+    } else if (option == "--input") {
+        o.input = number(value);
+        if (!o.input) return bad();
+    } else if (option == "--fault") {
+        return applyFault(value, o.faults, error);
+    } else if (option == "--late-ms" || option == "--split-gap-ms" || option == "--turnaround-ms") {
+        const auto n = wholeNumber(value, 0, 600000);
+        if (!n) return bad();
+        if (option == "--late-ms") o.faults.lateMs = *n;
+        if (option == "--split-gap-ms") o.faults.splitGapMs = *n;
+        if (option == "--turnaround-ms") o.wire.turnaroundMs = *n;
+    } else if (option == "--split-at") {
+        const auto at = splitPositions(value);
+        if (!at) return bad();
+        o.faults.splitAt = *at;
+    } else if (option == "--seed") {
+        unsigned seed = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (value.empty() || ec != std::errc() || end != value.data() + value.size()) return bad();
+        o.seed = seed;
+    } else {
+        error = "unknown option " + option + " (see --help)";
+        return false;
     }
+    return true;
+}
+
+bool checkBenchOptions(const BenchOptions& o, std::string& error) {
     if (!o.portsDir.empty() && o.portNumber == 0) {
         error = "--ports needs --port N";
-        return std::nullopt;
+        return false;
     }
     if (o.portsDir.empty() && o.portNumber != 0) {
         error = "--port needs --ports DIR";
-        return std::nullopt;
+        return false;
     }
-    return o;
+    return true;
 }
 
 std::string formatStatus(const BenchStatus& s) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,17 @@ struct BenchOptions {
     bool help = false;
 };
 
-// Parses the command line (without the program name). nullopt with a message on bad input.
-std::optional<BenchOptions> parseBenchOptions(const std::vector<std::string>& args,
-                                              std::string& error);
+// The options that take a value, by name without the dashes (the others: --wire-timing, --help).
+inline constexpr std::array<std::string_view, 12> kBenchValueOptions = {
+    "ports",   "port",         "board-file", "type",          "input",    "fault",
+    "late-ms", "split-gap-ms", "stray",      "turnaround-ms", "split-at", "seed"};
+// Sets the option named `option` ("--port") from its value; false with a message when the value
+// is bad or the option is not one of kBenchValueOptions. A repeated option: the last value holds
+// (--fault: each sets its own fault's rate).
+bool setBenchOption(BenchOptions& options, const std::string& option, const std::string& value,
+                    std::string& error);
+// Whether the options go together; false with a message when not.
+bool checkBenchOptions(const BenchOptions& options, std::string& error);
 std::string benchHelpText();
 
 // "mode=... dac=... loop_ma=... input=... ..." on one line.

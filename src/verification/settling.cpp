@@ -19,7 +19,7 @@ std::optional<double> readLoopCurrent(session::Job& job) {
 Measurement measureSettled(session::Job& job, const SettleSettings& settings,
                            const std::function<void(double ma)>& shown) {
     Clock& clock = job.clock();
-    SettleWindow window(settings.bandMa, settings.holdMs);
+    measurement::SettleWindow window({settings.bandMa, settings.holdMs});
     const std::int64_t start = clock.nowMs();
     // One reading, or why the run must end (a stop or a silent ammeter).
     const auto read = [&]() -> Measurement {

@@ -2,18 +2,18 @@
 #include <optional>
 #include <string>
 
+#include "measurement/settle_window.h"
 #include "session/job.h"
-#include "verification/settle_window.h"
 
 // Waiting for the loop current to settle and measuring it with the debugger's ammeter.
 namespace vantor::verification {
 
 struct SettleSettings {
-    double bandMa = 0.002;        // successive readings within this band…
-    int holdMs = kDefaultHoldMs;  // …for this long count as settled
-    int limitMs = 20000;          // a current still moving after this fails the point
-    int intervalMs = 250;         // between two readings
-    int samples = 5;              // settled readings averaged
+    double bandMa = 0.002;                     // successive readings within this band…
+    int holdMs = measurement::kDefaultHoldMs;  // …for this long count as settled
+    int limitMs = 20000;                       // a current still moving after this fails the point
+    int intervalMs = 250;                      // between two readings
+    int samples = 5;                           // settled readings averaged
 };
 
 enum class Measured {

@@ -1,9 +1,8 @@
 #include "verification/verification_run.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
+#include <future>
 #include <memory>
-#include <mutex>
 
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
@@ -13,28 +12,18 @@ namespace {
 
 using session::Job;
 
-// An answer given on the window's thread, awaited on the worker.
+// The answer given on the window's thread, or nothing for a stop, whichever comes first; the
+// worker awaits it as a future. A person answers: the wait is real time.
 class PendingAnswer {
   public:
-    void give(const InputAnswer& answer) {
-        std::lock_guard lock(mutex_);
-        if (answer_) return;
-        answer_ = answer;
-        given_.notify_all();
+    void give(std::optional<InputAnswer> answer) {
+        if (!given_.test_and_set()) promise_.set_value(std::move(answer));
     }
-    // The answer, or nothing once a stop is asked for. A person answers: the wait is real
-    // time, in short slices so that a stop is seen at once.
-    std::optional<InputAnswer> await(Job& job) {
-        std::unique_lock lock(mutex_);
-        while (!answer_ && !job.cancelRequested())
-            given_.wait_for(lock, std::chrono::milliseconds(20));
-        return answer_;
-    }
+    std::future<std::optional<InputAnswer>> future() { return promise_.get_future(); }
 
   private:
-    std::mutex mutex_;
-    std::condition_variable given_;
-    std::optional<InputAnswer> answer_;
+    std::atomic_flag given_;
+    std::promise<std::optional<InputAnswer>> promise_;
 };
 
 const char* const kRestarted =
@@ -82,10 +71,13 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         const InputRequest request{plan.kind, plan.product, i, count, point};
         job.showStatus(Texts::tr("%1。").arg(requestText(request)));
         auto pending = std::make_shared<PendingAnswer>();
+        std::future<std::optional<InputAnswer>> answered = pending->future();
+        job.onStop([pending] { pending->give(std::nullopt); });
         job.onWindow([ask = observer.ask, request, pending] {
             ask(request, [pending](const InputAnswer& a) { pending->give(a); });
         });
-        const std::optional<InputAnswer> answer = pending->await(job);
+        const std::optional<InputAnswer> answer = answered.get();
+        job.onStop({});
         if (!answer || !answer->apply) {
             if (!answer && observer.withdraw) job.onWindow(observer.withdraw);
             job.showStatus(stoppedText(plan.kind));

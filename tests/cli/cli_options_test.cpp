@@ -102,6 +102,31 @@ TEST(CliArguments, AcceptedCommandLinesGiveTheirRequest) {
     }
 }
 
+// Words of one dash and words that start with byte 1 (what the parser is handed in front of
+// such words) come back as given, as arguments and as values, separate or after "=".
+TEST(CliArguments, WordsOfOneDashAndOfByteOneComeBackAsGiven) {
+    const struct {
+        Args args;
+        std::string text;  // send: the command text
+        std::string file;  // config read: the --out file
+    } cases[] = {
+        {{"send", "\x01-x"}, "\x01-x", ""},
+        {{"send", "\x01"}, "\x01", ""},
+        {{"send", "\x01\x01"}, "\x01\x01", ""},
+        {{"config", "read", "--out", "-a.json"}, "", "-a.json"},
+        {{"config", "read", "--out", "\x01a.json"}, "", "\x01a.json"},
+        {{"config", "read", "--out=\x01a.json"}, "", "\x01a.json"},
+        {{"config", "read", "--out=-"}, "", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ParseResult result = parseArguments(c.args);
+        ASSERT_TRUE(result.request) << result.error;
+        EXPECT_EQ(result.request->text, c.text);
+        EXPECT_EQ(result.request->file, c.file);
+    }
+}
+
 struct RefusedCase {
     Args args;
     std::string message;  // a part of the error text

@@ -39,6 +39,12 @@ class EventRecorderTest : public VerificationBench {
         records::StoreLocation location;
         location.path = storeDir.filePath(QStringLiteral("records.sqlite"));
         openStore(location);
+        askVersion();
+    }
+    // The debugger tells its version, as when the window connects to it.
+    void askVersion() {
+        onWorker([](session::Job& job) { job.link().send("VER", 400); });
+        sent.clear();
     }
     void openStore(const records::StoreLocation& location) {
         settings = std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
@@ -174,6 +180,21 @@ TEST_F(EventRecorderTest, ACalibrationEventBecomesOneRecordWithItsRunsAuditAndPa
 
     // The next event starts empty.
     EXPECT_FALSE(recorder->hasContent());
+}
+
+// The record names the debugger by the version it answered, not by the one the program expects.
+TEST_F(EventRecorderTest, TheRecordCarriesTheVersionTheDebuggerAnswered) {
+    replyOverride = [](const std::string& command) -> std::optional<std::string> {
+        if (command == "VER") return "PX27V1.05";
+        return std::nullopt;
+    };
+    askVersion();
+    readAll();
+    run(verification::RunKind::AsFound);
+    ASSERT_TRUE(saveAndWait());
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].debuggerVersion, QStringLiteral("PX27V1.05"));
 }
 
 TEST_F(EventRecorderTest, TheOperatorIsAskedOnceAndRemembered) {

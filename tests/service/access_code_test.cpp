@@ -1,22 +1,13 @@
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
-#include <functional>
 
 #include "service_bench.h"
 
 namespace vantor::testing {
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class AccessCodeTest : public ServiceBench {
   protected:
@@ -142,38 +133,6 @@ TEST_P(DamagedSettingTest, UnlocksNothing) {
 INSTANTIATE_TEST_SUITE_P(Values, DamagedSettingTest,
                          ::testing::Values("", "TARVO", "abcd", "$", "zz$zz",
                                            "4d4b$5bf8e942802c74be666637f0856039e5"));
-
-TEST(OpenSettings, OnlyAMissingOrSmallRegularFile) {
-    const struct {
-        const char* what;
-        std::function<void(const QString& path)> make;
-        bool opened;
-    } cases[] = {
-        {"missing (made at the first write)", [](const QString&) {}, true},
-        {"small", [](const QString& p) { writeBytes(p, "[service]\n"); }, true},
-        {"small, behind a link",
-         [](const QString& p) {
-             writeBytes(p + ".target", "[service]\n");
-             QFile::link(p + ".target", p);
-         },
-         true},
-        {"beyond the limit",
-         [](const QString& p) {
-             writeBytes(p, QByteArray(ui::AccessCode::kMaxSettingsBytes + 1, '\n'));
-         },
-         false},
-        {"a link to a device",
-         [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); }, false},
-        {"a folder", [](const QString& p) { QDir().mkpath(p); }, false},
-        {"a dangling link", [](const QString& p) { QFile::link(p + ".gone", p); }, false},
-    };
-    for (const auto& c : cases) {
-        const QTemporaryDir dir;
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("vantor.conf"));
-        c.make(path);
-        EXPECT_EQ(ui::openSettings(path) != nullptr, c.opened) << c.what;
-    }
-}
 
 }  // namespace
 }  // namespace vantor::testing

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QtTest/QTest>
 #include <functional>
@@ -76,6 +78,34 @@ TEST_F(PortListPtyTest, AdaptersJoinAndLeaveTheListWithTheirDevicesAndNothingIsS
     EXPECT_TRUE(heardNothing(host));
     EXPECT_TRUE(heardNothing(other));
     EXPECT_TRUE(status.history().empty());
+}
+
+// The list follows the folders' watch and its poll, not the end of every job: a live reading
+// ends several times a second, and looking at the ports each time is work for nothing.
+TEST_F(PortListPtyTest, AJobsEndDoesNotLookAtThePortsAgain) {
+    // Devices in a folder below the device folder: the watch does not see them come, the poll
+    // does.
+    const QDir dev(emptyDevRoot.path()), pinned(portsDir.path());
+    ASSERT_TRUE(dev.mkpath(QStringLiteral("sub")));
+    const QString first = dev.filePath(QStringLiteral("sub/ttyA"));
+    const QString second = dev.filePath(QStringLiteral("sub/ttyB"));
+    ASSERT_TRUE(QFile::link(first, pinned.filePath(QStringLiteral("com8"))));
+    ASSERT_TRUE(QFile::link(second, pinned.filePath(QStringLiteral("com9"))));
+    QTest::qWait(300);  // the watch has looked at the folders' changes
+    const auto make = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    // The first device is listed by a poll; the next poll is a second away.
+    ASSERT_TRUE(make(first));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return entries().contains(QStringLiteral("8")); }, kNoticeMs));
+    ASSERT_TRUE(make(second));
+    ASSERT_TRUE(session->start([](session::Job&) {}, {}, session::BenchSession::Kind::Tick));
+    idle();
+    EXPECT_FALSE(entries().contains(QStringLiteral("9"))) << "the tick's end looked again";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return entries().contains(QStringLiteral("9")); }, kNoticeMs));
 }
 
 TEST_F(PortListPtyTest, TheChosenPortsDeviceAndTheDebuggersVersionShowUntilTheLinkIsLost) {

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <semaphore>
 #include <string>
@@ -22,6 +24,7 @@
 #include "sim/debugger.h"
 #include "sim/sim_serial_port.h"
 #include "support/qt_application.h"
+#include "support/scripted_port.h"
 #include "support/test_port_provider.h"
 
 namespace vantor::testing {
@@ -95,6 +98,77 @@ class BenchSessionTest : public ::testing::Test {
     sim::Debugger debugger;
     std::unique_ptr<BenchSession> session;
 };
+
+// The debugger's version is what the debugger on the port answered, whichever that is; an
+// exchange that failed leaves the last one.
+TEST_F(BenchSessionTest, KnowsTheVersionTheDebuggerAnswered) {
+    const auto answering = [this](std::optional<std::string> version) {
+        return [this, version] {
+            return std::make_unique<ScriptedPort>(
+                clock,
+                [version](const std::string& command) {
+                    return command == "VER" ? version : std::nullopt;
+                },
+                nullptr);
+        };
+    };
+    ports.set(2, answering("PX27V2.00"));
+    ports.set(3, answering(std::nullopt));
+    const auto askVersion = [this](int port) {
+        session->start([port](Job& job) {
+            job.usePort(job.ports().create(port));
+            job.port()->open();
+            job.link().send("VER", 400);
+        });
+        return idle();
+    };
+    EXPECT_EQ(session->debuggerVersion(), QString());
+    ASSERT_TRUE(askVersion(3));
+    EXPECT_EQ(session->debuggerVersion(), QString()) << "a silent port answered";
+    ASSERT_TRUE(askVersion(1));
+    EXPECT_EQ(session->debuggerVersion().toStdString(), sim::kVersionReply);
+    ASSERT_TRUE(askVersion(2));
+    EXPECT_EQ(session->debuggerVersion(), QStringLiteral("PX27V2.00"));
+    ASSERT_TRUE(askVersion(3));
+    EXPECT_EQ(session->debuggerVersion(), QStringLiteral("PX27V2.00"));
+}
+
+// A job that waits on something other than the clock (an answer from the window) hears of a
+// stop when it is asked for, also of one asked for before it began to listen, and of the
+// session's end.
+TEST_F(BenchSessionTest, AJobWaitingOnTheWindowHearsOfAStop) {
+    enum class Stop { WhileListening, BeforeListening, SessionEnds };
+    for (const Stop stop : {Stop::WhileListening, Stop::BeforeListening, Stop::SessionEnds}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        Gate listen, listening;
+        bool heard = false;  // on the worker, read once it ended
+        ASSERT_TRUE(session->start([&](Job& job) {
+            listen.pass();
+            auto told = std::make_shared<std::atomic_flag>();
+            std::promise<void> stopped;
+            std::future<void> stoppedFuture = stopped.get_future();
+            job.onStop([told, &stopped] {
+                if (!told->test_and_set()) stopped.set_value();
+            });
+            listening.release();
+            stoppedFuture.wait();
+            job.onStop({});
+            heard = job.cancelRequested();
+        }));
+        if (stop == Stop::BeforeListening) session->cancel();
+        listen.release();
+        listening.pass();
+        if (stop == Stop::WhileListening) session->cancel();
+        if (stop == Stop::SessionEnds) {
+            session.reset();
+            EXPECT_TRUE(heard);
+            session = std::make_unique<BenchSession>(clock, random, ports, window, window, window);
+            continue;
+        }
+        ASSERT_TRUE(idle());
+        EXPECT_TRUE(heard);
+    }
+}
 
 TEST_F(BenchSessionTest, WhatAJobTellsReachesTheWindowInOrderAndItsEndComesLast) {
     std::vector<bool> busyChanges;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/bench_options.h"
+
 namespace vantor::sim {
 namespace {
 

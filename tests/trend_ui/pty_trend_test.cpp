@@ -11,7 +11,7 @@
 
 #include "support/pty_window.h"
 #include "text/number_text.h"
-#include "trend/steady_signal.h"
+#include "trend/ui/settled_indicator.h"
 #include "trend/ui/trend_window.h"
 
 namespace vantor::testing {
@@ -71,7 +71,7 @@ TEST_F(PtyTrend, StepOfTheInputShowsInTheTrendAndSettlesWithinItsHoldTime) {
     EXPECT_EQ(static_cast<std::size_t>(qobject_cast<QLineSeries*>(line)->count()),
               samples(Series::Millivolts).size());
 
-    const int holdMs = trend::SteadyRule{}.holdMs;
+    const int holdMs = ui::kSteadyInputRule.holdMs;
     ASSERT_TRUE(runUntil([this] { return settled() == QStringLiteral("稳定"); }, holdMs + 5000));
     EXPECT_GE(sinceStep.elapsed(), holdMs - 100);
     // Every reading after the step is the new value: a clean step.

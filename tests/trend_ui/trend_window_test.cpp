@@ -58,7 +58,7 @@ TEST_F(TrendWindowTest, EveryTickAddsAPointAndAStepOfTheInputShowsAsAStep) {
 }
 
 TEST_F(TrendWindowTest, SettledTurnsOnWithinItsHoldTimeAfterAStep) {
-    const int holdMs = trend::SteadyRule{}.holdMs;
+    const int holdMs = ui::kSteadyInputRule.holdMs;
     debugger.board().setInput(30);
     EXPECT_EQ(settled(), QString()) << "judged before any reading";
     for (int i = 0; i <= holdMs / kTickMs; ++i) monitorTick();
@@ -232,14 +232,14 @@ TEST_F(TrendWindowTest, PngExportIsAnImageOfTheChart) {
 
 TEST_F(TrendWindowTest, UnsettledAsSoonAsTheShownSignalLeavesItsBand) {
     debugger.board().setInput(30);
-    for (int i = 0; i <= trend::SteadyRule{}.holdMs / kTickMs; ++i) monitorTick();
+    for (int i = 0; i <= ui::kSteadyInputRule.holdMs / kTickMs; ++i) monitorTick();
     ASSERT_EQ(settled(), kSteady);
     const double steadyMv = shownNumber("Text_mv");
     // The indicator each time the window shows one more value of the tick after the signal.
     QStringList whileMoved;
     for (const char* box : {"Text_dsp", "Text_gyh"})
         QObject::connect(find<QLineEdit>(box), &QLineEdit::textChanged, trend, [&] {
-            if (std::abs(shownNumber("Text_mv") - steadyMv) > trend::SteadyRule{}.bandMv)
+            if (std::abs(shownNumber("Text_mv") - steadyMv) > ui::kSteadyInputRule.band)
                 whileMoved << settled();
         });
     debugger.board().setInput(60);
@@ -351,7 +351,7 @@ TEST_F(TrendWindowTest, TheSignalShowsWhereItsLineAndTheCalibratedOneCoincide) {
 }
 
 TEST_F(TrendWindowTest, LanguageSwitchesTheRunningTrendAndTheIndicator) {
-    for (int i = 0; i <= trend::SteadyRule{}.holdMs / kTickMs; ++i) monitorTick();
+    for (int i = 0; i <= ui::kSteadyInputRule.holdMs / kTickMs; ++i) monitorTick();
     click("Command_trend_pause");
     const std::vector<std::pair<const char*, std::array<const char*, 2>>> texts = {
         {"Command_trend", {"趋势图", "Trend"}},

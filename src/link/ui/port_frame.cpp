@@ -117,10 +117,11 @@ PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* pare
         connect(watcher_, &link::PortWatcher::changed, this, [this] { listPorts(); });
     }
     // A scan fills the list on the worker: its entries get their details once it is over, and
-    // an adapter that came or went meanwhile is listed then. The folders are looked at afresh,
-    // as the scan may have found an adapter before the watch did.
+    // an adapter that came or went meanwhile is listed then. After a scan the folders are looked
+    // at afresh, as it may have found an adapter before the watch did; other jobs leave the
+    // looking to the watch and its poll.
     connect(&context.session(), &session::BenchSession::jobEnded, this, [this] {
-        if (watcher_) watcher_->refresh();
+        if (watcher_ && std::exchange(scanRan_, false)) watcher_->refresh();
         if (std::exchange(listPending_, false))
             listPorts();
         else
@@ -229,6 +230,7 @@ void PortFrame::scanPorts() {
         com_->clear();
     }
     context_.session().start([this](session::Job& job) {
+        job.onWindow([this] { scanRan_ = true; });  // seen as this job ends
         job.setProgressMaximum(kScanProgressMaximum);
         if (job.port() && job.port()->isOpen()) job.port()->close();
         int listed = 0;

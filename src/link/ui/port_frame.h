@@ -81,6 +81,7 @@ class PortFrame : public QObject {
     QLabel* version_;
     link::PortWatcher* watcher_ = nullptr;  // none when the ports are not the catalogue's
     bool listPending_ = false;
+    bool scanRan_ = false;  // the job that ends next scanned the ports
     bool selecting_ = false;
     int pickedIndex_ = -1;  // the entry whose pick already opened its port
 };

@@ -11,7 +11,6 @@
 #include "config/config_file.h"
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
-#include "link/debugger_commands.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
 #include "registers/board_commands.h"
@@ -195,8 +194,8 @@ void EventRecorder::describeBoard(const registers::RegisterImage& image) {
     event_.range.zero = fieldOf(image, "output_range_zero").toDouble();
     event_.range.fullScale = fieldOf(image, "output_range_full_scale").toDouble();
     event_.range.unit = verification::inputUnit(product);
-    // The program works only with the debugger that answers this version.
-    event_.debuggerVersion = QString::fromStdString(link::kSupportedVersion);
+    // As the debugger on the bench answered it.
+    event_.debuggerVersion = context_.session().debuggerVersion();
 }
 
 void EventRecorder::boardOnBench(const QString& board, const registers::RegisterImage& image) {

@@ -7,7 +7,8 @@
 
 namespace vantor::ui {
 
-SettledIndicator::SettledIndicator(WindowContext& context, trend::SteadyRule rule, QObject* parent)
+SettledIndicator::SettledIndicator(WindowContext& context, measurement::SettleRule rule,
+                                   QObject* parent)
     : QObject(parent),
       context_(context),
       rule_(rule),
@@ -34,13 +35,13 @@ void SettledIndicator::addReading(const QString& millivolts) {
 }
 
 void SettledIndicator::show() {
-    const bool steady = judging_ && signal_.steady();
+    const bool steady = judging_ && signal_.settled();
     label_->setText(!judging_ ? QString() : steady ? tr("稳定") : tr("未稳定"));
     label_->setStyleSheet(
         steady ? QStringLiteral("QLabel { background-color: %1; }").arg(kGreen.name()) : QString());
     label_->setToolTip(
         tr("输入信号在%1 mV之内保持%2秒即为稳定")
-            .arg(QString::number(rule_.bandMv), QString::number(rule_.holdMs / 1000.0)));
+            .arg(QString::number(rule_.band), QString::number(rule_.holdMs / 1000.0)));
 }
 
 bool SettledIndicator::eventFilter(QObject* watched, QEvent* event) {

@@ -1,12 +1,17 @@
 #pragma once
 #include <QObject>
 
-#include "trend/steady_signal.h"
+#include "measurement/settle_window.h"
 #include "uikit/window_context.h"
 
 class QLabel;
 
 namespace vantor::ui {
+
+// The input signal counts as steady by the verification's settling rule: its readings of the last
+// holdMs all within the band. The band is in millivolts, small against a bridge's span of a few
+// millivolts per volt yet wider than the last digit shown.
+inline constexpr measurement::SettleRule kSteadyInputRule{0.005, measurement::kDefaultHoldMs};
 
 // `Label_settled` beside the acquisition buttons: "稳定" on green once the input signal of the
 // monitor's readings has held within its band for the hold time, so that the engineer captures
@@ -14,11 +19,12 @@ namespace vantor::ui {
 class SettledIndicator : public QObject {
     Q_OBJECT
   public:
-    SettledIndicator(WindowContext& context, trend::SteadyRule rule, QObject* parent = nullptr);
+    SettledIndicator(WindowContext& context, measurement::SettleRule rule,
+                     QObject* parent = nullptr);
 
     // A monitor tick's input signal as the window shows it ("4.335mV").
     void addReading(const QString& millivolts);
-    bool steady() const { return signal_.steady(); }
+    bool steady() const { return signal_.settled(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,8 +33,8 @@ class SettledIndicator : public QObject {
     void show();
 
     WindowContext& context_;
-    trend::SteadyRule rule_;
-    trend::SteadySignal signal_;
+    measurement::SettleRule rule_;
+    measurement::SettleWindow signal_;
     QLabel* label_;
     bool judging_ = false;  // the monitor runs and has given a reading
 };

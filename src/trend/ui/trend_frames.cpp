@@ -11,7 +11,7 @@ namespace vantor::ui {
 TrendFrames installTrendFrames(WindowContext& context) {
     QWidget& owner = context.window();
     auto* window = new TrendWindow(context, owner);
-    auto* settled = new SettledIndicator(context, trend::SteadyRule{}, &owner);
+    auto* settled = new SettledIndicator(context, kSteadyInputRule, &owner);
     auto* button = context.find<QPushButton>(QStringLiteral("Command_trend"));
     QObject::connect(button, &QPushButton::clicked, window, [window] { window->open(); });
     // Calibration mode starting shows the trend, and leaves the keyboard with the main window.

@@ -21,7 +21,7 @@
 
 #include "editor/field_codec.h"
 #include "editor/transfer/field_texts.h"
-#include "service/access_code.h"
+#include "settings/settings_opener.h"
 #include "text/number_text.h"
 #include "uikit/tool_window.h"
 #include "verification/plan.h"
@@ -92,7 +92,8 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     : QWidget(&owner, Qt::Tool),
       context_(context),
       owner_(owner),
-      settings_(settings ? std::move(settings) : openSettings(defaultSettingsPath())),
+      settings_(settings ? std::move(settings)
+                         : settings::openSettings(settings::defaultSettingsPath())),
       applier_(std::make_unique<DialogInputApplier>(*this)) {
     setObjectName(QStringLiteral("VerificationWindow"));
     const RememberedSettings remembered = loadSettings(settings_.get());

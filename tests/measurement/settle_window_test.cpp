@@ -1,11 +1,12 @@
-#include "verification/settling.h"
+#include "measurement/settle_window.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
-namespace vantor::verification {
+namespace vantor::measurement {
 namespace {
 
 // The settling rule on readings every 250 ms: when it first calls the current settled.
@@ -36,7 +37,7 @@ TEST(SettleWindow, SettlesOnceTheReadingsHoldForTheTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SettleWindow window(0.002, 2000);
+        SettleWindow window({0.002, 2000});
         std::optional<int> settled;
         for (std::size_t i = 0; i < c.readings.size() && !settled; ++i)
             if (window.add(static_cast<std::int64_t>(i) * 250, c.readings[i]))
@@ -46,10 +47,34 @@ TEST(SettleWindow, SettlesOnceTheReadingsHoldForTheTime) {
 }
 
 TEST(SettleWindow, NoHoldTimeSettlesOnTheSecondReading) {
-    SettleWindow window(0.002, 0);
+    SettleWindow window({0.002, 0});
     EXPECT_FALSE(window.add(0, 12.0));
     EXPECT_TRUE(window.add(250, 12.001));
 }
 
+// The trend's use: the state between readings, and a reset when the monitor stops.
+TEST(SettleWindow, SettledAfterHoldingWithinTheBandAndNotAfterAReset) {
+    SettleWindow signal({0.01, 1000});
+    // A step of the signal starts the hold again.
+    const std::vector<std::pair<double, bool>> readings = {
+        {5.000, false}, {5.004, false}, {5.009, true},  // 0, 500, 1000 ms
+        {7.000, false}, {7.001, false}, {7.002, true},  // 1500 … 2500 ms: the step
+        {7.013, false},                                 // 3000 ms: outside the band of 7.002
+    };
+    std::int64_t at = 0;
+    for (const auto& [mv, steady] : readings) {
+        SCOPED_TRACE(mv);
+        EXPECT_EQ(signal.add(at, mv), steady);
+        EXPECT_EQ(signal.settled(), steady);
+        at += 500;
+    }
+    // Holding at the new value settles it again.
+    EXPECT_FALSE(signal.add(3500, 7.013));
+    ASSERT_TRUE(signal.add(4000, 7.013));
+    signal.reset();
+    EXPECT_FALSE(signal.settled());
+    EXPECT_FALSE(signal.add(4500, 7.013)) << "the readings before the reset still counted";
+}
+
 }  // namespace
-}  // namespace vantor::verification
+}  // namespace vantor::measurement

@@ -1,8 +1,8 @@
-#include "verification/settle_window.h"
+#include "measurement/settle_window.h"
 
 #include <algorithm>
 
-namespace vantor::verification {
+namespace vantor::measurement {
 
 bool SettleWindow::add(std::int64_t atMs, double value) {
     readings_.push_back({atMs, value});
@@ -15,8 +15,12 @@ bool SettleWindow::add(std::int64_t atMs, double value) {
             [](const Reading& a, const Reading& b) { return a.value < b.value; });
         return hi->value - lo->value;
     };
-    while (readings_.size() > 1 && spread() > band_ + kEdge) readings_.pop_front();
-    return readings_.size() >= 2 && readings_.back().atMs - readings_.front().atMs >= holdMs_;
+    while (readings_.size() > 1 && spread() > rule_.band + kEdge) readings_.pop_front();
+    return settled();
 }
 
-}  // namespace vantor::verification
+bool SettleWindow::settled() const {
+    return readings_.size() >= 2 && readings_.back().atMs - readings_.front().atMs >= rule_.holdMs;
+}
+
+}  // namespace vantor::measurement
