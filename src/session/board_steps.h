@@ -1,11 +1,11 @@
 #pragma once
-#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "i18n/translated.h"
 #include "link/reply.h"
 #include "session/job.h"
 
@@ -16,7 +16,7 @@ namespace vantor::session {
 // A marked text in the language chosen, where it is the start of a longer text: the window
 // translates whole texts where it shows them.
 inline QString inCurrentLanguage(const QString& source) {
-    return QCoreApplication::translate("Messages", source.toUtf8().constData());
+    return i18n::translated(i18n::kMessagesContext, source);
 }
 
 inline const QString kStatusActivate = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "激活板卡。"));

@@ -1,6 +1,5 @@
 #include "calibration/ui/dac_calibration.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/field_texts.h"
 #include "editor/ui/field_access.h"
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
 #include "text/number_text.h"
@@ -128,8 +128,7 @@ std::optional<QString> DacCalibration::targetWithoutNumber() const {
         const std::string text = target->text().toStdString();
         if (text::leadingNumberIfAny(text)) continue;
         const editor::Parameter* p = editor::findByField(target->objectName().toStdString());
-        return QCoreApplication::translate("Messages",
-                                           "“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
+        return i18n::Messages::tr("“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
             .arg(editor::shownName(*p), target->text());
     }
     return std::nullopt;
