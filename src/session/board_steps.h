@@ -13,12 +13,6 @@
 // compute and save, each with the texts the engineer reads about it.
 namespace vantor::session {
 
-// A marked text in the language chosen, where it is the start of a longer text: the window
-// translates whole texts where it shows them.
-inline QString inCurrentLanguage(const QString& source) {
-    return i18n::translated(i18n::kMessagesContext, source);
-}
-
 inline const QString kStatusActivate = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "激活板卡。"));
 inline const QString kStatusReadFailed =
     QStringLiteral(QT_TRANSLATE_NOOP("Messages", "读取失败，不能连接变送器！"));

@@ -37,5 +37,42 @@ TEST(TranslatedTest, EachFormOfASourceFindsItsEntryInItsContext) {
     check(pressure, QStringLiteral("通信超时！"));
 }
 
+// The values go into their places in one pass: a value that holds a place marker itself stays as
+// it is, a marker without value stays, and so does a % that marks nothing.
+TEST(TranslatedTest, ArgumentsFillTheirNumberedPlacesOnce) {
+    const struct {
+        const char* pattern;
+        std::vector<std::string> arguments;
+        const char* expected;
+    } cases[] = {
+        {"%1 第%2/%3点", {"来料校验", "2", "5"}, "来料校验 第2/5点"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1%2", {"%2", "x"}, "%2x"},
+        {"%1 and %1", {"a"}, "a and a"},
+        {"%1 of %3", {"a", "b"}, "a of %3"},
+        {"50% 与 %", {}, "50% 与 %"},
+        {"%0 %10", {"a"}, "%0 %10"},
+        {"%12", std::vector<std::string>(12, "v"), "v"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withArguments(c.pattern, c.arguments), c.expected) << c.pattern;
+}
+
+// A text made of translated parts is translated part by part where it is shown; untranslated it
+// is the sources with their values.
+TEST(TranslatedTest, ATextWithArgumentsIsTranslatedPartByPart) {
+    const TranslatableText waiting = textOf(
+        "Verification", QStringLiteral("%1 第%2/%3点：等待电流稳定…"),
+        {textOf("Verification", QStringLiteral("来料校验")), literalText("2"), literalText("5")});
+    const std::string chinese = "来料校验 第2/5点：等待电流稳定…";
+    EXPECT_EQ(untranslated(waiting), chinese);
+    EXPECT_EQ(translated(waiting).toStdString(), chinese);
+    installLanguage(Language::English);
+    EXPECT_EQ(translated(waiting).toStdString(),
+              "As found point 2/5: waiting for the current to settle…");
+    EXPECT_EQ(untranslated(waiting), chinese);
+    installLanguage(Language::Chinese);
+}
+
 }  // namespace
 }  // namespace vantor::i18n

@@ -118,7 +118,7 @@ void DacCalibration::abandon(Job& job, const QString& message) {
 
 void DacCalibration::stopped(Job& job) {
     abandon(job, QString());
-    job.showStatus(kStatusStopped);
+    job.showStatus(i18n::messageText(kStatusStopped));
 }
 
 std::optional<QString> DacCalibration::targetWithoutNumber() const {
@@ -162,11 +162,11 @@ void DacCalibration::calibrate() {
 void DacCalibration::run(Job& job, const Targets& targets) {
     job.setProgressMaximum(kProgressMaximum);
     job.onWindow([this] { setButtonColour(button_, kGreen); });
-    job.showStatus(kStatusReading);
+    job.showStatus(i18n::messageText(kStatusReading));
     if (job.cancelRequested()) return stopped(job);
     if (!commandConfirmed(job, registers::kCmdDacDirect))
         return abandon(job, kMessageOutputRefused);
-    job.showStatus(kStatusLowCode);
+    job.showStatus(i18n::messageText(kStatusLowCode));
     job.setProgress(50);
 
     const auto low = measureAt(job, calibration::kDacLowTestCode, kLowSettleMs);
@@ -177,11 +177,11 @@ void DacCalibration::run(Job& job, const Targets& targets) {
 
     if (!commandConfirmed(job, registers::kCmdDacDirect))
         return abandon(job, kMessageOutputRefused);
-    job.showStatus(kStatusHighCode);
+    job.showStatus(i18n::messageText(kStatusHighCode));
     const auto high = measureAt(job, calibration::kDacHighTestCode, kHighSettleMs);
     if (!high) return;
     job.setProgress(100);
-    job.showStatus(kStatusComputing);
+    job.showStatus(i18n::messageText(kStatusComputing));
 
     const auto fit = calibration::fitDacCodes(*low, *high, targets.low, targets.high);
     job.setProgress(0);
@@ -210,7 +210,7 @@ void DacCalibration::storeCodes(Job& job, const calibration::DacCodes& codes) {
         !written(codes.high, editor::registerOf("Text_ADACH")))
         return;
     job.onWindow([this] { setButtonColour(button_, kGreen); });
-    job.showStatus(kStatusDone);
+    job.showStatus(i18n::messageText(kStatusDone));
 
     for (const std::uint8_t address : zeroWords())
         if (!written(0, address)) return;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "link/port_watcher.h"
 #include "text/number_text.h"
@@ -37,23 +38,33 @@ QString captionConnect() {
 QString captionConnected() {
     return PortFrameTexts::tr("/已建立连接!");
 }
-QString statusListed() {
-    return PortFrameTexts::tr("扫描结束，已列举在COM列表框。");
+// The status texts of the jobs, translated where they are shown.
+constexpr const char* kPortFrameContext = "PortFrame";
+TranslatableText statusListed() {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "扫描结束，已列举在COM列表框。"));
 }
-QString statusScanning(int portNumber) {
-    return PortFrameTexts::tr("正在扫描本机所有可用端口，正在扫描第：%1").arg(portNumber);
+TranslatableText statusScanning(int portNumber) {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "正在扫描本机所有可用端口，正在扫描第：%1"),
+                        {literalText(std::to_string(portNumber))});
 }
-QString statusNoDebugger() {
-    return PortFrameTexts::tr("没有找见可用端口和PX27调试工具，本次操作退出。");
+TranslatableText statusNoDebugger() {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "没有找见可用端口和PX27调试工具，本次操作退出。"));
 }
-QString statusConnectFailed() {
-    return PortFrameTexts::tr("连接失败，请检查端口是否正确，调试器是否正常！");
+TranslatableText statusConnectFailed() {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "连接失败，请检查端口是否正确，调试器是否正常！"));
 }
-QString statusContinue() {
-    return PortFrameTexts::tr("请继续点击 全部读取更新 ");
+TranslatableText statusContinue() {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "请继续点击 全部读取更新 "));
 }
-QString statusStopped() {
-    return PortFrameTexts::tr("操作已停止。");
+TranslatableText statusStopped() {
+    return i18n::textOf(kPortFrameContext, QT_TRANSLATE_NOOP("PortFrame", "操作已停止。"));
 }
 
 // The port number a list text names: its leading decimal number, 0 when there is none.
@@ -61,12 +72,17 @@ int portNumberOf(const QString& text) {
     return text::toInt32(text::leadingNumber(text.toStdString())).value_or(0);
 }
 
-QString connectedStatus(const QString& portText) {
-    return PortFrameTexts::tr("当前端口%1与调试器连接成功！").arg(portText);
+TranslatableText connectedStatus(const QString& portText) {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "当前端口%1与调试器连接成功！"),
+                        {i18n::literal(portText)});
 }
 
-QString cannotOpenStatus(int portNumber) {
-    return PortFrameTexts::tr("端口%1无法打开，该端口不存在或已被其他程序占用。").arg(portNumber);
+TranslatableText cannotOpenStatus(int portNumber) {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "端口%1无法打开，该端口不存在或已被其他程序占用。"),
+        {literalText(std::to_string(portNumber))});
 }
 
 // The list's popup shows each port number with its device and adapter; the entry's own text,
@@ -254,7 +270,7 @@ void PortFrame::scanPorts() {
                 if (const auto version = debuggerVersion(job)) {
                     connected(job, QString::number(p), *version);
                     job.setProgress(0);
-                    job.showStatus(job.status() + statusContinue());
+                    job.showStatus(joinedText(job.status(), statusContinue()));
                     return;
                 }
                 if (job.port()) job.port()->close();
