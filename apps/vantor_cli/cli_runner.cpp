@@ -88,7 +88,7 @@ int runWithPort(const CliRequest& request, std::ostream& out, std::ostream& err)
     // command is told by the exit status alone, as before.
     link.setEventHandler([&err](link::LinkEvent event) {
         if (event == link::LinkEvent::PortLost || event == link::LinkEvent::NotTheDebugger) return;
-        err << session::statusText(event).toStdString() << std::endl;
+        err << untranslated(session::statusText(event)) << std::endl;
     });
     return runOnPort(request, link, out, err);
 }

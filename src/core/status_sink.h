@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/translatable.h"
+
 namespace vantor {
 
 // The status text of the window (first panel of the status bar). Each message replaces the
@@ -10,10 +12,17 @@ class StatusSink {
   public:
     virtual ~StatusSink() = default;
     virtual void setStatus(const std::string& text) = 0;
+    // The text as shown.
     virtual std::string status() const = 0;
     // A text a timer's live reading tells (a time-out of a meter's tick): a confirmation shown
     // moments ago may keep its place for a while against it.
     virtual void setRoutineStatus(const std::string& text) { setStatus(text); }
+    // The same for a text as the operations make it, which the sink shows in the language of
+    // its reader; a sink without languages shows it in the source language.
+    virtual void setStatusText(const TranslatableText& text) { setStatus(untranslated(text)); }
+    virtual void setRoutineStatusText(const TranslatableText& text) {
+        setRoutineStatus(untranslated(text));
+    }
     // A confirmation the engineer must get to read ("校准记录已保存…"): routine texts leave it in
     // place for a while; any other text replaces it.
     virtual void confirm(const std::string& text) { setStatus(text); }

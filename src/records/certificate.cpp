@@ -7,18 +7,18 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextObjectInterface>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "files/file_access.h"
+#include "records/certificate_parts.h"
+#include "records/certificate_plot.h"
+#include "records/record_html.h"
 
 namespace vantor::records {
 
@@ -33,38 +33,20 @@ constexpr double kSpanMa = 16;  // 4 to 20 mA
 const int kPlotObjectType = QTextFormat::UserObject + 1;
 const auto kPlotAnchor = QStringLiteral("vantor-plot");
 
-const auto kDash = QStringLiteral("—");
 const auto kPassColour = QStringLiteral("#1b7a3a");
 const auto kFailColour = QStringLiteral("#c62828");
 const auto kLabelBackground = QStringLiteral("#eef1f5");
 const auto kHeaderBackground = QStringLiteral("#dde3ea");
 
-// WenQuanYi Zen Hei first: Noto Sans CJK draws many ideographs (工, 出, 高, 页 …) with the glyphs
-// of their Kangxi radicals (U+2F00 …), and Qt names each glyph in the PDF's text map by its
-// lowest character, so pdftotext and copying would give radicals for them. Noto is the fallback.
-QStringList sansFamilies() {
-    return {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
-            QStringLiteral("Noto Sans CJK TC"), QStringLiteral("Droid Sans Fallback")};
-}
-
-QFont certificateFont(double points) {
-    QFont font;
-    font.setFamilies(sansFamilies());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    // Without shaping each character is drawn with the glyph the font's character map gives it.
-    // Shaped, Noto Sans CJK draws digits in Latin text with glyphs of their own, which the PDF's
-    // text map (Qt's, made from the character map) cannot name: pdftotext would lose them.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
 // ---- texts ----
 
-// The certificate's words, in the language installed now (Chinese is the source).
-class Words {
-    Q_DECLARE_TR_FUNCTIONS(Certificate)
-};
+using certificate::certificateFont;
+using certificate::fixed;
+using certificate::hasNonZeroDigit;
+using certificate::kDash;
+using certificate::kindWord;
+using certificate::shortNumber;
+using certificate::Words;
 
 // Escaped for the document; line breaks kept.
 QString escaped(const QString& text) {
@@ -78,19 +60,6 @@ QString escaped(const QString& text) {
 // A dash stands for an empty text.
 QString value(const QString& text) {
     return text.trimmed().isEmpty() ? kDash : escaped(text);
-}
-
-bool hasNonZeroDigit(const QString& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-}
-
-// Fixed decimals; never "-0.000".
-QString fixed(double number, int decimals) {
-    if (!std::isfinite(number)) return kDash;
-    QString text = QString::number(number, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && !hasNonZeroDigit(text)) text.remove(0, 1);
-    return text;
 }
 
 // With a "+" before positive values, as errors are shown.
@@ -113,18 +82,6 @@ int decimalsFor(const std::vector<double>& values, int most) {
     return most;
 }
 
-QString shortNumber(double number) {
-    return std::isfinite(number) ? QString::number(number, 'g', 6) : kDash;
-}
-
-QString offsetText(int seconds) {
-    const int magnitude = std::abs(seconds);
-    return QStringLiteral("UTC%1%2:%3")
-        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(magnitude / 3600, 2, 10, QLatin1Char('0'))
-        .arg(magnitude % 3600 / 60, 2, 10, QLatin1Char('0'));
-}
-
 QString utcText(const QDateTime& time) {
     if (!time.isValid()) return kDash;
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");
@@ -138,7 +95,7 @@ QString utcPlain(const QDateTime& time) {
 QString localText(const QDateTime& time, int offsetSeconds) {
     if (!time.isValid()) return kDash;
     return time.toOffsetFromUtc(offsetSeconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-           QStringLiteral(" (") + offsetText(offsetSeconds) + QLatin1Char(')');
+           QStringLiteral(" (") + utcOffsetText(offsetSeconds) + QLatin1Char(')');
 }
 
 QString resultWord(bool passed) {
@@ -166,285 +123,41 @@ QString pointResultHtml(const RunPoint& point) {
             escaped(Words::tr("%1（%2）").arg(resultWord(point.passed), reasonText(point.reason))));
 }
 
-QString kindWord(RunKind kind) {
-    return kind == RunKind::AsLeft ? Words::tr("出厂校验") : Words::tr("来料校验");
-}
-
 QString unitSuffix(const QString& unit) {
     return unit.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(escaped(unit));
 }
 
-// ---- the plot ----
-
-struct Series {
-    RunKind kind = RunKind::AsFound;
-    std::vector<QPointF> points;  // input, error in % of span; by input
-};
-
-struct Plot {
-    std::vector<Series> series;
-    double tolerancePercent = 0;
-    double xLow = 0;
-    double xHigh = 1;
-    QString unit;
-};
-
-QColor seriesColour(RunKind kind) {
-    return kind == RunKind::AsLeft ? QColor(0x15, 0x65, 0xc0) : QColor(0xd3, 0x54, 0x00);
-}
-
-const QColor kToleranceColour(0xc6, 0x28, 0x28);
-
-// The last as-found and the last as-left run, over the output range.
-Plot plotOf(const CalibrationRecord& record) {
-    Plot plot;
-    plot.unit = record.range.unit.trimmed();
-    for (const RunKind kind : {RunKind::AsFound, RunKind::AsLeft}) {
-        const auto run = std::find_if(record.runs.rbegin(), record.runs.rend(),
-                                      [&](const VerificationRun& r) { return r.kind == kind; });
-        if (run == record.runs.rend()) continue;
-        Series series;
-        series.kind = kind;
-        for (const RunPoint& p : run->points)
-            if (std::isfinite(p.input) && std::isfinite(p.errorPercent))
-                series.points.emplace_back(p.input, p.errorPercent);
-        std::sort(series.points.begin(), series.points.end(),
-                  [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-        plot.series.push_back(std::move(series));
-        // The as-left run's band when there is one: it is the one the result rests on.
-        if (std::isfinite(run->tolerancePercent) && run->tolerancePercent > 0)
-            plot.tolerancePercent = run->tolerancePercent;
-    }
-    double low = std::min(record.range.zero, record.range.fullScale);
-    double high = std::max(record.range.zero, record.range.fullScale);
-    for (const Series& s : plot.series)
-        for (const QPointF& p : s.points) {
-            if (!std::isfinite(low) || !std::isfinite(high) || low >= high) low = high = p.x();
-            low = std::min(low, p.x());
-            high = std::max(high, p.x());
-        }
-    if (!std::isfinite(low) || !std::isfinite(high)) low = high = 0;
-    if (low >= high) {
-        const double pad = std::max(1.0, std::abs(low) * 0.1);
-        low -= pad;
-        high += pad;
-    }
-    plot.xLow = low;
-    plot.xHigh = high;
-    return plot;
-}
-
-// A step of 1, 2 or 5 times a power of ten that cuts `span` in about `wanted` parts.
-double niceStep(double span, int wanted) {
-    const double raw = span / wanted;
-    if (!std::isfinite(raw) || !(raw > 0)) return 1;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    const double residual = raw / magnitude;
-    const double factor = residual < 1.5 ? 1 : residual < 3 ? 2 : residual < 7 ? 5 : 10;
-    return factor * magnitude;
-}
-
-// The multiples of `step` from `low` to `high`; none when they would not be told apart.
-std::vector<double> ticksOf(double low, double high, double step) {
-    constexpr int kMostTicks = 40;
-    std::vector<double> ticks;
-    const double first = std::ceil(low / step - 1e-9) * step;
-    for (int i = 0; i <= kMostTicks; ++i) {
-        const double v = first + i * step;
-        if (!std::isfinite(v) || v > high + step * 1e-9) break;
-        if (!ticks.empty() && v <= ticks.back()) return {};
-        ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-    }
-    return ticks;
-}
-
-QString tickText(double number, double step) {
-    if (std::abs(number) >= 1e6) return QString::number(number, 'g', 6);
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    return fixed(number, std::min(decimals, 6));
-}
-
-void drawMarker(QPainter& painter, RunKind kind, const QPointF& at, double size) {
-    const QRectF box(at.x() - size / 2, at.y() - size / 2, size, size);
-    if (kind == RunKind::AsLeft)
-        painter.drawRect(box);
-    else
-        painter.drawEllipse(box);
-}
-
-void drawPlot(QPainter& painter, const QRectF& rect, const Plot& plot) {
-    const double mm = painter.device()->logicalDpiX() / 25.4;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The title is drawn with the plot, so that the two stay on one page.
-    QFont titleFont = certificateFont(11);
-    titleFont.setBold(true);
-    painter.setFont(titleFont);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), 7 * mm),
-                     Qt::AlignLeft | Qt::AlignVCenter, Words::tr("误差曲线"));
-    painter.setFont(certificateFont(7));
-    const QRectF area(rect.left() + 17 * mm, rect.top() + 16 * mm, rect.width() - 21 * mm,
-                      rect.height() - 26 * mm);
-
-    double yLimit = plot.tolerancePercent * 1.5;
-    for (const Series& s : plot.series)
-        for (const QPointF& p : s.points) yLimit = std::max(yLimit, std::abs(p.y()) * 1.15);
-    if (!(yLimit > 0) || !std::isfinite(yLimit)) yLimit = std::isfinite(yLimit) ? 0.1 : 1e6;
-    const double yStep = niceStep(2 * yLimit, 6);
-    yLimit = std::ceil(yLimit / yStep - 1e-9) * yStep;
-    const double xStep = niceStep(plot.xHigh - plot.xLow, 8);
-
-    const auto toX = [&](double x) {
-        return area.left() + (x - plot.xLow) / (plot.xHigh - plot.xLow) * area.width();
-    };
-    const auto toY = [&](double y) { return area.center().y() - y / yLimit * area.height() / 2; };
-
-    painter.fillRect(area, Qt::white);
-    // The tolerance band.
-    if (plot.tolerancePercent > 0)
-        painter.fillRect(QRectF(QPointF(area.left(), toY(plot.tolerancePercent)),
-                                QPointF(area.right(), toY(-plot.tolerancePercent))),
-                         QColor(0xe8, 0xf5, 0xe9));
-
-    // Grid and tick labels.
-    const QColor gridColour(0xd0, 0xd4, 0xda);
-    painter.setPen(QPen(gridColour, 0.12 * mm));
-    for (const double y : ticksOf(-yLimit, yLimit, yStep)) {
-        painter.setPen(QPen(y == 0 ? QColor(0x70, 0x70, 0x70) : gridColour, 0.12 * mm));
-        painter.drawLine(QPointF(area.left(), toY(y)), QPointF(area.right(), toY(y)));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left() - 14.5 * mm, toY(y) - 2 * mm, 13 * mm, 4 * mm),
-                         Qt::AlignRight | Qt::AlignVCenter, tickText(y, yStep));
-    }
-    for (const double x : ticksOf(plot.xLow, plot.xHigh, xStep)) {
-        painter.setPen(QPen(gridColour, 0.12 * mm));
-        painter.drawLine(QPointF(toX(x), area.top()), QPointF(toX(x), area.bottom()));
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(toX(x) - 10 * mm, area.bottom() + 0.8 * mm, 20 * mm, 4 * mm),
-                         Qt::AlignHCenter | Qt::AlignTop, tickText(x, xStep));
-    }
-
-    // The tolerance lines.
-    if (plot.tolerancePercent > 0) {
-        QPen pen(kToleranceColour, 0.3 * mm, Qt::DashLine);
-        painter.setPen(pen);
-        for (const double y : {plot.tolerancePercent, -plot.tolerancePercent})
-            painter.drawLine(QPointF(area.left(), toY(y)), QPointF(area.right(), toY(y)));
-    }
-
-    // The runs.
-    painter.save();
-    painter.setClipRect(area.adjusted(-2 * mm, -2 * mm, 2 * mm, 2 * mm), Qt::IntersectClip);
-    for (const Series& s : plot.series) {
-        const QColor colour = seriesColour(s.kind);
-        QPolygonF line;
-        for (const QPointF& p : s.points) line << QPointF(toX(p.x()), toY(p.y()));
-        painter.setPen(QPen(colour, 0.35 * mm));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(line);
-        painter.setBrush(colour);
-        painter.setPen(QPen(colour, 0.1 * mm));
-        for (const QPointF& p : line) drawMarker(painter, s.kind, p, 1.6 * mm);
-    }
-    painter.restore();
-
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.2 * mm));
-    painter.drawRect(area);
-
-    // Axis titles.
-    painter.setPen(Qt::black);
-    painter.drawText(
-        QRectF(area.left(), area.bottom() + 5 * mm, area.width(), 4.5 * mm), Qt::AlignCenter,
-        plot.unit.isEmpty() ? Words::tr("输入") : Words::tr("输入 (%1)").arg(plot.unit));
-    painter.save();
-    painter.translate(rect.left() + 2.5 * mm, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-area.height() / 2, -2.5 * mm, area.height(), 5 * mm), Qt::AlignCenter,
-                     Words::tr("误差 (% 量程)"));
-    painter.restore();
-
-    // The legend, above the plot.
-    struct Entry {
-        QString text;
-        QColor colour;
-        std::optional<RunKind> kind;  // none: the tolerance lines
-    };
-    std::vector<Entry> entries;
-    for (const Series& s : plot.series)
-        entries.push_back({kindWord(s.kind), seriesColour(s.kind), s.kind});
-    if (plot.tolerancePercent > 0)
-        entries.push_back({Words::tr("允差 ±%1 %").arg(shortNumber(plot.tolerancePercent)),
-                           kToleranceColour, std::nullopt});
-    const QFontMetricsF metrics(painter.font(), painter.device());
-    double x = area.left();
-    const double y = rect.top() + 11.5 * mm;
-    for (const Entry& e : entries) {
-        const QPointF from(x, y), to(x + 7 * mm, y);
-        if (e.kind) {
-            painter.setPen(QPen(e.colour, 0.35 * mm));
-            painter.drawLine(from, to);
-            painter.setBrush(e.colour);
-            painter.setPen(QPen(e.colour, 0.1 * mm));
-            drawMarker(painter, *e.kind, (from + to) / 2, 1.6 * mm);
-            painter.setBrush(Qt::NoBrush);
-        } else {
-            painter.setPen(QPen(e.colour, 0.3 * mm, Qt::DashLine));
-            painter.drawLine(from, to);
-        }
-        painter.setPen(Qt::black);
-        const double width = metrics.horizontalAdvance(e.text);
-        painter.drawText(QRectF(x + 8.5 * mm, y - 2.5 * mm, width + 2 * mm, 5 * mm),
-                         Qt::AlignLeft | Qt::AlignVCenter, e.text);
-        x += 8.5 * mm + width + 6 * mm;
-    }
-    painter.restore();
-}
-
-// Draws the plot where the document holds its object.
-class PlotObject : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-  public:
-    PlotObject(Plot plot, QSizeF size) : plot_(std::move(plot)), size_(size) {}
-
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return size_; }
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
-                    const QTextFormat&) override {
-        // The layout also calls for the page before, when the paragraph starts there: drawn
-        // outside the clip it would stay invisible, but its texts would be in that page's text.
-        if (painter->hasClipping() && !painter->clipBoundingRect().intersects(rect)) return;
-        drawPlot(*painter, rect, plot_);
-    }
-
-  private:
-    Plot plot_;
-    QSizeF size_;
-};
-
 // ---- the document ----
 
-QString labelCell(const QString& label) {
-    return QStringLiteral("<td bgcolor=\"%1\" width=\"20%\">%2</td>").arg(kLabelBackground, label);
+HtmlCell labelCell(const QString& label) {
+    return {QStringLiteral(" bgcolor=\"%1\" width=\"20%\"").arg(kLabelBackground), label};
 }
 
-QString row(const QString& label1, const QString& value1, const QString& label2,
+// Two labels with their values, side by side.
+HtmlRow row(const QString& label1, const QString& value1, const QString& label2,
             const QString& value2) {
-    return QStringLiteral("<tr>") + labelCell(label1) +
-           QStringLiteral("<td width=\"30%\">%1</td>").arg(value1) + labelCell(label2) +
-           QStringLiteral("<td width=\"30%\">%1</td>").arg(value2) + QStringLiteral("</tr>");
+    const QString half = QStringLiteral(" width=\"30%\"");
+    return {labelCell(label1), {half, value1}, labelCell(label2), {half, value2}};
 }
 
-QString wideRow(const QString& label, const QString& value) {
-    return QStringLiteral("<tr>") + labelCell(label) +
-           QStringLiteral("<td colspan=\"3\">%1</td></tr>").arg(value);
+HtmlRow wideRow(const QString& label, const QString& value) {
+    return {labelCell(label), {QStringLiteral(" colspan=\"3\""), value}};
 }
 
 const QString kTableStart = QStringLiteral(
     "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
     "style=\"border-collapse:collapse; border-color:#9aa3ad; border-style:solid;\">");
+
+// A table of the certificate, its header row shaded.
+HtmlTable certificateTable() {
+    return {kTableStart,
+            QStringLiteral("<thead><tr bgcolor=\"%1\">").arg(kHeaderBackground),
+            QStringLiteral("</tr></thead>"),
+            {},
+            {}};
+}
+
+const QString kCentred = QStringLiteral(" align=\"center\"");
 
 QString monospace(const QString& html) {
     return QStringLiteral(
@@ -483,23 +196,23 @@ QString recordSection(const CalibrationRecord& r) {
     const QString dac =
         r.dacCodes ? Words::tr("低端 %1，高端 %2").arg(r.dacCodes->low).arg(r.dacCodes->high)
                    : Words::tr("—（未记录）");
-    QString html = heading(Words::tr("被校准器具与校准条件")) + kTableStart;
-    html += row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
-                Words::tr("产品类型"), value(productTypeText(r.productType)));
-    html +=
-        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.result()));
-    html += row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station));
-    html += row(Words::tr("时间 (UTC)"), utcText(r.recorded), Words::tr("时间 (当地)"),
-                localText(r.recorded, r.utcOffsetSeconds));
-    html += row(Words::tr("程序版本"), value(r.programVersion), Words::tr("调试器版本"),
-                value(r.debuggerVersion));
-    html += row(Words::tr("参考标准"), value(r.reference.description), Words::tr("参考标准编号"),
-                value(r.reference.serial));
-    html += row(Words::tr("证书有效期"), referenceDueText(r), Words::tr("DAC码"), dac);
-    html += wideRow(Words::tr("参数集哈希 (SHA-256)"),
-                    hash.isEmpty() ? kDash : monospace(escaped(hash)));
-    html += QStringLiteral("</table>");
-    return html;
+    HtmlTable table{kTableStart, {}, {}, {}, {}};
+    table.rows = {
+        row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
+            Words::tr("产品类型"), value(productTypeText(r.productType))),
+        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.result())),
+        row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station)),
+        row(Words::tr("时间 (UTC)"), utcText(r.recorded), Words::tr("时间 (当地)"),
+            localText(r.recorded, r.utcOffsetSeconds)),
+        row(Words::tr("程序版本"), value(r.programVersion), Words::tr("调试器版本"),
+            value(r.debuggerVersion)),
+        row(Words::tr("参考标准"), value(r.reference.description), Words::tr("参考标准编号"),
+            value(r.reference.serial)),
+        row(Words::tr("证书有效期"), referenceDueText(r), Words::tr("DAC码"), dac),
+        wideRow(Words::tr("参数集哈希 (SHA-256)"),
+                hash.isEmpty() ? kDash : monospace(escaped(hash))),
+    };
+    return heading(Words::tr("被校准器具与校准条件")) + tableHtml(table);
 }
 
 QString runSection(const VerificationRun& run, int number, int ofKind, const QString& unit) {
@@ -522,30 +235,26 @@ QString runSection(const VerificationRun& run, int number, int ofKind, const QSt
     const int inputDecimals = decimalsFor(inputs, 4);
     const int referenceDecimals = decimalsFor(references, 4);
     const QString u = unitSuffix(unit);
-    html += kTableStart;
-    html += QStringLiteral("<thead><tr bgcolor=\"%1\">").arg(kHeaderBackground);
+    HtmlTable table = certificateTable();
     for (const QString& header :
          {Words::tr("序号"), Words::tr("输入") + u, Words::tr("参考标准施加值") + u,
           Words::tr("期望值 (mA)"), Words::tr("实测值 (mA)"), Words::tr("误差 (mA)"),
           Words::tr("误差 (% 量程)"), Words::tr("判定")})
-        html += QStringLiteral("<th>%1</th>").arg(header);
-    html += QStringLiteral("</tr></thead>");
+        table.headers.push_back({{}, header});
     const auto cell = [](const QString& text) {
-        return QStringLiteral("<td align=\"right\">%1</td>").arg(text);
+        return HtmlCell{QStringLiteral(" align=\"right\""), text};
     };
     int index = 0;
-    for (const RunPoint& p : run.points) {
-        html += QStringLiteral("<tr><td align=\"center\">%1</td>").arg(++index);
-        html += cell(fixed(p.input, inputDecimals));
-        html += cell(fixed(p.reference, referenceDecimals));
-        html += cell(fixed(p.expectedMa, 4));
-        html += cell(fixed(p.measuredMa, 4));
-        html += cell(signedFixed(p.errorMa, 4));
-        html += cell(signedFixed(p.errorPercent, 3));
-        html += QStringLiteral("<td align=\"center\">%1</td></tr>").arg(pointResultHtml(p));
-    }
-    html += QStringLiteral("</table>");
-    return html;
+    for (const RunPoint& p : run.points)
+        table.rows.push_back({{kCentred, QString::number(++index)},
+                              cell(fixed(p.input, inputDecimals)),
+                              cell(fixed(p.reference, referenceDecimals)),
+                              cell(fixed(p.expectedMa, 4)),
+                              cell(fixed(p.measuredMa, 4)),
+                              cell(signedFixed(p.errorMa, 4)),
+                              cell(signedFixed(p.errorPercent, 3)),
+                              {kCentred, pointResultHtml(p)}});
+    return html + tableHtml(table);
 }
 
 QString auditSection(const CalibrationRecord& r) {
@@ -553,22 +262,22 @@ QString auditSection(const CalibrationRecord& r) {
     if (r.audit.empty())
         return html +
                QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无写入记录。"));
-    html += kTableStart;
-    html += QStringLiteral(
-                "<thead><tr bgcolor=\"%1\"><th width=\"6%\">%2</th><th width=\"24%\">%3</th>"
-                "<th width=\"24%\">%4</th><th width=\"24%\">%5</th>"
-                "<th width=\"22%\">%6</th></tr></thead>")
-                .arg(kHeaderBackground, Words::tr("序号"), Words::tr("参数"), Words::tr("原值"),
-                     Words::tr("新值"), Words::tr("时间 (UTC)"));
+    HtmlTable table = certificateTable();
+    const QString narrow = QStringLiteral(" width=\"6%\"");
+    const QString wide = QStringLiteral(" width=\"24%\"");
+    table.headers = {{narrow, Words::tr("序号")},
+                     {wide, Words::tr("参数")},
+                     {wide, Words::tr("原值")},
+                     {wide, Words::tr("新值")},
+                     {QStringLiteral(" width=\"22%\""), Words::tr("时间 (UTC)")}};
     int index = 0;
     for (const AuditEntry& e : r.audit)
-        html += QStringLiteral(
-                    "<tr><td align=\"center\">%1</td><td>%2</td><td>%3</td><td>%4</td>"
-                    "<td>%5</td></tr>")
-                    .arg(++index)
-                    .arg(value(e.key), value(e.oldValue), value(e.newValue), utcPlain(e.at));
-    html += QStringLiteral("</table>");
-    return html;
+        table.rows.push_back({{kCentred, QString::number(++index)},
+                              {{}, value(e.key)},
+                              {{}, value(e.oldValue)},
+                              {{}, value(e.newValue)},
+                              {{}, utcPlain(e.at)}});
+    return html + tableHtml(table);
 }
 
 QString certificateHtml(const CalibrationRecord& r) {
@@ -676,7 +385,7 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
     const QSizeF body(paper.width(), paper.height() - footer);
 
     // The object and the document live until the painter is done.
-    PlotObject plot(plotOf(record), QSizeF(body.width() - 1, kPlotHeightMm * dotsPerMm));
+    certificate::PlotObject plot(record, QSizeF(body.width() - 1, kPlotHeightMm * dotsPerMm));
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&writer);
     doc.setDefaultFont(certificateFont(kBodyPoints));
@@ -731,5 +440,3 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
 }
 
 }  // namespace vantor::records
-
-#include "certificate.moc"

@@ -1,9 +1,19 @@
 #include "records/record.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 
+#include "i18n/translated.h"
+
 namespace vantor::records {
+
+namespace {
+
+// The records' own words: RecordWords::tr("…").
+class RecordWords {
+    Q_DECLARE_TR_FUNCTIONS(Records)
+};
+
+}  // namespace
 
 Result CalibrationRecord::result() const {
     if (keptResult) return *keptResult;
@@ -60,12 +70,12 @@ std::optional<Result> resultFromName(const QString& name) {
 }
 
 QString reasonText(const QString& reason) {
-    if (reason == kReasonNotSettled) return QCoreApplication::translate("Records", "未稳定");
+    if (reason == kReasonNotSettled) return RecordWords::tr("未稳定");
     return reason;
 }
 
 QString productTypeText(const QString& stored) {
-    return QCoreApplication::translate("Window", stored.toUtf8().constData());
+    return i18n::translated(i18n::kWindowContext, stored);
 }
 
 }  // namespace vantor::records

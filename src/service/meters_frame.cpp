@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "text/number_text.h"
 
@@ -115,13 +116,13 @@ void MetersFrame::writeAll(Meter meter) {
     context_.session().start([this, meter, values](Job& job) {
         for (Point point : {ADL, ADH, DSL, DSH}) {
             if (job.cancelRequested()) {
-                job.showStatus(kStatusStopped);
+                job.showStatus(i18n::messageText(kStatusStopped));
                 return;
             }
             writePoint(job, meter, point, values[point]);
         }
-        job.showStatus(QString::fromStdString(
-            job.link().send(link::kMeterSaveCommand, link::kMeterTimeoutMs).shown()));
+        job.showStatus(
+            literalText(job.link().send(link::kMeterSaveCommand, link::kMeterTimeoutMs).shown()));
         job.wait(kAfterSaveMs);
     });
 }

@@ -23,7 +23,7 @@ void Job::wait(int ms, bool cancellable) {
 // The job as its work sees it, on the worker thread.
 class BenchSession::RunningJob final : public Job {
   public:
-    RunningJob(BenchSession& session, QString status)
+    RunningJob(BenchSession& session, TranslatableText status)
         : session_(session), status_(std::move(status)) {}
 
     link::Link& link() override { return session_.link_; }
@@ -37,11 +37,11 @@ class BenchSession::RunningJob final : public Job {
         session_.port_ = std::move(port);
     }
 
-    void showStatus(const QString& text) override {
+    void showStatus(const TranslatableText& text) override {
         status_ = text;
         session_.showStatus(text);
     }
-    QString status() const override { return status_; }
+    TranslatableText status() const override { return status_; }
     void setProgressMaximum(int maximum) override {
         onWindow([s = &session_, maximum] { s->progress_.setMaximum(maximum); });
     }
@@ -61,7 +61,7 @@ class BenchSession::RunningJob final : public Job {
 
   private:
     BenchSession& session_;
-    QString status_;
+    TranslatableText status_;
 };
 
 BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvider& ports,
@@ -115,13 +115,13 @@ BenchSession::~BenchSession() {
     thread_.wait();
 }
 
-void BenchSession::showStatus(const QString& text) {
+void BenchSession::showStatus(const TranslatableText& text) {
     // What a timer's tick tells is routine: a confirmation on show may keep its place.
     post([this, text, routine = tickOnWorker_] {
         if (routine)
-            status_.setRoutineStatus(text.toStdString());
+            status_.setRoutineStatusText(text);
         else
-            status_.setStatus(text.toStdString());
+            status_.setStatusText(text);
     });
 }
 
@@ -148,7 +148,7 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
         cancel_ = false;
         emit busyChanged(true);
     }
-    const QString status = QString::fromStdString(status_.status());
+    const TranslatableText status = literalText(status_.status());
     QMetaObject::invokeMethod(
         worker_,
         [this, work = std::move(work), done = std::move(done), status, operation]() mutable {

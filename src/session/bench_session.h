@@ -112,7 +112,7 @@ class BenchSession : public QObject {
     // Queues a change to the window's thread.
     void post(std::function<void()> change);
     // On the worker: the status text, shown on the window's thread.
-    void showStatus(const QString& text);
+    void showStatus(const TranslatableText& text);
     // On the worker: the board's mode changed.
     void noteBoardMode(BoardMode mode);
     // What the running job asked to be told of a stop (Job::onStop), and telling it.

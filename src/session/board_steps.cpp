@@ -1,5 +1,6 @@
 #include "session/board_steps.h"
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "text/number_text.h"
 
@@ -24,11 +25,12 @@ bool openBoard(Job& job, const BoardOpening& opening) {
         if (opening.progressAfterPowerOff) job.setProgress(*opening.progressAfterPowerOff);
         job.wait(opening.settleMs);
         job.registers().activate();
-        job.showStatus(kStatusActivate);
+        job.showStatus(i18n::messageText(kStatusActivate));
         if (opening.settleBeforeProbe) job.wait(kSettleBeforeProbeMs);
         if (job.registers().readRaw(kPresenceAddress, kPresenceCount).ok()) return true;
         if (opening.attempts > 1)
-            job.showStatus(inCurrentLanguage(kStatusActivate) + QString::number(attempt));
+            job.showStatus(joinedText(i18n::messageText(kStatusActivate),
+                                      literalText(std::to_string(attempt))));
         if (opening.failedAttemptShown) job.onWindow(opening.failedAttemptShown);
         job.setProgress(0);
     }
@@ -39,21 +41,21 @@ bool openBoard(Job& job, const BoardOpening& opening) {
 QString readLiveText(Job& job, std::uint8_t address) {
     const auto value = job.registers().readFloat(address);
     if (!value) {
-        job.showStatus(kStatusReadFailed);
+        job.showStatus(i18n::messageText(kStatusReadFailed));
         return kLiveReadFailed;
     }
-    job.showStatus(kStatusReadOk);
+    job.showStatus(i18n::messageText(kStatusReadOk));
     return QString::fromStdString(text::generalText(*value));
 }
 
 void enableCompute(Job& job) {
     job.registers().enableCompute();
-    job.showStatus(kStatusCalcEnable);
+    job.showStatus(i18n::messageText(kStatusCalcEnable));
 }
 
 link::Reply saveBoard(Job& job) {
     const link::Reply reply = job.registers().save();
-    job.showStatus(kStatusSave);
+    job.showStatus(i18n::messageText(kStatusSave));
     job.wait(kAfterSaveMs);
     return reply;
 }

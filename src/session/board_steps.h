@@ -1,23 +1,17 @@
 #pragma once
-#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "i18n/translated.h"
 #include "link/reply.h"
 #include "session/job.h"
 
 // The steps the operations share: opening the board, reading a live value, making the board
 // compute and save, each with the texts the engineer reads about it.
 namespace vantor::session {
-
-// A marked text in the language chosen, where it is the start of a longer text: the window
-// translates whole texts where it shows them.
-inline QString inCurrentLanguage(const QString& source) {
-    return QCoreApplication::translate("Messages", source.toUtf8().constData());
-}
 
 inline const QString kStatusActivate = QStringLiteral(QT_TRANSLATE_NOOP("Messages", "激活板卡。"));
 inline const QString kStatusReadFailed =

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/clock.h"
+#include "core/translatable.h"
 #include "link/link.h"
 #include "link/port_provider.h"
 #include "registers/register_access.h"
@@ -26,11 +27,11 @@ class Job {
     virtual link::PortProvider& ports() = 0;
     virtual void usePort(std::unique_ptr<link::SerialPort> port) = 0;
 
-    // The status text (each replaces the last), the shared progress bar, message boxes and
-    // beeps.
-    virtual void showStatus(const QString& text) = 0;
-    // The status text as this job last left it (or as it was when the job started).
-    virtual QString status() const = 0;
+    // The status text (each replaces the last; the window translates it as it shows it), the
+    // shared progress bar, message boxes and beeps.
+    virtual void showStatus(const TranslatableText& text) = 0;
+    // The status text as this job last left it (or, as shown, when the job started).
+    virtual TranslatableText status() const = 0;
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgress(int value) = 0;
     virtual void message(const QString& text) = 0;

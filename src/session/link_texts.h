@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "i18n/translated.h"
 #include "link/link.h"
 
 // What the engineer reads about the link: its events as status texts.
@@ -14,16 +15,16 @@ inline const QString kStatusDebuggerLost = QStringLiteral(
 inline const QString kStatusNotTheDebugger = QStringLiteral(QT_TRANSLATE_NOOP(
     "Messages", "重新打开的端口上没有找到PX27调试器，本次操作没有发送任何命令。"));
 
-inline QString statusText(link::LinkEvent event) {
+inline TranslatableText statusText(link::LinkEvent event) {
     switch (event) {
         case link::LinkEvent::TimedOut:
-            return kStatusTimeout;
+            return i18n::messageText(kStatusTimeout);
         case link::LinkEvent::MalformedFrame:
-            return kStatusMalformed;
+            return i18n::messageText(kStatusMalformed);
         case link::LinkEvent::PortLost:
-            return kStatusDebuggerLost;
+            return i18n::messageText(kStatusDebuggerLost);
         case link::LinkEvent::NotTheDebugger:
-            return kStatusNotTheDebugger;
+            return i18n::messageText(kStatusNotTheDebugger);
     }
     return {};
 }

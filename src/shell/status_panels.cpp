@@ -1,14 +1,16 @@
 #include "shell/status_panels.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
-#include "shell/translated_texts.h"
+#include "i18n/translated.h"
 
 namespace vantor::shell {
 
@@ -17,6 +19,27 @@ namespace {
 const QString kTextPanel = QStringLiteral("StatusBar1.Panel1");
 const QString kDatePanel = QStringLiteral("StatusBar1.Panel2");
 const QString kTimePanel = QStringLiteral("StatusBar1.Panel3");
+
+// Runs `again` whenever the watched widget hears of a new language, for as long as it lives.
+class LanguageWatch final : public QObject {
+  public:
+    LanguageWatch(QWidget& watched, std::function<void()> again)
+        : QObject(&watched), again_(std::move(again)) {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LanguageChange) again_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> again_;
+};
+
+// A plain text: one of the status texts and messages where it is one, else as it is.
+TranslatableText plainStatus(const std::string& text) {
+    return {i18n::kMessagesContext, text, {}};
+}
 
 void showNow(QLabel* date, QLabel* time) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -60,7 +83,9 @@ QLabel* timePanel(const QStatusBar& bar) {
 }
 
 StatusBarSink::StatusBarSink(QStatusBar& bar, int confirmationHoldMs)
-    : panel_(statusTextPanel(bar)), hold_(new QTimer(&bar)) {
+    : panel_(statusTextPanel(bar)),
+      hold_(new QTimer(&bar)),
+      languageWatch_(new LanguageWatch(*panel_, [this] { showAgain(); })) {
     hold_->setSingleShot(true);
     hold_->setInterval(confirmationHoldMs);
     QObject::connect(hold_, &QTimer::timeout, &bar, [this] {
@@ -70,22 +95,37 @@ StatusBarSink::StatusBarSink(QStatusBar& bar, int confirmationHoldMs)
 
 StatusBarSink::~StatusBarSink() {
     delete hold_.data();
+    delete languageWatch_.data();
 }
 
-void StatusBarSink::show(const std::string& text) {
-    // The panel keeps the source, so a change of language shows the text again in the new one.
-    showCaption(*panel_, kMessagesContext, QString::fromStdString(text));
+void StatusBarSink::show(const TranslatableText& text) {
+    shown_ = text;
+    shownText_ = i18n::translated(text);
+    panel_->setText(shownText_);
     // Handlers block the window while they wait for the debugger; show each step at once.
     panel_->repaint();
 }
 
+void StatusBarSink::showAgain() {
+    // A text the panel was given since stays as it is.
+    if (panel_->text() == shownText_) show(shown_);
+}
+
 void StatusBarSink::setStatus(const std::string& text) {
+    setStatusText(plainStatus(text));
+}
+
+void StatusBarSink::setRoutineStatus(const std::string& text) {
+    setRoutineStatusText(plainStatus(text));
+}
+
+void StatusBarSink::setStatusText(const TranslatableText& text) {
     hold_->stop();
     heldBack_.reset();
     show(text);
 }
 
-void StatusBarSink::setRoutineStatus(const std::string& text) {
+void StatusBarSink::setRoutineStatusText(const TranslatableText& text) {
     if (hold_->isActive())
         heldBack_ = text;
     else

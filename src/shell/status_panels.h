@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/status_sink.h"
+#include "core/translatable.h"
 
 class QLabel;
 class QProgressBar;
@@ -22,7 +23,9 @@ QLabel* timePanel(const QStatusBar& bar);
 
 // The status text as the window shows it in panel 1: every message replaces the last, except
 // that a confirmation stays for `confirmationHoldMs` against the timers' routine texts (the
-// last of them shows once the time is over).
+// last of them shows once the time is over). A text made elsewhere is translated as it is
+// shown, and again when the language changes; a plain text is looked up among the status texts
+// and messages ("Messages").
 class StatusBarSink final : public StatusSink {
   public:
     static constexpr int kConfirmationHoldMs = 10000;
@@ -34,14 +37,20 @@ class StatusBarSink final : public StatusSink {
     void setStatus(const std::string& text) override;
     void setRoutineStatus(const std::string& text) override;
     void confirm(const std::string& text) override;
+    void setStatusText(const TranslatableText& text) override;
+    void setRoutineStatusText(const TranslatableText& text) override;
     std::string status() const override;
 
   private:
-    void show(const std::string& text);
+    void show(const TranslatableText& text);
+    void showAgain();
 
     QLabel* panel_;
     QPointer<QTimer> hold_;  // runs while a confirmation holds its place (the bar owns it)
-    std::optional<std::string> heldBack_;  // the last routine text meanwhile
+    QPointer<QObject> languageWatch_;  // shows the text again in a new language (the panel owns it)
+    std::optional<TranslatableText> heldBack_;  // the last routine text meanwhile
+    TranslatableText shown_;                    // what the panel shows, as it was made
+    QString shownText_;                         // and as the panel shows it
 };
 
 // The shared progress bar `ProgressBar`.

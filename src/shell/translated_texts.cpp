@@ -2,11 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVariant>
+
+#include "uikit/list_box.h"
 
 namespace vantor::shell {
 
@@ -71,7 +72,7 @@ void retranslateList(QComboBox& box) {
     const QVariant context = box.property(kContext);
     if (!context.isValid()) return;
     // A changed current item puts its text into the list's box: a typed text goes back in.
-    const bool typed = box.isEditable() && box.currentText() != box.itemText(box.currentIndex());
+    const bool typed = ui::holdsTypedText(box);
     const QString typedText = box.currentText();
     for (int i = 0; i < box.count(); ++i) {
         const QVariant source = box.itemData(i, kSourceRole);
@@ -82,11 +83,6 @@ void retranslateList(QComboBox& box) {
 }
 
 }  // namespace
-
-QString translated(const char* context, const QString& source) {
-    if (source.isEmpty()) return source;
-    return QCoreApplication::translate(context, source.toUtf8().constData());
-}
 
 QString shownMessage(const std::string& text) {
     return translated(kMessagesContext, QString::fromStdString(text));

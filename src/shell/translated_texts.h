@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <string>
 
+#include "i18n/translated.h"
+
 class QComboBox;
 class QWidget;
 
@@ -10,13 +12,10 @@ class QWidget;
 // source of what it shows, so a change of language shows it again in the new one.
 namespace vantor::shell {
 
-// Catalogue contexts: the window's captions, tooltips, list words and field labels; and the
-// status texts and messages the operations give (marked where they are made, translated where
-// they are shown).
-inline constexpr const char* kWindowContext = "Window";
-inline constexpr const char* kMessagesContext = "Messages";
+using i18n::kMessagesContext;
+using i18n::kWindowContext;
+using i18n::translated;
 
-QString translated(const char* context, const QString& source);
 // A status text or message as shown: its translation when it is one of the marked texts, else
 // as it is (texts made with values are translated where they are made).
 QString shownMessage(const std::string& text);

@@ -3,8 +3,13 @@
 #include "verification/verification_texts.h"
 namespace vantor::verification {
 
+TranslatableText runNameText(RunKind kind) {
+    return kind == RunKind::AsFound ? runText(QT_TRANSLATE_NOOP("Verification", "来料校验"))
+                                    : runText(QT_TRANSLATE_NOOP("Verification", "出厂校验"));
+}
+
 QString runName(RunKind kind) {
-    return kind == RunKind::AsFound ? Texts::tr("来料校验") : Texts::tr("出厂校验");
+    return i18n::translated(runNameText(kind));
 }
 
 QString requestText(const InputRequest& request) {

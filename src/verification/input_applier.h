@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/prompter.h"
+#include "core/translatable.h"
 #include "verification/plan.h"
 #include "verification/results.h"
 
@@ -35,6 +36,7 @@ class InputApplier {
 };
 
 // "来料校验" or "出厂校验".
+TranslatableText runNameText(RunKind kind);
 QString runName(RunKind kind);
 // "来料校验 第2/5点：请施加 25 °C（PT100 109.7347 Ω）".
 QString requestText(const InputRequest& request);

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
 #include "verification/verification_texts.h"
@@ -29,8 +30,9 @@ class PendingAnswer {
 const char* const kRestarted =
     QT_TRANSLATE_NOOP("Verification", "校验前板卡已重新上电，以正常运行状态（保存的参数）测量。");
 
-QString stoppedText(RunKind kind) {
-    return Texts::tr("%1已停止，没有写入板卡。").arg(runName(kind));
+TranslatableText stoppedText(RunKind kind) {
+    return runText(QT_TRANSLATE_NOOP("Verification", "%1已停止，没有写入板卡。"),
+                   {runNameText(kind)});
 }
 
 }  // namespace
@@ -40,36 +42,41 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
     result.kind = plan.kind;
     result.startedUtc = QDateTime::currentDateTimeUtc();
     result.tolerancePercent = plan.tolerancePercent;
-    const QString name = runName(plan.kind);
+    const TranslatableText name = runNameText(plan.kind);
     const int count = static_cast<int>(plan.points.size());
     job.setProgressMaximum(count);
     job.setProgress(0);
 
-    const auto stop = [&](RunEnd end, const QString& text) {
+    const auto stop = [&](RunEnd end, const TranslatableText& text) {
         result.end = end;
-        result.message = text;
+        result.message = i18n::translated(text);
         job.setProgress(0);
         return result;
+    };
+    // A failure: the status text and a message box.
+    const auto fail = [&](const TranslatableText& text) {
+        job.showStatus(text);
+        job.message(i18n::translated(text));
+        return stop(RunEnd::Failed, text);
     };
 
     if (plan.restartBoard) {
         const link::Reply restarted =
             job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
-        if (!restarted.ok()) {
-            const QString text =
-                Texts::tr("调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。").arg(name);
-            job.showStatus(text);
-            job.message(text);
-            return stop(RunEnd::Failed, text);
-        }
+        if (!restarted.ok())
+            return fail(runText(
+                QT_TRANSLATE_NOOP("Verification",
+                                  "调试器没有应答重新上电命令，%1没有开始。请检查调试器的连接。"),
+                {name}));
         job.wait(session::kSettleAfterPowerOffMs);
-        job.showStatus(Texts::tr(kRestarted));
+        job.showStatus(runText(kRestarted));
     }
 
     for (int i = 0; i < count; ++i) {
         const TestPoint& point = plan.points[static_cast<std::size_t>(i)];
         const InputRequest request{plan.kind, plan.product, i, count, point};
-        job.showStatus(Texts::tr("%1。").arg(requestText(request)));
+        job.showStatus(runText(QT_TRANSLATE_NOOP("Verification", "%1。"),
+                               {i18n::literal(requestText(request))}));
         auto pending = std::make_shared<PendingAnswer>();
         std::future<std::optional<InputAnswer>> answered = pending->future();
         job.onStop([pending] { pending->give(std::nullopt); });
@@ -90,7 +97,9 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         r.ohms = point.ohms;
         r.applied = answer->reading.value_or(point.input);
         r.expectedMa = expectedCurrentMa(plan.range, r.applied).value_or(0);
-        job.showStatus(Texts::tr("%1 第%2/%3点：等待电流稳定…").arg(name).arg(i + 1).arg(count));
+        job.showStatus(runText(
+            QT_TRANSLATE_NOOP("Verification", "%1 第%2/%3点：等待电流稳定…"),
+            {name, literalText(std::to_string(i + 1)), literalText(std::to_string(count))}));
         const Measurement m = measureSettled(job, plan.settle, [&job, &observer](double ma) {
             if (observer.reading) job.onWindow([f = observer.reading, ma] { f(ma); });
         });
@@ -98,13 +107,11 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
             job.showStatus(stoppedText(plan.kind));
             return stop(RunEnd::Stopped, stoppedText(plan.kind));
         }
-        if (m.outcome == Measured::NoAmmeter) {
-            const QString text =
-                Texts::tr("调试器的电流表没有应答，%1停止。请检查调试器的连接。").arg(name);
-            job.showStatus(text);
-            job.message(text);
-            return stop(RunEnd::Failed, text);
-        }
+        if (m.outcome == Measured::NoAmmeter)
+            return fail(
+                runText(QT_TRANSLATE_NOOP("Verification",
+                                          "调试器的电流表没有应答，%1停止。请检查调试器的连接。"),
+                        {name}));
         if (m.outcome == Measured::Unsettled) {
             r.pass = false;
             r.lastReadingMa = m.ma;
@@ -122,10 +129,14 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
         if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
         job.setProgress(i + 1);
     }
-    const QString verdict = result.pass() ? Texts::tr("合格") : Texts::tr("不合格");
-    job.showStatus(plan.restartBoard
-                       ? Texts::tr("%1完成：%2。%3").arg(name, verdict, Texts::tr(kRestarted))
-                       : Texts::tr("%1完成：%2。").arg(name, verdict));
+    const TranslatableText verdict = result.pass()
+                                         ? runText(QT_TRANSLATE_NOOP("Verification", "合格"))
+                                         : runText(QT_TRANSLATE_NOOP("Verification", "不合格"));
+    if (plan.restartBoard)
+        job.showStatus(runText(QT_TRANSLATE_NOOP("Verification", "%1完成：%2。%3"),
+                               {name, verdict, runText(kRestarted)}));
+    else
+        job.showStatus(runText(QT_TRANSLATE_NOOP("Verification", "%1完成：%2。"), {name, verdict}));
     job.setProgress(0);
     return result;
 }

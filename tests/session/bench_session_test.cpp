@@ -176,13 +176,13 @@ TEST_F(BenchSessionTest, WhatAJobTellsReachesTheWindowInOrderAndItsEndComesLast)
                      [&](bool busy) { busyChanges.push_back(busy); });
     ASSERT_TRUE(session->start(
         [](Job& job) {
-            job.showStatus(QStringLiteral("one"));
+            job.showStatus(literalText("one"));
             job.setProgressMaximum(140);
             job.setProgress(8);
             job.onWindow([] {});
             job.message(QStringLiteral("two"));
             job.beep(600, 50);
-            job.showStatus(job.status() + QStringLiteral(" three"));
+            job.showStatus(joinedText(job.status(), literalText(" three")));
         },
         [this] { window.log.push_back("done"); }));
     // Nothing is shown before the window's thread runs its events.
@@ -297,7 +297,7 @@ TEST_F(BenchSessionTest, WhatATickTellsIsRoutineAndWhatAnOperationTellsIsNot) {
     debugger.faults().setRate(sim::Fault::NoReply, 1.0);
     window.log.clear();
     const auto reading = [](Job& job) {
-        job.showStatus(QStringLiteral("reading"));
+        job.showStatus(literalText("reading"));
         job.link().send("A_ADP", 400);
     };
     const std::string timeout = session::kStatusTimeout.toStdString();

@@ -12,8 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "i18n/translated.h"
 #include "shell/grid_setup.h"
 #include "shell/status_panels.h"
+#include "support/language_switch.h"
 #include "window_fixture.h"
 
 namespace vantor::shell::testing {
@@ -278,6 +280,40 @@ TEST_F(StartUp, StatusTextInPanelOneWithDateAndTime) {
     EXPECT_EQ(sink.status(), "通信超时！");
     EXPECT_FALSE(datePanel(*window->statusBar())->text().isEmpty());
     EXPECT_FALSE(timePanel(*window->statusBar())->text().isEmpty());
+}
+
+// A status text as an operation makes it (its source, context and values) is translated where
+// the panel shows it, and shown again whole in the new language when the language changes.
+TEST_F(StartUp, StatusTextsMadeWithValuesFollowTheLanguage) {
+    const struct {
+        const char* what;
+        TranslatableText text;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {"a text of another context, with a translated value and numbers",
+         i18n::textOf("Verification", QStringLiteral("%1 第%2/%3点：等待电流稳定…"),
+                      {i18n::textOf("Verification", QStringLiteral("来料校验")), literalText("2"),
+                       literalText("5")}),
+         "来料校验 第2/5点：等待电流稳定…",
+         "As found point 2/5: waiting for the current to settle…"},
+        {"a status text followed by a number",
+         joinedText(i18n::messageText(QStringLiteral("激活板卡。")), literalText("3")),
+         "激活板卡。3", "Activating the board.3"},
+        {"a value alone", literalText("Err"), "Err", "Err"},
+    };
+    StatusBarSink sink(*window->statusBar());
+    const auto shown = [&] { return statusTextPanel(*window->statusBar())->text(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sink.setStatusText(c.text);
+        EXPECT_EQ(shown(), QString::fromUtf8(c.chinese));
+        vantor::testing::switchLanguage(i18n::Language::English);
+        EXPECT_EQ(shown(), QString::fromUtf8(c.english));
+        EXPECT_EQ(sink.status(), c.english);
+        vantor::testing::switchLanguage(i18n::Language::Chinese);
+        EXPECT_EQ(shown(), QString::fromUtf8(c.chinese));
+    }
 }
 
 // A confirmation stays for a while against the timers' routine texts, the last of which shows

@@ -12,6 +12,7 @@
 #include "calibration/signal_conversion.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
+#include "i18n/translated.h"
 #include "session/board_steps.h"
 #include "text/number_text.h"
 
@@ -139,7 +140,7 @@ void CalibrationMode::monitorTick() {
                     for (std::size_t i = 0; i < codes->size(); ++i)
                         (*codes)[i] = job.registers().image()[first + static_cast<int>(i)];
                 } else {
-                    job.showStatus(session::kStatusReadFailed);
+                    job.showStatus(i18n::messageText(session::kStatusReadFailed));
                 }
             }
             job.onWindow([this, adc, codes] {

@@ -1,6 +1,5 @@
 #include "calibration/ui/dac_calibration.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include "editor/parameter_map.h"
 #include "editor/transfer/field_texts.h"
 #include "editor/ui/field_access.h"
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
 #include "text/number_text.h"
@@ -118,7 +118,7 @@ void DacCalibration::abandon(Job& job, const QString& message) {
 
 void DacCalibration::stopped(Job& job) {
     abandon(job, QString());
-    job.showStatus(kStatusStopped);
+    job.showStatus(i18n::messageText(kStatusStopped));
 }
 
 std::optional<QString> DacCalibration::targetWithoutNumber() const {
@@ -128,8 +128,7 @@ std::optional<QString> DacCalibration::targetWithoutNumber() const {
         const std::string text = target->text().toStdString();
         if (text::leadingNumberIfAny(text)) continue;
         const editor::Parameter* p = editor::findByField(target->objectName().toStdString());
-        return QCoreApplication::translate("Messages",
-                                           "“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
+        return i18n::Messages::tr("“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
             .arg(editor::shownName(*p), target->text());
     }
     return std::nullopt;
@@ -163,11 +162,11 @@ void DacCalibration::calibrate() {
 void DacCalibration::run(Job& job, const Targets& targets) {
     job.setProgressMaximum(kProgressMaximum);
     job.onWindow([this] { setButtonColour(button_, kGreen); });
-    job.showStatus(kStatusReading);
+    job.showStatus(i18n::messageText(kStatusReading));
     if (job.cancelRequested()) return stopped(job);
     if (!commandConfirmed(job, registers::kCmdDacDirect))
         return abandon(job, kMessageOutputRefused);
-    job.showStatus(kStatusLowCode);
+    job.showStatus(i18n::messageText(kStatusLowCode));
     job.setProgress(50);
 
     const auto low = measureAt(job, calibration::kDacLowTestCode, kLowSettleMs);
@@ -178,11 +177,11 @@ void DacCalibration::run(Job& job, const Targets& targets) {
 
     if (!commandConfirmed(job, registers::kCmdDacDirect))
         return abandon(job, kMessageOutputRefused);
-    job.showStatus(kStatusHighCode);
+    job.showStatus(i18n::messageText(kStatusHighCode));
     const auto high = measureAt(job, calibration::kDacHighTestCode, kHighSettleMs);
     if (!high) return;
     job.setProgress(100);
-    job.showStatus(kStatusComputing);
+    job.showStatus(i18n::messageText(kStatusComputing));
 
     const auto fit = calibration::fitDacCodes(*low, *high, targets.low, targets.high);
     job.setProgress(0);
@@ -211,7 +210,7 @@ void DacCalibration::storeCodes(Job& job, const calibration::DacCodes& codes) {
         !written(codes.high, editor::registerOf("Text_ADACH")))
         return;
     job.onWindow([this] { setButtonColour(button_, kGreen); });
-    job.showStatus(kStatusDone);
+    job.showStatus(i18n::messageText(kStatusDone));
 
     for (const std::uint8_t address : zeroWords())
         if (!written(0, address)) return;

@@ -1,6 +1,5 @@
 #include "calibration/ui/normalisation.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
+#include "i18n/translated.h"
 #include "session/board_steps.h"
 
 namespace vantor::ui {
@@ -37,13 +37,11 @@ bool sameAsOtherEnd(const std::array<QString, 4>& texts, const std::array<std::s
 // Why a capture equal to the other end's is not written, and what to do.
 QString sameCaptureMessage(Normalisation::End end, const QString& reading) {
     if (end == Normalisation::Low)
-        return QCoreApplication::translate(
-                   "Messages",
+        return i18n::Messages::tr(
                    "采集L读到的值%1与满度采集相同，两端相同会使归一化除以零，本次采集没有写入板卡。"
                    "请把输入设到零位，等读数稳定后再点“采集L”；若满度采集还是旧值，请先点“采集H”。")
             .arg(reading);
-    return QCoreApplication::translate(
-               "Messages",
+    return i18n::Messages::tr(
                "采集H读到的值%1与零位采集相同，两端相同会使归一化除以零，本次采集没有写入板卡。"
                "请把输入设到满度，等读数稳定后再点“采集H”；若零位采集还是旧值，请先点“采集L”。")
         .arg(reading);

@@ -1,7 +1,6 @@
 #include "calibration/ui/point_acquisition.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
+#include "i18n/translated.h"
 #include "session/board_steps.h"
 
 namespace vantor::ui {
@@ -80,8 +80,7 @@ void PointAcquisition::acquirePoint(int i) {
     }
     const float value = encoded.value->real;
     if (const auto same = pointCapturing(value, i)) {
-        context_.message(QCoreApplication::translate(
-                             "Messages",
+        context_.message(i18n::Messages::tr(
                              "采集%1读到的值%2与第%3点的采集值相同，两点相同会使线性化除以零，本次"
                              "采集没有写入板卡。请把输入设为第%1点的标准值，等读数稳定后再采集；若"
                              "第%3点还是旧值，请先重新采集第%3点。")

@@ -1,6 +1,5 @@
 #include "config/ui/comparison_view.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -9,6 +8,7 @@
 
 #include "editor/parameter_map.h"
 #include "editor/transfer/field_texts.h"
+#include "i18n/translated.h"
 
 namespace vantor::ui {
 namespace {
@@ -21,8 +21,7 @@ QString shownValue(const editor::Parameter& p, const std::string& text) {
         try {
             const std::size_t code = std::stoul(text);
             if (code < list->items.size())
-                return QCoreApplication::translate("Window",
-                                                   std::string(list->items[code]).c_str());
+                return i18n::translated(i18n::kWindowContext, list->items[code]);
         } catch (const std::exception&) {
         }
     }
@@ -35,17 +34,16 @@ QTableWidgetItem* cell(const QString& text) {
     return item;
 }
 
-// A class or side title as the table shows it; files keep the Chinese one.
+}  // namespace
+
 QString shownTitle(const QString& title) {
     // The sides' titles (see comparison_view.h), for the translation tools.
     static const char* const sides[] = {QT_TRANSLATE_NOOP("ConfigTexts", "板卡"),
                                         QT_TRANSLATE_NOOP("ConfigTexts", "字段"),
                                         QT_TRANSLATE_NOOP("ConfigTexts", "文件")};
     static_cast<void>(sides);
-    return QCoreApplication::translate("ConfigTexts", title.toUtf8().constData());
+    return i18n::translated("ConfigTexts", title);
 }
-
-}  // namespace
 
 void showDifferences(QTableWidget& table, QLabel& result,
                      const std::vector<config::Difference>& rows, const QString& leftTitle) {

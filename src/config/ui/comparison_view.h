@@ -21,6 +21,9 @@ inline const QString kBoardSide = QStringLiteral("板卡");
 inline const QString kFieldsSide = QStringLiteral("字段");
 inline const QString kFileSide = QStringLiteral("文件");
 
+// A class or side title as the table shows it; files keep the Chinese one.
+QString shownTitle(const QString& title);
+
 // Shows differences in a table of four columns (class, parameter, `leftTitle`, file), grouped
 // by class in the order `rows` has them, and the count in `result`: "一致" or "N 项不同".
 void showDifferences(QTableWidget& table, QLabel& result,

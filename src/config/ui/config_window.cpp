@@ -1,7 +1,6 @@
 #include "config/ui/config_window.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
@@ -150,9 +149,8 @@ void ConfigWindow::retranslate() {
     if (shown_)
         showDifferences(*table_, *result_, *shown_, shownLeftTitle_);
     else
-        table_->setHorizontalHeaderLabels(
-            {ConfigTexts::tr("类别"), ConfigTexts::tr("参数"), tr("板卡/字段"),
-             QCoreApplication::translate("ConfigTexts", kFileSide.toUtf8().constData())});
+        table_->setHorizontalHeaderLabels({ConfigTexts::tr("类别"), ConfigTexts::tr("参数"),
+                                           tr("板卡/字段"), shownTitle(kFileSide)});
     if (boardUnread_) result_->setText(tr("板卡读取没有完成"));
     showBatchCounts();
 }

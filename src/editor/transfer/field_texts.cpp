@@ -1,12 +1,12 @@
 #include "editor/transfer/field_texts.h"
 
-#include <QCoreApplication>
+#include "i18n/translated.h"
 
 namespace vantor::editor {
 
 QString shownName(const Parameter& p) {
     // The labels are the window's own ("Window" context), shared with the table of parameters.
-    QString name = QCoreApplication::translate("Window", std::string(p.label).c_str());
+    QString name = i18n::translated(i18n::kWindowContext, p.label);
     for (const QString& colon : {QStringLiteral(":"), QStringLiteral("：")})
         if (name.endsWith(colon)) name.chop(colon.size());
     if (p.point >= 0) name += QString::number(p.point + 1);
@@ -14,16 +14,16 @@ QString shownName(const Parameter& p) {
 }
 
 QString refusalMessage(const Parameter& p, const EncodeResult& refused) {
-    return QCoreApplication::translate("Messages", "“%1”的值“%2”%3，写入已停止。")
+    return i18n::Messages::tr("“%1”的值“%2”%3，写入已停止。")
         .arg(shownName(p), QString::fromStdString(refused.text),
-             QCoreApplication::translate("Messages", std::string(refused.reason).c_str()));
+             i18n::translated(i18n::kMessagesContext, refused.reason));
 }
 
 QString zeroOutputSpanMessage(const Parameter& zero, const Parameter& fullScale,
                               const std::string& value) {
-    return QCoreApplication::translate("Messages",
-                                       "“%1”与“%2”的值相同（%3），输出范围为零，板卡无法换算输出"
-                                       "电流。请改正其中一个再写入，本次没有写入任何参数。")
+    return i18n::Messages::tr(
+               "“%1”与“%2”的值相同（%3），输出范围为零，板卡无法换算输出"
+               "电流。请改正其中一个再写入，本次没有写入任何参数。")
         .arg(shownName(zero), shownName(fullScale), QString::fromStdString(value));
 }
 

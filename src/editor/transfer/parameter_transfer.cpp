@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "editor/transfer/field_texts.h"
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "session/board_steps.h"
 #include "text/number_text.h"
@@ -35,19 +36,19 @@ ReadOutcome readParameterBlock(session::Job& job) {
     while (!readBlock(job)) {
         if (job.cancelRequested()) {
             job.registers().release();
-            job.showStatus(kStatusReadAllStopped);
+            job.showStatus(i18n::messageText(kStatusReadAllStopped));
             job.setProgress(0);
             return ReadOutcome::Stopped;
         }
-        job.showStatus(session::inCurrentLanguage(session::kStatusReadFailed) +
-                       QString::number(attempt));
+        job.showStatus(joinedText(i18n::messageText(session::kStatusReadFailed),
+                                  literalText(std::to_string(attempt))));
         if (++attempt >= session::kBoardAttempts) return ReadOutcome::Failed;
     }
     return ReadOutcome::Read;
 }
 
 void finishReadAll(session::Job& job) {
-    job.showStatus(kStatusReadAllDone);
+    job.showStatus(i18n::messageText(kStatusReadAllDone));
     job.registers().release();
 }
 
@@ -141,7 +142,7 @@ WriteAllOutcome writeParameterSet(session::Job& job, std::span<const PlannedWrit
     opening.settleBeforeProbe = true;
     opening.failedAttemptShown = hooks.failedAttemptShown;
     if (!session::openBoard(job, opening)) {
-        if (job.cancelRequested()) job.showStatus(kStatusWriteAllStopped);
+        if (job.cancelRequested()) job.showStatus(i18n::messageText(kStatusWriteAllStopped));
         return WriteAllOutcome::NotOpened;
     }
     if (hooks.opened) job.onWindow(hooks.opened);
@@ -150,7 +151,7 @@ WriteAllOutcome writeParameterSet(session::Job& job, std::span<const PlannedWrit
         if (job.cancelRequested()) {
             // Nothing is saved: powered off and on, the board takes its saved parameters again.
             job.link().send(link::kPowerOffCommand, link::kPowerOffTimeoutMs);
-            job.showStatus(kStatusWriteAllStopped);
+            job.showStatus(i18n::messageText(kStatusWriteAllStopped));
             return WriteAllOutcome::Stopped;
         }
         switch (performWrite(job, writes[i])) {

@@ -7,6 +7,7 @@
 #include "editor/field_codec.h"
 #include "editor/transfer/field_texts.h"
 #include "text/qt_string.h"
+#include "uikit/list_box.h"
 
 namespace vantor::ui {
 namespace {
@@ -21,12 +22,6 @@ bool isListWithoutTwin(const Parameter& p) {
 
 QComboBox* listBox(WindowContext& context, const Parameter& p) {
     return p.list.empty() ? nullptr : context.find<QComboBox>(toQString(p.list));
-}
-
-// A list box shows its chosen item's text, or nothing while no item is chosen; anything else
-// was typed in and is not an item.
-bool holdsTypedText(const QComboBox& box) {
-    return box.currentText() != box.itemText(box.currentIndex());
 }
 
 // A linearisation point beyond the chosen point count: disabled, so the user cannot correct

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "link/port_watcher.h"
 #include "text/number_text.h"
@@ -23,35 +24,47 @@ constexpr int kScanProgressMaximum = 256;
 // The item role that holds a listed port's device and adapter.
 constexpr int kDetailsRole = Qt::UserRole + 1;
 
+// The port frame's words: PortFrameTexts::tr("…").
+class PortFrameTexts {
+    Q_DECLARE_TR_FUNCTIONS(PortFrame)
+};
+
 QString captionScan() {
-    return QCoreApplication::translate("PortFrame", "Vantor调试软件   V1.0  D220924");
+    return PortFrameTexts::tr("Vantor调试软件   V1.0  D220924");
 }
 QString captionConnect() {
-    return QCoreApplication::translate("PortFrame", "Vantor校准软件/");
+    return PortFrameTexts::tr("Vantor校准软件/");
 }
 QString captionConnected() {
-    return QCoreApplication::translate("PortFrame", "/已建立连接!");
+    return PortFrameTexts::tr("/已建立连接!");
 }
-QString statusListed() {
-    return QCoreApplication::translate("PortFrame", "扫描结束，已列举在COM列表框。");
+// The status texts of the jobs, translated where they are shown.
+constexpr const char* kPortFrameContext = "PortFrame";
+TranslatableText statusListed() {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "扫描结束，已列举在COM列表框。"));
 }
-QString statusScanning(int portNumber) {
-    return QCoreApplication::translate("PortFrame", "正在扫描本机所有可用端口，正在扫描第：%1")
-        .arg(portNumber);
+TranslatableText statusScanning(int portNumber) {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "正在扫描本机所有可用端口，正在扫描第：%1"),
+                        {literalText(std::to_string(portNumber))});
 }
-QString statusNoDebugger() {
-    return QCoreApplication::translate("PortFrame",
-                                       "没有找见可用端口和PX27调试工具，本次操作退出。");
+TranslatableText statusNoDebugger() {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "没有找见可用端口和PX27调试工具，本次操作退出。"));
 }
-QString statusConnectFailed() {
-    return QCoreApplication::translate("PortFrame",
-                                       "连接失败，请检查端口是否正确，调试器是否正常！");
+TranslatableText statusConnectFailed() {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "连接失败，请检查端口是否正确，调试器是否正常！"));
 }
-QString statusContinue() {
-    return QCoreApplication::translate("PortFrame", "请继续点击 全部读取更新 ");
+TranslatableText statusContinue() {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "请继续点击 全部读取更新 "));
 }
-QString statusStopped() {
-    return QCoreApplication::translate("PortFrame", "操作已停止。");
+TranslatableText statusStopped() {
+    return i18n::textOf(kPortFrameContext, QT_TRANSLATE_NOOP("PortFrame", "操作已停止。"));
 }
 
 // The port number a list text names: its leading decimal number, 0 when there is none.
@@ -59,14 +72,17 @@ int portNumberOf(const QString& text) {
     return text::toInt32(text::leadingNumber(text.toStdString())).value_or(0);
 }
 
-QString connectedStatus(const QString& portText) {
-    return QCoreApplication::translate("PortFrame", "当前端口%1与调试器连接成功！").arg(portText);
+TranslatableText connectedStatus(const QString& portText) {
+    return i18n::textOf(kPortFrameContext,
+                        QT_TRANSLATE_NOOP("PortFrame", "当前端口%1与调试器连接成功！"),
+                        {i18n::literal(portText)});
 }
 
-QString cannotOpenStatus(int portNumber) {
-    return QCoreApplication::translate("PortFrame",
-                                       "端口%1无法打开，该端口不存在或已被其他程序占用。")
-        .arg(portNumber);
+TranslatableText cannotOpenStatus(int portNumber) {
+    return i18n::textOf(
+        kPortFrameContext,
+        QT_TRANSLATE_NOOP("PortFrame", "端口%1无法打开，该端口不存在或已被其他程序占用。"),
+        {literalText(std::to_string(portNumber))});
 }
 
 // The list's popup shows each port number with its device and adapter; the entry's own text,
@@ -256,7 +272,7 @@ void PortFrame::scanPorts() {
                 if (const auto version = debuggerVersion(job)) {
                     connected(job, QString::number(p), *version);
                     job.setProgress(0);
-                    job.showStatus(job.status() + statusContinue());
+                    job.showStatus(joinedText(job.status(), statusContinue()));
                     return;
                 }
                 if (job.port()) job.port()->close();
@@ -311,7 +327,7 @@ QString PortFrame::detailsLine(int number) const {
     const link::PortDetails* details = detailsOf(number);
     if (!details) return {};
     QString line = link::detailsText(*details);
-    if (!details->present) line += QCoreApplication::translate("PortFrame", "（未接入）");
+    if (!details->present) line += PortFrameTexts::tr("（未接入）");
     return line;
 }
 

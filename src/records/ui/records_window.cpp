@@ -28,6 +28,7 @@
 #include "files/settings_file.h"
 #include "records/certificate.h"
 #include "records/record_csv.h"
+#include "records/record_html.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
 #include "uikit/text_limit.h"
@@ -89,14 +90,6 @@ QString html(const QString& text) {
 
 using verification::numberText;
 
-QString offsetText(int seconds) {
-    const int minutes = std::abs(seconds) / 60;
-    return QStringLiteral("UTC%1%2:%3")
-        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
 QString localTime(const QDateTime& utc) {
     return utc.isValid() ? utc.toLocalTime().toString(kTimeFormat) : QStringLiteral("—");
 }
@@ -107,11 +100,12 @@ QString recordedText(const CalibrationRecord& r) {
     const QDateTime station = r.recorded.toOffsetFromUtc(r.utcOffsetSeconds);
     const QString stationText =
         RecordsWindow::tr("%1（%2）")
-            .arg(station.toString(kTimeFormat), offsetText(r.utcOffsetSeconds));
+            .arg(station.toString(kTimeFormat), records::utcOffsetText(r.utcOffsetSeconds));
     const QDateTime local = r.recorded.toLocalTime();
     if (local.offsetFromUtc() == r.utcOffsetSeconds) return stationText;
     return RecordsWindow::tr("%1（本机，%2）；工位当地 %3")
-        .arg(local.toString(kTimeFormat), offsetText(local.offsetFromUtc()), stationText);
+        .arg(local.toString(kTimeFormat), records::utcOffsetText(local.offsetFromUtc()),
+             stationText);
 }
 
 QString runTitle(records::RunKind kind) {
@@ -161,20 +155,21 @@ QString pointVerdict(const records::RunPoint& p) {
 // A table; the first `numeric` columns are numbers, aligned to the right.
 QString tableHtml(const QStringList& headers, const std::vector<QStringList>& rows,
                   int numeric = 0) {
-    QString out = QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-        "style=\"border-collapse:collapse\"><tr>");
-    for (const QString& h : headers) out += QStringLiteral("<th>%1</th>").arg(html(h));
-    out += QStringLiteral("</tr>");
+    records::HtmlTable table{
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
+                       "style=\"border-collapse:collapse\">"),
+        QStringLiteral("<tr>"),
+        QStringLiteral("</tr>"),
+        {},
+        {}};
+    for (const QString& h : headers) table.headers.push_back({{}, html(h)});
     for (const QStringList& row : rows) {
-        out += QStringLiteral("<tr>");
+        records::HtmlRow cells;
         for (int c = 0; c < row.size(); ++c)
-            out += (c < numeric ? QStringLiteral("<td align=\"right\">%1</td>")
-                                : QStringLiteral("<td>%1</td>"))
-                       .arg(row[c]);
-        out += QStringLiteral("</tr>");
+            cells.push_back({c < numeric ? QStringLiteral(" align=\"right\"") : QString(), row[c]});
+        table.rows.push_back(std::move(cells));
     }
-    return out + QStringLiteral("</table>");
+    return records::tableHtml(table);
 }
 
 // The whole record as HTML for the detail view; writes that left a value as it was are left out
@@ -213,11 +208,13 @@ QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
         {RecordsWindow::tr("调试器版本"), html(r.debuggerVersion)},
         {RecordsWindow::tr("记录编号"), html(r.id.toString(QUuid::WithoutBraces))},
     };
-    out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    records::HtmlTable description{
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">"), {}, {}, {}, {}};
     for (const auto& [name, value] : fields)
-        out += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                   .arg(html(RecordsWindow::tr("%1：").arg(name)), value);
-    out += QStringLiteral("</table>");
+        description.rows.push_back(
+            {{{}, QStringLiteral("<b>%1</b>").arg(html(RecordsWindow::tr("%1：").arg(name)))},
+             {{}, value}});
+    out += records::tableHtml(description);
 
     if (r.runs.empty())
         out += QStringLiteral("<h4>%1</h4><p>%2</p>")

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <optional>
 
+#include "i18n/translated.h"
 #include "link/debugger_commands.h"
 #include "registers/ui/register_grid.h"
 #include "session/board_steps.h"
@@ -60,7 +61,7 @@ void RawRegisterPage::readAllRegisters() {
         job.setProgressMaximum(kProgressMaximum);
         for (int a = 0; a <= kLastReadAddress; a += 4) {
             if (!regs.readFour(static_cast<std::uint8_t>(a))) {
-                job.showStatus(session::kStatusReadFailed);
+                job.showStatus(i18n::messageText(session::kStatusReadFailed));
                 return;
             }
             job.setProgress(a);

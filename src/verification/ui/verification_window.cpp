@@ -1,7 +1,6 @@
 #include "verification/ui/verification_window.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,6 +20,7 @@
 
 #include "editor/field_codec.h"
 #include "editor/transfer/field_texts.h"
+#include "i18n/translated.h"
 #include "settings/settings_opener.h"
 #include "text/number_text.h"
 #include "uikit/tool_window.h"
@@ -219,8 +219,7 @@ std::optional<float> VerificationWindow::rangeEnd(std::string_view field) {
     if (encoded.value) return text::roundTo7(encoded.value->real);  // as the board stores it
     context_.message(
         Texts::tr(kMessageNotAValue)
-            .arg(shownName(p), text,
-                 QCoreApplication::translate("Messages", std::string(encoded.reason).c_str())));
+            .arg(shownName(p), text, i18n::translated(i18n::kMessagesContext, encoded.reason)));
     return std::nullopt;
 }
 
@@ -231,9 +230,9 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     }
     if (context_.session().calibrationMode()) {
         // Its captures are not written yet, and a power cycle would drop them from the board.
-        context_.message(Texts::tr(kMessageCalibrationMode)
-                             .arg(QCoreApplication::translate("Window", "校准全写并保存"),
-                                  QCoreApplication::translate("Window", "校准使能")));
+        context_.message(
+            Texts::tr(kMessageCalibrationMode)
+                .arg(i18n::WindowTexts::tr("校准全写并保存"), i18n::WindowTexts::tr("校准使能")));
         return std::nullopt;
     }
     const auto zero = rangeEnd("Text_iul");
