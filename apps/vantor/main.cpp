@@ -193,8 +193,8 @@ int main(int argc, char** argv) {
     session::BenchSession bench(clock, random, ports, status, progress, *prompter);
 
     shell::startUp(*window, {shell::SkinChoiceFile::forThisProgram()});
-    auto context =
-        std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
+    auto context = std::make_unique<ui::WindowContext>(*window, window->controls(),
+                                                       ui::Services{status, *prompter, bench});
     shell::installFrames(*context);
     auto* recordsWindow = ui::installRecordsWindow(*context, recordsService, settings.get());
     // Each calibration event becomes a record; the records window shows it once written.

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QWidget>
 #include <stdexcept>
+#include <utility>
 
 #include "core/prompter.h"
 #include "core/status_sink.h"
 #include "session/bench_session.h"
+#include "uikit/window_controls.h"
 
 class QPushButton;
 
@@ -26,9 +28,12 @@ struct Services {
 // Frames never hold a serial port or show a QMessageBox themselves.
 class WindowContext {
   public:
-    WindowContext(QWidget& window, Services services) : window_(&window), services_(services) {}
+    WindowContext(QWidget& window, WindowControls controls, Services services)
+        : window_(&window), controls_(std::move(controls)), services_(services) {}
 
     QWidget& window() const { return *window_; }
+    // The window's controls, each frame's in its group.
+    const WindowControls& controls() const { return controls_; }
     Services& services() { return services_; }
     session::BenchSession& session() { return services_.session; }
 
@@ -58,6 +63,7 @@ class WindowContext {
 
   private:
     QPointer<QWidget> window_;
+    WindowControls controls_;
     Services services_;
     bool locked_ = false;
     QHash<QWidget*, bool> ownState_;  // while locked: each locked control's own enabled state
