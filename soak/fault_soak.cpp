@@ -638,10 +638,11 @@ class Soak {
         records::StoreLocation location;
         location.path = recordsDir_.filePath(QStringLiteral("records.sqlite"));
         records_ = std::make_unique<records::RecordsService>(location);
-        recorder_ = ui::installEventRecorder(*context_, *records_, nullptr,
-                                             recordsDir_.filePath(QStringLiteral("unsaved.json")));
-        recorder_->setOperatorQuestion([](const QString&) { return QStringLiteral("soak"); });
         verification_ = window_->findChild<ui::VerificationWindow*>();
+        recorder_ = ui::installEventRecorder(*context_, *records_, nullptr,
+                                             recordsDir_.filePath(QStringLiteral("unsaved.json")),
+                                             verification_);
+        recorder_->setOperatorQuestion([](const QString&) { return QStringLiteral("soak"); });
         verification_->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
             [this](double input) { debugger_.board().setInput(input); }));
     }

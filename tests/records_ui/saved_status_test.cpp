@@ -48,7 +48,7 @@ class SavedOnTheStatusBar : public ::testing::Test, protected SimulatedPeers {
         location.path = dir.filePath(QStringLiteral("records.sqlite"));
         service = std::make_unique<records::RecordsService>(location);
         recorder = ui::installEventRecorder(*context, *service, nullptr,
-                                            dir.filePath(QStringLiteral("unsaved.json")));
+                                            dir.filePath(QStringLiteral("unsaved.json")), nullptr);
         recorder->setOperatorQuestion([](const QString&) { return QStringLiteral("王工"); });
 
         auto* port = new ScriptedPort(
