@@ -31,6 +31,7 @@
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/window_controls.h"
 #include "sim/pty_host.h"
 #include "uikit/window_context.h"
 
@@ -150,17 +151,17 @@ int main(int argc, char** argv) {
     shell::ProgressBarSink progress(*window->progress());
     auto bench =
         std::make_unique<session::BenchSession>(clock, random, ports, status, progress, prompter);
-    auto context =
-        std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *bench});
+    auto context = std::make_unique<ui::WindowContext>(*window, window->controls(),
+                                                       ui::Services{status, prompter, *bench});
     shell::installFrames(*context);
     StallMeter stalls;
     // A click, then the window's own event loop until the operation has ended.
     const auto click = [&](const char* name) {
-        context->find<QPushButton>(QString::fromUtf8(name))->click();
+        shell::namedControl<QPushButton>(*window, QString::fromUtf8(name))->click();
         bench->waitUntilIdle();
         // The meters' live readings belong to no operation measured here.
         for (const char* timer : {"Timer_amp", "Timer_VOT"})
-            context->find<QTimer>(QString::fromLatin1(timer))->stop();
+            shell::namedControl<QTimer>(*window, QString::fromLatin1(timer))->stop();
     };
 
     click("Command1_find_com");
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     // A configuration file of the board as read: the file the comparison with the board reads
     // and the template of the batch.
     QTemporaryDir files;
-    context->find<QLineEdit>(QStringLiteral("Text_config_file"))
+    shell::namedControl<QLineEdit>(*window, QStringLiteral("Text_config_file"))
         ->setText(files.filePath(QStringLiteral("board.json")));
     click("Command_config_save");
     click("Command_batch_template");

@@ -50,6 +50,7 @@
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/window_controls.h"
 #include "sim/debugger.h"
 #include "sim/register_file.h"
 #include "sim/sim_serial_port.h"
@@ -161,7 +162,7 @@ class Soak {
         progress_ = std::make_unique<shell::ProgressBarSink>(*window_->progress());
         session_ = std::make_unique<session::BenchSession>(clock_, random_, ports_, status_,
                                                            *progress_, prompter_);
-        context_ = std::make_unique<ui::WindowContext>(*window_,
+        context_ = std::make_unique<ui::WindowContext>(*window_, window_->controls(),
                                                        ui::Services{status_, prompter_, *session_});
         shell::installFrames(*context_);
         installRecords();
@@ -222,7 +223,7 @@ class Soak {
   private:
     template <class T>
     T* find(const char* name) const {
-        return context_->find<T>(QString::fromUtf8(name));
+        return shell::namedControl<T>(*window_, QString::fromUtf8(name));
     }
     // As the engineer acts: one thing at a time, looking once the window is idle again.
     void click(const char* name) {
@@ -491,7 +492,7 @@ class Soak {
         if (chance(0.12)) {
             bad = invalidCandidate();
             if (bad) {
-                auto* box = context_->find<QLineEdit>(ui::fieldName(*bad));
+                auto* box = shell::namedControl<QLineEdit>(*window_, ui::fieldName(*bad));
                 badOldText = box->text();
                 box->setText(chance(0.5) ? QStringLiteral("1,5x") : QStringLiteral("abc"));
                 // A change handler may already have put a valid text back.
@@ -509,7 +510,7 @@ class Soak {
             ++counts_.invalidInjected;
             checkNothingFrom(*bad);
             if (!failed) ++counts_.invalidNotReported;
-            context_->find<QLineEdit>(ui::fieldName(*bad))->setText(badOldText);
+            shell::namedControl<QLineEdit>(*window_, ui::fieldName(*bad))->setText(badOldText);
         }
         if (failed || (wasPlugged && !debugger_.plugged())) {
             ++counts_.writeAllFailed;
@@ -637,10 +638,11 @@ class Soak {
         records::StoreLocation location;
         location.path = recordsDir_.filePath(QStringLiteral("records.sqlite"));
         records_ = std::make_unique<records::RecordsService>(location);
-        recorder_ = ui::installEventRecorder(*context_, *records_, nullptr,
-                                             recordsDir_.filePath(QStringLiteral("unsaved.json")));
-        recorder_->setOperatorQuestion([](const QString&) { return QStringLiteral("soak"); });
         verification_ = window_->findChild<ui::VerificationWindow*>();
+        recorder_ = ui::installEventRecorder(*context_, *records_, nullptr,
+                                             recordsDir_.filePath(QStringLiteral("unsaved.json")),
+                                             verification_);
+        recorder_->setOperatorQuestion([](const QString&) { return QStringLiteral("soak"); });
         verification_->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
             [this](double input) { debugger_.board().setInput(input); }));
     }

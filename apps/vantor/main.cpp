@@ -194,14 +194,15 @@ int main(int argc, char** argv) {
     session::BenchSession bench(clock, random, ports, status, progress, *prompter);
 
     shell::startUp(*window, {shell::SkinChoiceFile::forThisProgram()});
-    auto context =
-        std::make_unique<ui::WindowContext>(*window, ui::Services{status, *prompter, bench});
-    shell::installFrames(*context);
+    auto context = std::make_unique<ui::WindowContext>(*window, window->controls(),
+                                                       ui::Services{status, *prompter, bench});
+    const shell::InstalledFrames frames = shell::installFrames(*context);
     auto* recordsWindow = ui::installRecordsWindow(*context, recordsService, settings.get());
     // Each calibration event becomes a record; the records window shows it once written.
     // Records the store refused wait in the data folder until it takes them.
-    auto* recorder = ui::installEventRecorder(*context, recordsService, settings.get(),
-                                              records::defaultUnsavedRecordsFile());
+    auto* recorder =
+        ui::installEventRecorder(*context, recordsService, settings.get(),
+                                 records::defaultUnsavedRecordsFile(), frames.verification);
     QObject::connect(recorder, &ui::EventRecorder::recordSaved, recordsWindow,
                      &ui::RecordsWindow::refresh);
     if (scriptPrompter) {
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     }
     // Each verification point's input: the demo bench sets its board itself, a script answers
     // the question as it was told, the engineer otherwise uses the window's dialog.
-    if (auto* checks = window->findChild<ui::VerificationWindow*>()) {
+    if (auto* checks = frames.verification) {
         if (demoBench)
             checks->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
                 [bench = demoBench.get()](double input) { bench->setInput(input); }));

@@ -26,14 +26,14 @@ AccessCode::AccessCode(WindowContext& context, std::unique_ptr<QSettings> settin
     : QObject(parent),
       settings_(settings ? std::move(settings)
                          : settings::openSettings(settings::defaultSettingsPath())),
-      ammeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(0)"))),
-      voltmeterFrame_(context.find<QWidget>(QStringLiteral("Frame0(1)"))) {
+      ammeterFrame_(context.controls().service.meters[0].frame),
+      voltmeterFrame_(context.controls().service.meters[1].frame) {
     // Written out once so that a service engineer finds the setting to replace.
     // (Not at the cost of a settings file too large to be read back.)
     if (settings_ && !settings_->contains(kAccessCodeKey))
         files::setSettingsWithin(*settings_, {{kAccessCodeKey, defaultStoredForm()}});
-    auto* skinBox = context.find<QComboBox>(QStringLiteral("ComboBox_pifu"));
-    connect(skinBox, &QComboBox::editTextChanged, this, [this](const QString& t) { check(t); });
+    connect(context.controls().service.skin, &QComboBox::editTextChanged, this,
+            [this](const QString& t) { check(t); });
 }
 
 AccessCode::~AccessCode() = default;

@@ -10,10 +10,10 @@ namespace vantor::ui {
 ConsoleFrame::ConsoleFrame(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      send_(context.find<QLineEdit>(QStringLiteral("Text_d_send"))),
-      receive_(context.find<QLineEdit>(QStringLiteral("Text_d_recv"))) {
-    connect(context.find<QPushButton>(QStringLiteral("Command_D_SEND")), &QPushButton::clicked,
-            this, [this] { sendCommand(); });
+      send_(context.controls().service.consoleCommand),
+      receive_(context.controls().service.consoleReply) {
+    connect(context.controls().service.consoleSend, &QPushButton::clicked, this,
+            [this] { sendCommand(); });
 }
 
 void ConsoleFrame::sendCommand() {

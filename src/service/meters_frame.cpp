@@ -25,44 +25,35 @@ using session::Job;
 MetersFrame::MetersFrame(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      amp_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      tabs_(context.find<QTabWidget>(QStringLiteral("SSTab1"))) {
+      amp_(context.controls().calibration.loopCurrent),
+      tabs_(context.controls().tabs) {
     const std::array<QString, 2> prefixes = {QStringLiteral("A"), QStringLiteral("V")};
-    const std::array<QString, 2> timers = {QStringLiteral("Timer_amp"),
-                                           QStringLiteral("Timer_VOT")};
     const std::array<int, 2> intervals = {300, 200};
     for (std::size_t m = 0; m < meters_.size(); ++m) {
+        const MeterControls& controls = context.controls().service.meters[m];
         Boxes& b = meters_[m];
         b.prefix = prefixes[m];
-        for (std::size_t p = 0; p < kPointNames.size(); ++p)
-            b.points[p] = context.find<QLineEdit>(
-                QStringLiteral("Text_%1_%2").arg(b.prefix, QLatin1String(kPointNames[p])));
-        b.adc = context.find<QLineEdit>(QStringLiteral("Text_%1_ADC").arg(b.prefix));
-        b.adp = context.find<QLineEdit>(QStringLiteral("Text_%1_ADP").arg(b.prefix));
-        b.timer = context.find<QTimer>(timers[m]);
+        b.points = controls.points;
+        b.adc = controls.counts;
+        b.adp = controls.live;
+        b.timer = controls.timer;
         b.interval = intervals[m];
-        connectButtons(static_cast<Meter>(m));
+        connectButtons(static_cast<Meter>(m), controls);
     }
     connect(meters_[Ammeter].timer, &QTimer::timeout, this, [this] { ammeterTick(); });
     connect(meters_[Voltmeter].timer, &QTimer::timeout, this, [this] { voltmeterTick(); });
 }
 
-void MetersFrame::connectButtons(Meter meter) {
-    const QString& p = meters_[meter].prefix;
-    const auto button = [&](const QString& pattern) {
-        return context_.find<QPushButton>(pattern.arg(p));
-    };
+void MetersFrame::connectButtons(Meter meter, const MeterControls& controls) {
     const auto onClick = [this](QPushButton* b, auto handler) {
         connect(b, &QPushButton::clicked, this, handler);
     };
-    onClick(button(QStringLiteral("Command_%1_READ")), [this, meter] { readAll(meter); });
-    onClick(button(QStringLiteral("Command_%1_WRITE")), [this, meter] { writeAll(meter); });
-    onClick(button(QStringLiteral("Command_CJ_%1_ADL")), [this, meter] { capture(meter, ADL); });
-    onClick(button(QStringLiteral("Command_CJ_%1_ADH")), [this, meter] { capture(meter, ADH); });
-    for (Point point : {ADL, ADH, DSL, DSH}) {
-        const QString name = QStringLiteral("Command_WR_%1_") + QLatin1String(kPointNames[point]);
-        onClick(button(name), [this, meter, point] { writeOne(meter, point); });
-    }
+    onClick(controls.readAll, [this, meter] { readAll(meter); });
+    onClick(controls.writeAll, [this, meter] { writeAll(meter); });
+    onClick(controls.captureLow, [this, meter] { capture(meter, ADL); });
+    onClick(controls.captureHigh, [this, meter] { capture(meter, ADH); });
+    for (Point point : {ADL, ADH, DSL, DSH})
+        onClick(controls.writePoint[point], [this, meter, point] { writeOne(meter, point); });
 }
 
 QString MetersFrame::send(Job& job, const QString& command, int timeoutMs) {

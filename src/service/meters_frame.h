@@ -53,7 +53,7 @@ class MetersFrame : public QObject {
     void show(session::Job& job, QLineEdit* box, const QString& text);
     void writePoint(session::Job& job, Meter meter, Point point, const QString& value);
     bool onServicePage() const;
-    void connectButtons(Meter meter);
+    void connectButtons(Meter meter, const MeterControls& controls);
 
     WindowContext& context_;
     std::array<Boxes, 2> meters_;

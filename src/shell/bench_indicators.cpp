@@ -1,6 +1,7 @@
 #include "shell/bench_indicators.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -10,9 +11,9 @@ namespace vantor::shell {
 BenchIndicators::BenchIndicators(ui::WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      cancel_(context.find<QPushButton>(QStringLiteral("Command_cancel"))),
-      calibrationMode_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
-      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))) {
+      cancel_(context.controls().buttons.cancel),
+      calibrationMode_(context.controls().calibration.calibrationMode),
+      monitor_(context.controls().calibration.monitor) {
     auto& session = context.session();
     cancel_->setEnabled(session.busy());
     connect(cancel_, &QPushButton::clicked, this, [this] { context_.session().cancel(); });
@@ -34,9 +35,19 @@ bool BenchIndicators::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+QList<QWidget*> BenchIndicators::jobControls() const {
+    // Every button of the window and its tool windows, and the port list.
+    const ui::WindowControls& controls = context_.controls();
+    QList<QWidget*> out;
+    for (QPushButton* b : context_.window().findChildren<QPushButton*>())
+        if (b != controls.buttons.cancel && b != controls.buttons.end) out << b;
+    out << controls.port.ports;
+    return out;
+}
+
 void BenchIndicators::busyChanged(bool busy) {
     if (busy) {
-        context_.lockControls();
+        context_.lockControls(jobControls());
         if (!cursorSet_) QApplication::setOverrideCursor(Qt::BusyCursor);
         cursorSet_ = true;
     } else {

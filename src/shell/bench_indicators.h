@@ -25,6 +25,9 @@ class BenchIndicators : public QObject {
 
   private:
     void busyChanged(bool busy);
+    // The controls that start a job: every button but the stop button and the program's end,
+    // and the port list.
+    QList<QWidget*> jobControls() const;
 
     ui::WindowContext& context_;
     QPushButton* cancel_;

@@ -1,6 +1,5 @@
 #include "shell/frames.h"
 
-#include <QComboBox>
 #include <QSettings>
 
 #include "calibration/ui/calibration_frames.h"
@@ -21,7 +20,7 @@
 
 namespace vantor::shell {
 
-void installFrames(ui::WindowContext& context) {
+InstalledFrames installFrames(ui::WindowContext& context) {
     new BenchIndicators(context, &context.window());
     ui::MetersFrame* meters = ui::installMetersFrame(context);
     ui::installPortFrame(
@@ -30,7 +29,7 @@ void installFrames(ui::WindowContext& context) {
          [meters](session::Job& job) { meters->readAllWork(job, ui::MetersFrame::Voltmeter); }});
     ui::installAccessCode(context);
     // The language box keeps the choice in the program's settings file.
-    new LanguageBox(*context.find<QComboBox>(QStringLiteral("ComboBox_language")),
+    new LanguageBox(*context.controls().service.language,
                     settings::openSettings(settings::defaultSettingsPath()), &context.window());
     ui::installConsoleFrame(context);
     ui::installRawRegisterPage(context);
@@ -39,9 +38,10 @@ void installFrames(ui::WindowContext& context) {
     ui::installUnitLabels(context);
     ui::installResistanceLabels(context);
     const ui::ConfigFrames config = ui::installConfigFrames(context, *editor.readWrite);
-    ui::installVerificationWindow(context);
+    auto* verification = ui::installVerificationWindow(context);
     if (auto* window = qobject_cast<FrmTest*>(&context.window()))
         window->setCloseGuard([question = config.closeQuestion] { return question->confirm(); });
+    return {verification};
 }
 
 }  // namespace vantor::shell

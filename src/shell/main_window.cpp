@@ -14,6 +14,7 @@
 
 #include "shell/grid_setup.h"
 #include "shell/translated_texts.h"
+#include "shell/window_controls.h"
 #include "shell/window_icon.h"
 #include "shell/window_model.h"
 
@@ -21,6 +22,7 @@ namespace vantor::shell {
 
 FrmTest::FrmTest(QWidget* parent) : QWidget(parent) {
     buildControls(*this);
+    controls_ = findWindowControls(*this);
     // Below its design size the narrowest value boxes would need fonts too small to read.
     setMinimumSize(kDesignClientWidth / kTwipsPerPixel, kDesignClientHeight / kTwipsPerPixel);
     setWindowIcon(windowIcon());

@@ -8,6 +8,7 @@
 #include "shell/layout_scaling.h"
 #include "shell/skins.h"
 #include "shell/tab_control.h"
+#include "uikit/window_controls.h"
 
 class QProgressBar;
 class QStatusBar;
@@ -27,6 +28,8 @@ class FrmTest : public QWidget {
     QStatusBar* statusBar() const { return statusBar_; }
     QProgressBar* progress() const { return progress_; }
     QTableWidget* grid() const { return grid_; }
+    // The controls the frames use, found once when the window was built.
+    const ui::WindowControls& controls() const { return controls_; }
 
     // The control with this name; nullptr when there is none of that kind.
     template <class T>
@@ -68,6 +71,7 @@ class FrmTest : public QWidget {
     void refitRestyledControls();
 
     LayoutScaler layout_;
+    ui::WindowControls controls_;
     TabControl* tabs_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -1,34 +1,15 @@
 #include "uikit/window_context.h"
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QVariant>
 
 namespace vantor::ui {
 
-namespace {
-
-// The controls that start a job: every button but those that start none, and the port list.
-QList<QWidget*> jobControls(QWidget& window) {
-    QList<QWidget*> out;
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-        if (!startsNoJob(*b)) out << b;
-    if (auto* com = window.findChild<QComboBox*>(QStringLiteral("Com"))) out << com;
-    return out;
-}
-
-}  // namespace
-
-bool startsNoJob(const QWidget& control) {
-    const QString name = control.objectName();
-    return name == QLatin1String("Command_cancel") || name == QLatin1String("Command_end");
-}
-
-void WindowContext::lockControls() {
+void WindowContext::lockControls(const QList<QWidget*>& jobControls) {
     if (locked_) return;
     locked_ = true;
     ownState_.clear();
-    for (QWidget* c : jobControls(*window_)) {
+    for (QWidget* c : jobControls) {
         // The control's own state, not the one its frame gives it.
         ownState_.insert(c, !c->testAttribute(Qt::WA_ForceDisabled));
         c->setEnabled(false);

@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <stdexcept>
+#include <utility>
 
 #include "core/prompter.h"
 #include "core/status_sink.h"
 #include "session/bench_session.h"
+#include "uikit/window_controls.h"
 
 class QPushButton;
 
@@ -22,24 +23,18 @@ struct Services {
     session::BenchSession& session;
 };
 
-// What a frame's handlers see of the window: its controls by name and the shared services.
+// What a frame's handlers see of the window: its controls and the shared services.
 // Frames never hold a serial port or show a QMessageBox themselves.
 class WindowContext {
   public:
-    WindowContext(QWidget& window, Services services) : window_(&window), services_(services) {}
+    WindowContext(QWidget& window, WindowControls controls, Services services)
+        : window_(&window), controls_(std::move(controls)), services_(services) {}
 
     QWidget& window() const { return *window_; }
+    // The window's controls, each frame's in its group.
+    const WindowControls& controls() const { return controls_; }
     Services& services() { return services_; }
     session::BenchSession& session() { return services_.session; }
-
-    // The control with this objectName (for example "Text_ds(2)"); throws when it is missing
-    // or of another kind, which is a programming fault of the window model.
-    template <class T>
-    T* find(const QString& name) const {
-        T* w = window_->findChild<T*>(name);
-        if (!w) throw std::logic_error("no control named " + name.toStdString());
-        return w;
-    }
 
     void setStatus(const QString& text) { services_.status.setStatus(text.toStdString()); }
     // A status text that routine texts of the timers leave in place for a while.
@@ -48,9 +43,9 @@ class WindowContext {
     void message(const QString& text) { services_.prompter.message(text.toStdString()); }
     void beep(int hz, int ms) { services_.prompter.beep(hz, ms); }
 
-    // While a job runs, the controls that would start another one are disabled (a click on
-    // them is dropped, not queued); they get their own state back when it ends.
-    void lockControls();
+    // While a job runs, the controls that would start another one (`jobControls`) are disabled
+    // (a click on them is dropped, not queued); they get their own state back when it ends.
+    void lockControls(const QList<QWidget*>& jobControls);
     void unlockControls();
     // Enables or disables such a control; while they are locked the change waits for the end.
     // Frames set the state of the controls that start jobs (buttons, the port list) only so.
@@ -58,6 +53,7 @@ class WindowContext {
 
   private:
     QPointer<QWidget> window_;
+    WindowControls controls_;
     Services services_;
     bool locked_ = false;
     QHash<QWidget*, bool> ownState_;  // while locked: each locked control's own enabled state
@@ -70,13 +66,5 @@ inline const QColor kGreen(0, 255, 0);
 // the system's button face.
 void setButtonColour(QPushButton* button, const QColor& colour);
 QColor buttonColour(const QPushButton* button);  // invalid = button face
-
-// The name of the i-th control of an indexed set ("Text_ds", 2 gives "Text_ds(2)").
-inline QString indexedName(const char* name, int i) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-// The controls that start no job: the cancel button and the program's end.
-bool startsNoJob(const QWidget& control);
 
 }  // namespace vantor::ui

@@ -80,11 +80,13 @@ TEST_F(ValueLabelsTest, EachValueBoxShowsItsUnitBesideItOnTheBoardsWhereItIsKnow
         }
     }
     // No unit label stands beside a box other than the one above.
-    for (const ui::UnitLabel& u : ui::unitLabels()) {
+    for (const ui::UnitLabel& u : ui::unitLabels(context->controls())) {
+        const std::string label = u.label->objectName().toStdString();
+        const std::string box = u.box->objectName().toStdString();
         const bool listed = std::any_of(std::begin(cases), std::end(cases), [&](const auto& c) {
-            return std::string(c.label) == u.label && std::string(c.box) == u.box;
+            return c.label == label && c.box == box;
         });
-        EXPECT_TRUE(listed) << u.label;
+        EXPECT_TRUE(listed) << label;
     }
 }
 

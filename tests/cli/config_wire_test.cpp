@@ -22,6 +22,7 @@
 #include "shell/frames.h"
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/window_controls.h"
 #include "support/qt_application.h"
 #include "support/wire_log.h"
 #include "uikit/window_context.h"
@@ -42,7 +43,7 @@ class WindowOnPorts {
         progress_ = std::make_unique<shell::ProgressBarSink>(*window_->progress());
         session_ = std::make_unique<session::BenchSession>(clock_, random_, ports_, status,
                                                            *progress_, prompter);
-        context_ = std::make_unique<ui::WindowContext>(*window_,
+        context_ = std::make_unique<ui::WindowContext>(*window_, window_->controls(),
                                                        ui::Services{status, prompter, *session_});
         shell::installFrames(*context_);
     }
@@ -55,15 +56,16 @@ class WindowOnPorts {
     }
 
     void click(const char* name) {
-        context_->find<QPushButton>(QString::fromLatin1(name))->click();
+        shell::namedControl<QPushButton>(*window_, QString::fromLatin1(name))->click();
         ASSERT_TRUE(session_->waitUntilIdle(60000));
     }
     void type(const char* field, const char* text) {
-        context_->find<QLineEdit>(QString::fromLatin1(field))->setText(QString::fromUtf8(text));
+        shell::namedControl<QLineEdit>(*window_, QString::fromLatin1(field))
+            ->setText(QString::fromUtf8(text));
     }
     // Chooses another item of the list than the one it shows.
     void pickAnother(const char* list) {
-        auto* box = context_->find<QComboBox>(QString::fromLatin1(list));
+        auto* box = shell::namedControl<QComboBox>(*window_, QString::fromLatin1(list));
         box->setCurrentIndex(box->currentIndex() == 1 ? 2 : 1);
     }
 

@@ -52,7 +52,8 @@ class EventRecorderTest : public VerificationBench {
         options.localFile = storeDir.filePath(QStringLiteral("outbox.sqlite"));
         options.connectTimeoutSeconds = 2;
         service = std::make_unique<records::RecordsService>(location, options);
-        recorder = ui::installEventRecorder(*context, *service, settings.get(), unsavedFile());
+        recorder = ui::installEventRecorder(*context, *service, settings.get(), unsavedFile(),
+                                            verification);
         recorder->setOperatorQuestion([this](const QString& remembered) {
             ++operatorQuestions;
             lastRemembered = remembered;

@@ -52,12 +52,13 @@ class RecordsOverPty : public ConfigBench {
         remembered.reference = {QStringLiteral("Fluke 754"), QStringLiteral("SN-7788"),
                                 QDate(2027, 6, 30)};
         records::saveRecordSettings(settings.get(), remembered);
-        recorder = ui::installEventRecorder(*context, *service, settings.get(),
-                                            folder.filePath(QStringLiteral("unsaved.json")));
-        recorder->setOperatorQuestion([](const QString&) { return QStringLiteral("张伟"); });
-
         auto* checks = window->findChild<ui::VerificationWindow*>();
         ASSERT_TRUE(checks);
+        recorder =
+            ui::installEventRecorder(*context, *service, settings.get(),
+                                     folder.filePath(QStringLiteral("unsaved.json")), checks);
+        recorder->setOperatorQuestion([](const QString&) { return QStringLiteral("张伟"); });
+
         checks->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
             [this](double input) { host.setInput(input); }));
         verification = checks;

@@ -16,6 +16,7 @@
 #include "session/link_texts.h"
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/window_controls.h"
 #include "support/qt_application.h"
 #include "support/scripted_port.h"
 #include "support/started_window.h"
@@ -39,15 +40,15 @@ class SavedOnTheStatusBar : public ::testing::Test, protected SimulatedPeers {
         progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
         session = std::make_unique<session::BenchSession>(clock, random, ports, *bar, *progress,
                                                           prompter);
-        context =
-            std::make_unique<ui::WindowContext>(*window, ui::Services{*bar, prompter, *session});
+        context = std::make_unique<ui::WindowContext>(*window, window->controls(),
+                                                      ui::Services{*bar, prompter, *session});
         ui::installEditorFrames(*context);
         ui::installMetersFrame(*context);
         records::StoreLocation location;
         location.path = dir.filePath(QStringLiteral("records.sqlite"));
         service = std::make_unique<records::RecordsService>(location);
         recorder = ui::installEventRecorder(*context, *service, nullptr,
-                                            dir.filePath(QStringLiteral("unsaved.json")));
+                                            dir.filePath(QStringLiteral("unsaved.json")), nullptr);
         recorder->setOperatorQuestion([](const QString&) { return QStringLiteral("王工"); });
 
         auto* port = new ScriptedPort(
@@ -72,13 +73,13 @@ class SavedOnTheStatusBar : public ::testing::Test, protected SimulatedPeers {
 
     void idle() { ASSERT_TRUE(session->waitUntilIdle(60000)); }
     void click(const char* name) {
-        context->find<QPushButton>(QString::fromLatin1(name))->click();
+        shell::namedControl<QPushButton>(*window, QString::fromLatin1(name))->click();
         idle();
     }
     // One tick of the loop-current display, as its timer gives it.
     void meterTick() {
-        QMetaObject::invokeMethod(context->find<QTimer>(QStringLiteral("Timer_amp")), "timeout",
-                                  Qt::DirectConnection);
+        QMetaObject::invokeMethod(shell::namedControl<QTimer>(*window, QStringLiteral("Timer_amp")),
+                                  "timeout", Qt::DirectConnection);
         idle();
     }
     std::string shown() const { return bar->status(); }

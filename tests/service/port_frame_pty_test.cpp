@@ -19,6 +19,7 @@
 #include "link/link.h"
 #include "link/tables.h"
 #include "session/link_texts.h"
+#include "shell/window_controls.h"
 #include "support/looks.h"
 #include "support/pty_window.h"
 
@@ -42,7 +43,8 @@ class PortFramePtyTest : public PtyWindow {
         EXPECT_FALSE(isGreen(button("Command1_find_com"))) << when;
         EXPECT_FALSE(isGreen(button("Command_LJ_EVM"))) << when;
         EXPECT_TRUE(statusShown(session::kStatusDebuggerLost.toStdString())) << when;
-        EXPECT_FALSE(context->find<QTimer>(QStringLiteral("Timer_amp"))->isActive()) << when;
+        EXPECT_FALSE(shell::namedControl<QTimer>(*window, QStringLiteral("Timer_amp"))->isActive())
+            << when;
     }
 
     const std::string kReadDone = "数据读取更新完毕。";
@@ -54,7 +56,7 @@ TEST_F(PortFramePtyTest, ScanFindsTheBenchAndTheConsoleTalksToIt) {
     click("Command1_find_com");
 
     EXPECT_EQ(status.status(), "当前端口4与调试器连接成功！请继续点击 全部读取更新 ");
-    EXPECT_EQ(context->find<QComboBox>(QStringLiteral("Com"))->currentText(), "4");
+    EXPECT_EQ(shell::namedControl<QComboBox>(*window, QStringLiteral("Com"))->currentText(), "4");
     bool open = false;
     session->start([&open](session::Job& job) { open = job.port() && job.port()->isOpen(); });
     ASSERT_TRUE(session->waitUntilIdle(60000));

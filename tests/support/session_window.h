@@ -18,6 +18,7 @@
 #include "session/bench_session.h"
 #include "shell/main_window.h"
 #include "shell/status_panels.h"
+#include "shell/window_controls.h"
 #include "support/qt_application.h"
 #include "uikit/window_context.h"
 
@@ -46,8 +47,8 @@ class SessionWindow : public ::testing::Test {
         progress = std::make_unique<shell::ProgressBarSink>(*window->progress());
         session = std::make_unique<session::BenchSession>(clock, random, ports, status, *progress,
                                                           prompter);
-        context =
-            std::make_unique<ui::WindowContext>(*window, ui::Services{status, prompter, *session});
+        context = std::make_unique<ui::WindowContext>(*window, window->controls(),
+                                                      ui::Services{status, prompter, *session});
     }
     ~SessionWindow() override { closeWindow(); }
 
@@ -62,7 +63,7 @@ class SessionWindow : public ::testing::Test {
 
     template <class T>
     T* find(const std::string& name) const {
-        return context->find<T>(QString::fromStdString(name));
+        return shell::namedControl<T>(*window, QString::fromStdString(name));
     }
     QString text(const std::string& name) const { return find<QLineEdit>(name)->text(); }
     void setText(const std::string& name, const QString& value) {

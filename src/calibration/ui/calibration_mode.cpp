@@ -23,9 +23,8 @@ const QString kMessageReadFirst =
     QStringLiteral(QT_TRANSLATE_NOOP("Messages", "请先读取数据，在进行写入操作。"));
 const QString kCurrentBlank = QStringLiteral("-------");
 // The hardware codes read again when a list the conversion needs shows no item: gain, sample
-// rate, excitation and reference, and the twins that show them.
-constexpr std::array<const char*, 4> kHardwareTwins = {"Text_pga", "Text_odr", "Text_si",
-                                                       "Text_vref"};
+// rate, excitation and reference, from the first of their four registers.
+constexpr const char* kFirstHardwareTwin = "Text_pga";
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -36,24 +35,24 @@ QString qs(const std::string& s) {
 CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      button_(context.find<QPushButton>(QStringLiteral("Command_jz_en"))),
-      dacCalibration_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      monitor_(context.find<QTimer>(QStringLiteral("Timer_adc"))),
-      currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
-      current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
-      output_(context.find<QGroupBox>(QStringLiteral("Frame12"))),
-      gain_(context.find<QComboBox>(QStringLiteral("ComboBox_pga"))),
-      sampleRate_(context.find<QComboBox>(QStringLiteral("ComboBox_odr"))),
-      excitation_(context.find<QComboBox>(QStringLiteral("ComboBox_si"))),
-      reference_(context.find<QComboBox>(QStringLiteral("ComboBox_vref"))),
-      decimals_(context.find<QComboBox>(QStringLiteral("ComboBox_fdp"))),
-      adc_(context.find<QLineEdit>(QStringLiteral("Text_adc"))),
-      calibrated_(context.find<QLineEdit>(QStringLiteral("Text_dsp"))),
-      normalised_(context.find<QLineEdit>(QStringLiteral("Text_gyh"))),
-      millivolts_(context.find<QLineEdit>(QStringLiteral("Text_mv"))),
-      signalBar_(context.find<QProgressBar>(QStringLiteral("ProgressBar_MV"))),
-      percent_(context.find<QLabel>(QStringLiteral("Lable_bfb"))) {
+      button_(context.controls().calibration.calibrationMode),
+      dacCalibration_(context.controls().dac.calibrate),
+      monitor_(context.controls().calibration.monitor),
+      currentDisplay_(context.controls().service.meters[0].timer),
+      current_(context.controls().calibration.loopCurrent),
+      normalisation_(context.controls().calibration.normalisation),
+      output_(context.controls().calibration.output),
+      gain_(context.controls().hardware.gain),
+      sampleRate_(context.controls().hardware.sampleRate),
+      excitation_(context.controls().hardware.excitation),
+      reference_(context.controls().hardware.reference),
+      decimals_(context.controls().calibrationRange.decimals),
+      adc_(context.controls().calibration.adc),
+      calibrated_(context.controls().calibration.calibrated),
+      normalised_(context.controls().calibration.normalised),
+      millivolts_(context.controls().calibration.millivolts),
+      signalBar_(context.controls().calibration.signalBar),
+      percent_(context.controls().calibration.signalPercent) {
     signalBar_->setRange(0, 100);
     connect(button_, &QPushButton::clicked, this, [this] { toggle(); });
     connect(monitor_, &QTimer::timeout, this, [this] { monitorTick(); });
@@ -134,7 +133,7 @@ void CalibrationMode::monitorTick() {
             std::optional<std::array<int, 4>> codes;
             // Only a new reading is converted, and only then are the lists refilled.
             if (listsEmpty && adc != previousAdc) {
-                const std::uint8_t first = editor::registerOf(kHardwareTwins[0]);
+                const std::uint8_t first = editor::registerOf(kFirstHardwareTwin);
                 if (job.registers().readFour(first)) {
                     codes.emplace();
                     for (std::size_t i = 0; i < codes->size(); ++i)
@@ -147,8 +146,8 @@ void CalibrationMode::monitorTick() {
                 // Setting a twin chooses the matching item of its list.
                 if (codes)
                     for (std::size_t i = 0; i < codes->size(); ++i)
-                        context_.find<QLineEdit>(QString::fromLatin1(kHardwareTwins[i]))
-                            ->setText(QString::number((*codes)[i]));
+                        context_.controls().hardware.codes[i]->setText(
+                            QString::number((*codes)[i]));
                 adc_->setText(adc);
                 emit signalRead(millivolts_->text());
             });

@@ -52,19 +52,19 @@ using session::Job;
 DacCalibration::DacCalibration(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      button_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
-      targetLow_(context.find<QLineEdit>(QStringLiteral("Text_dbsl"))),
-      targetHigh_(context.find<QLineEdit>(QStringLiteral("Text_dbsh"))),
-      codeLow_(context.find<QLineEdit>(QStringLiteral("Text_ADACL"))),
-      codeHigh_(context.find<QLineEdit>(QStringLiteral("Text_ADACH"))),
-      current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
-      output_(context.find<QGroupBox>(QStringLiteral("Frame12"))) {
+      button_(context.controls().dac.calibrate),
+      currentDisplay_(context.controls().service.meters[0].timer),
+      targetLow_(context.controls().dac.targetLow),
+      targetHigh_(context.controls().dac.targetHigh),
+      codeLow_(context.controls().dac.codeLow),
+      codeHigh_(context.controls().dac.codeHigh),
+      current_(context.controls().calibration.loopCurrent),
+      normalisation_(context.controls().calibration.normalisation),
+      output_(context.controls().calibration.output) {
     connect(button_, &QPushButton::clicked, this, [this] { calibrate(); });
-    connect(context.find<QPushButton>(QStringLiteral("Command_adacl")), &QPushButton::clicked, this,
+    connect(context.controls().dac.showLow, &QPushButton::clicked, this,
             [this] { showOutput(ADACL); });
-    connect(context.find<QPushButton>(QStringLiteral("Command_adach")), &QPushButton::clicked, this,
+    connect(context.controls().dac.showHigh, &QPushButton::clicked, this,
             [this] { showOutput(ADACH); });
 }
 

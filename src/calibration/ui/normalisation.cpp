@@ -52,14 +52,14 @@ QString sameCaptureMessage(Normalisation::End end, const QString& reading) {
 Normalisation::Normalisation(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      scale_{context.find<QLineEdit>(QStringLiteral("Text_gyhcjl")),
-             context.find<QLineEdit>(QStringLiteral("Text_gyhcjh")),
-             context.find<QLineEdit>(QStringLiteral("Text_gyhdsl")),
-             context.find<QLineEdit>(QStringLiteral("Text_gyhdsh"))} {
-    connect(context.find<QPushButton>(QStringLiteral("Command_gyh_cjl")), &QPushButton::clicked,
-            this, [this] { acquire(Low); });
-    connect(context.find<QPushButton>(QStringLiteral("Command_gyh_cjh")), &QPushButton::clicked,
-            this, [this] { acquire(High); });
+      scale_{context.controls().calibration.normalZeroCapture,
+             context.controls().calibration.normalFullCapture,
+             context.controls().calibration.normalZeroStandard,
+             context.controls().calibration.normalFullStandard} {
+    connect(context.controls().calibration.captureNormalZero, &QPushButton::clicked, this,
+            [this] { acquire(Low); });
+    connect(context.controls().calibration.captureNormalFull, &QPushButton::clicked, this,
+            [this] { acquire(High); });
 }
 
 void Normalisation::acquire(End end) {

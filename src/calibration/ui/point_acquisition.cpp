@@ -33,18 +33,19 @@ constexpr int kRecomputeMs = 300;
 PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      normalised_(context.find<QLineEdit>(QStringLiteral("Text_gyh"))),
-      zeroClear_(context.find<QLineEdit>(QStringLiteral("Text_clear"))),
-      productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
+      normalised_(context.controls().calibration.normalised),
+      zeroClear_(context.controls().advanced.zeroClear),
+      productType_(context.controls().product.type) {
+    static_assert(calibration::kPointCount == kLinearisationPoints);
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        standard_[k] = context.find<QLineEdit>(indexedName("Text_ds", i));
-        acquired_[k] = context.find<QLineEdit>(indexedName("Text_cj", i));
+        const PointControls& point = context.controls().calibration.points[k];
+        standard_[k] = point.standard;
+        acquired_[k] = point.acquired;
         // Mouse movement without a button held reaches the field only with tracking on.
         standard_[k]->setMouseTracking(true);
         standard_[k]->installEventFilter(this);
-        connect(context.find<QPushButton>(indexedName("Command_cj", i)), &QPushButton::clicked,
-                this, [this, i] { acquirePoint(i); });
+        connect(point.acquire, &QPushButton::clicked, this, [this, i] { acquirePoint(i); });
     }
 }
 

@@ -17,11 +17,11 @@ QString resistanceLabelText(std::string_view standardValueText) {
 }
 
 ResistanceLabels::ResistanceLabels(WindowContext& context, QObject* parent)
-    : QObject(parent), productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
+    : QObject(parent), productType_(context.controls().product.type) {
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        standard_[k] = context.find<QLineEdit>(indexedName("Text_ds", i));
-        resistance_[k] = context.find<QLabel>(indexedName("Label_ohm_ds", i));
+        standard_[k] = context.controls().calibration.points[k].standard;
+        resistance_[k] = context.controls().calibration.points[k].resistance;
         connect(standard_[k], &QLineEdit::textChanged, this, [this, i] { update(i); });
     }
     connect(productType_, &QComboBox::currentIndexChanged, this, [this] { updateAll(); });

@@ -23,7 +23,7 @@ ChangedFields::ChangedFields(WindowContext& context, ReadWriteAll& readWrite, QO
     : QObject(parent), context_(context) {
     for (const editor::Parameter* p : editor::keptParameters()) {
         if (p->isConstantZero()) continue;
-        Entry entry{p, context.find<QWidget>(fieldName(*p)), focusTarget(context, *p)};
+        Entry entry{p, context.controls().fields.field(*p), focusTarget(context, *p)};
         const std::size_t index = entries_.size();
         const auto changed = [this, index] { fieldChanged(index); };
         for (QWidget* w : {entry.field, entry.shown}) {

@@ -37,8 +37,8 @@ ConfigFrames installConfigFrames(WindowContext& context, ReadWriteAll& readWrite
     auto* changed = new ChangedFields(context, readWrite, owner);
     auto* window = new ConfigWindow(context, readWrite, *changed, *owner);
     auto* question = new CloseQuestion(context, *changed, owner);
-    QObject::connect(context.find<QPushButton>(QStringLiteral("Command_config")),
-                     &QPushButton::clicked, window, &ConfigWindow::open);
+    QObject::connect(context.controls().buttons.config, &QPushButton::clicked, window,
+                     &ConfigWindow::open);
     return {changed, window, question};
 }
 

@@ -165,7 +165,7 @@ void ConfigWindow::open() {
         // Over the calibration frame, at its top right: the step fields on the left, the
         // parameters a file holds, stay in view.
         placed_ = true;
-        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QWidget* calibration = context_.controls().calibration.frame;
         const QPoint topRight = calibration->mapToGlobal(QPoint(calibration->width(), 0));
         const QSize frame = frameGeometry().size() - geometry().size() + size();
         const int ownerLeft = owner_.mapToGlobal(QPoint(0, 0)).x();

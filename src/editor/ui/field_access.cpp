@@ -21,13 +21,13 @@ bool isListWithoutTwin(const Parameter& p) {
 }
 
 QComboBox* listBox(WindowContext& context, const Parameter& p) {
-    return p.list.empty() ? nullptr : context.find<QComboBox>(toQString(p.list));
+    return context.controls().fields.list(p);
 }
 
 // A linearisation point beyond the chosen point count: disabled, so the user cannot correct
 // what the spread of the standard values left in it.
 bool isUnusedPoint(WindowContext& context, const Parameter& p) {
-    return p.point >= 0 && !context.find<QWidget>(fieldName(p))->isEnabled();
+    return p.point >= 0 && !context.controls().fields.field(p)->isEnabled();
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ QString fieldName(const Parameter& p) {
 
 std::string textForWrite(WindowContext& context, const Parameter& p) {
     if (p.isConstantZero()) return "0";
-    if (!isListWithoutTwin(p)) return context.find<QLineEdit>(fieldName(p))->text().toStdString();
-    const auto* box = context.find<QComboBox>(fieldName(p));
+    if (!isListWithoutTwin(p)) return context.controls().fields.textBox(p)->text().toStdString();
+    const auto* box = listBox(context, p);
     if (box->currentIndex() >= 0) return std::to_string(box->currentIndex());
     const int stored = context.session().image()[p.address];
     return stored >= box->count() ? std::to_string(stored) : "-1";
@@ -67,7 +67,7 @@ void fillFromImage(WindowContext& context, const Parameter& p,
                    const registers::RegisterImage& image) {
     QComboBox* box = listBox(context, p);
     if (!isListWithoutTwin(p)) {
-        context.find<QLineEdit>(fieldName(p))->setText(toQString(editor::fieldText(p, image)));
+        context.controls().fields.textBox(p)->setText(toQString(editor::fieldText(p, image)));
     } else {
         const int stored = image[p.address];
         choosePosition(*box, stored < box->count() ? stored : -1);
@@ -79,7 +79,7 @@ void setFieldText(WindowContext& context, const Parameter& p, const std::string&
     if (p.isConstantZero()) return;
     QComboBox* box = listBox(context, p);
     if (!isListWithoutTwin(p)) {
-        context.find<QLineEdit>(fieldName(p))->setText(QString::fromStdString(text));
+        context.controls().fields.textBox(p)->setText(QString::fromStdString(text));
     } else {
         bool ok = false;
         const int position = QString::fromStdString(text).toInt(&ok);
@@ -90,7 +90,8 @@ void setFieldText(WindowContext& context, const Parameter& p, const std::string&
 
 QWidget* focusTarget(WindowContext& context, const Parameter& p) {
     if (p.isConstantZero()) return nullptr;
-    return context.find<QWidget>(toQString(p.list.empty() ? p.field : p.list));
+    const ParameterFields& fields = context.controls().fields;
+    return p.list.empty() ? fields.field(p) : fields.list(p);
 }
 
 PlannedWrite planWrite(WindowContext& context, const Parameter& p,

@@ -11,8 +11,8 @@ namespace vantor::ui {
 FieldChecks::FieldChecks(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      id_(context.find<QLineEdit>(QStringLiteral("Text_id"))),
-      filter_(context.find<QLineEdit>(QStringLiteral("Text_lvbo"))) {
+      id_(context.controls().product.id),
+      filter_(context.controls().advanced.filter) {
     connect(id_, &QLineEdit::textChanged, this, [this] { checkId(); });
     connect(filter_, &QLineEdit::textChanged, this, [this] { checkFilterCoefficient(); });
 }
@@ -34,7 +34,7 @@ bool refuseZeroOutputSpan(WindowContext& context) {
         [&context](const editor::Parameter& p) { return textForWrite(context, p); });
     if (!refusal) return false;
     context.message(*refusal);
-    context.find<QLineEdit>(QStringLiteral("Text_iul"))->setFocus(Qt::OtherFocusReason);
+    context.controls().outputRange.low->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -21,16 +21,14 @@ const QString kMessageReadFirst =
 HardwareFrame::HardwareFrame(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      lists_{context.find<QComboBox>(QStringLiteral("ComboBox_pga")),
-             context.find<QComboBox>(QStringLiteral("ComboBox_odr")),
-             context.find<QComboBox>(QStringLiteral("ComboBox_si")),
-             context.find<QComboBox>(QStringLiteral("ComboBox_vref"))},
-      dacCalibration_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      outputLow_(context.find<QLineEdit>(QStringLiteral("Text_iul"))),
-      outputHigh_(context.find<QLineEdit>(QStringLiteral("Text_iuh"))) {
-    connect(context.find<QPushButton>(QStringLiteral("Command_yjcs_en")), &QPushButton::clicked,
-            this, [this] { applyParameters(); });
-    connect(context.find<QPushButton>(QStringLiteral("Command_iulhb")), &QPushButton::clicked, this,
+      lists_{context.controls().hardware.gain, context.controls().hardware.sampleRate,
+             context.controls().hardware.excitation, context.controls().hardware.reference},
+      dacCalibration_(context.controls().dac.calibrate),
+      outputLow_(context.controls().outputRange.low),
+      outputHigh_(context.controls().outputRange.high) {
+    connect(context.controls().hardware.apply, &QPushButton::clicked, this,
+            [this] { applyParameters(); });
+    connect(context.controls().outputRange.reverse, &QPushButton::clicked, this,
             [this] { reverseOutputRange(); });
 }
 

@@ -11,6 +11,7 @@ namespace vantor::ui {
 namespace {
 
 constexpr int kFewestPointsPosition = 1;  // the item "2"
+static_assert(calibration::kPointCount == kLinearisationPoints);
 
 using text::toQString;
 
@@ -19,20 +20,18 @@ using text::toQString;
 LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      count_(context.find<QComboBox>(QStringLiteral("ComboBox_num"))),
-      productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))),
-      rangeLow_(context.find<QLineEdit>(QStringLiteral("Text_dsl"))),
-      rangeHigh_(context.find<QLineEdit>(QStringLiteral("Text_dsh"))),
-      outputLow_(context.find<QLineEdit>(QStringLiteral("Text_iul"))),
-      outputHigh_(context.find<QLineEdit>(QStringLiteral("Text_iuh"))) {
-    for (int i = 0; i < calibration::kPointCount; ++i) {
-        points_[static_cast<std::size_t>(i)] = {
-            context.find<QLineEdit>(toQString(editor::standardValueField(i))),
-            context.find<QLineEdit>(toQString(editor::acquiredValueField(i))),
-            context.find<QPushButton>(toQString(editor::acquireButton(i)))};
+      count_(context.controls().calibration.pointCount),
+      productType_(context.controls().product.type),
+      rangeLow_(context.controls().calibrationRange.low),
+      rangeHigh_(context.controls().calibrationRange.high),
+      outputLow_(context.controls().outputRange.low),
+      outputHigh_(context.controls().outputRange.high) {
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+        const PointControls& point = context.controls().calibration.points[i];
+        points_[i] = {point.standard, point.acquired, point.acquire};
     }
     connect(count_, &QComboBox::currentIndexChanged, this, [this] { pointCountChanged(); });
-    connect(context.find<QPushButton>(QStringLiteral("Command_jfd")), &QPushButton::clicked, this,
+    connect(context.controls().calibration.spreadPoints, &QPushButton::clicked, this,
             [this] { pointCountChanged(); });
     connect(rangeLow_, &QLineEdit::textChanged, this, [this] { rangeChanged(); });
     connect(rangeHigh_, &QLineEdit::textChanged, this, [this] { rangeChanged(); });

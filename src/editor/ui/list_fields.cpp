@@ -5,13 +5,11 @@
 
 #include "editor/parameter_map.h"
 #include "text/number_text.h"
-#include "text/qt_string.h"
 
 namespace vantor::ui {
 namespace {
 
-const QString kLimitEnableList = QStringLiteral("ComboBox_xfe");
-const QString kProductTypeList = QStringLiteral("ComboBox_type");
+const std::string_view kLimitEnableList = "ComboBox_xfe";
 constexpr int kProductTypeAddress = 0x00;
 
 // The list position a twin's text names, or -1 when it names none of this list.
@@ -27,24 +25,27 @@ int positionIn(const QComboBox& list, const QString& text) {
 ListFields::ListFields(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      limitLow_(context.find<QLineEdit>(QStringLiteral("Text_xfl"))),
-      limitHigh_(context.find<QLineEdit>(QStringLiteral("Text_xfh"))) {
+      limitLow_(context.controls().advanced.limitLow),
+      limitHigh_(context.controls().advanced.limitHigh) {
+    const ParameterFields& fields = context.controls().fields;
+    QComboBox* limitEnable = nullptr;
     for (const auto& l : editor::listFields()) {
-        auto* list = context.find<QComboBox>(text::toQString(l.name));
+        auto* list = fields.list(l);
         connect(list, &QComboBox::editTextChanged, this,
                 [list](const QString& text) { textTyped(list, text); });
+        if (l.name == kLimitEnableList) limitEnable = list;
         if (l.twin.empty()) continue;
-        pairs_.push_back({list, context.find<QLineEdit>(text::toQString(l.twin))});
+        pairs_.push_back({list, fields.twin(l)});
     }
     for (const Pair& pair : pairs_) {
         connect(pair.twin, &QLineEdit::textChanged, this, [this, pair] { twinChanged(pair); });
         connect(pair.list, &QComboBox::currentIndexChanged, this,
                 [this, pair](int position) { listChanged(pair, position); });
-        if (pair.list->objectName() == kLimitEnableList)
+        if (pair.list == limitEnable)
             connect(pair.list, &QComboBox::currentIndexChanged, this,
                     [this](int position) { limitEnableChanged(position); });
     }
-    connect(context.find<QComboBox>(kProductTypeList), &QComboBox::currentIndexChanged, this,
+    connect(context.controls().product.type, &QComboBox::currentIndexChanged, this,
             [this](int position) { productTypeChanged(position); });
 }
 

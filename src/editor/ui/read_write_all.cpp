@@ -25,15 +25,14 @@ using session::Job;
 ReadWriteAll::ReadWriteAll(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      writeAll_(context.find<QPushButton>(QStringLiteral("Command_write_all"))),
-      dacCalibration_(context.find<QPushButton>(QStringLiteral("Command_dac_jz"))),
-      currentDisplay_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
-      current_(context.find<QLineEdit>(QStringLiteral("Text_AMP"))),
-      zeroClear_(context.find<QLineEdit>(QStringLiteral("Text_clear"))),
-      normalisation_(context.find<QGroupBox>(QStringLiteral("Frame9"))),
-      output_(context.find<QGroupBox>(QStringLiteral("Frame12"))) {
-    connect(context.find<QPushButton>(QStringLiteral("Command_read_all")), &QPushButton::clicked,
-            this, [this] { readAll(); });
+      writeAll_(context.controls().buttons.writeAll),
+      dacCalibration_(context.controls().dac.calibrate),
+      currentDisplay_(context.controls().service.meters[0].timer),
+      current_(context.controls().calibration.loopCurrent),
+      zeroClear_(context.controls().advanced.zeroClear),
+      normalisation_(context.controls().calibration.normalisation),
+      output_(context.controls().calibration.output) {
+    connect(context.controls().buttons.readAll, &QPushButton::clicked, this, [this] { readAll(); });
     connect(writeAll_, &QPushButton::clicked, this, [this] { writeAll(); });
     // Write all opens once a read all has filled the fields.
     connect(&context.session(), &session::BenchSession::boardReadChanged, this,

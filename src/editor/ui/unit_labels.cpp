@@ -7,39 +7,36 @@
 
 namespace vantor::ui {
 
-namespace {
-
-const UnitLabel kUnitLabels[] = {
-    {"Label_unit_dbsl", "Text_dbsl", "mA", false},
-    {"Label_unit_dbsh", "Text_dbsh", "mA", false},
-    {"Label_unit_xfl", "Text_xfl", "mA", false},
-    {"Label_unit_xfh", "Text_xfh", "mA", false},
-    {"Label_unit_A_DSL", "Text_A_DSL", "mA", false},
-    {"Label_unit_A_DSH", "Text_A_DSH", "mA", false},
-    {"Label_unit_A_ADP", "Text_A_ADP", "mA", false},
-    {"Label_unit_V_DSL", "Text_V_DSL", "V", false},
-    {"Label_unit_V_DSH", "Text_V_DSH", "V", false},
-    {"Label_unit_V_ADP", "Text_V_ADP", "V", false},
-    {"Label_unit_iul", "Text_iul", "°C", true},
-    {"Label_unit_iuh", "Text_iuh", "°C", true},
-    {"Label_unit_dsp", "Text_dsp", "°C", true},
-    {"Label_unit_ds(0)", "Text_ds(0)", "°C", true},
-    {"Label_unit_ds(1)", "Text_ds(1)", "°C", true},
-    {"Label_unit_ds(2)", "Text_ds(2)", "°C", true},
-    {"Label_unit_ds(3)", "Text_ds(3)", "°C", true},
-    {"Label_unit_ds(4)", "Text_ds(4)", "°C", true},
-};
-
-}  // namespace
-
-std::span<const UnitLabel> unitLabels() {
-    return kUnitLabels;
+std::vector<UnitLabel> unitLabels(const WindowControls& controls) {
+    const UnitLabelControls& units = controls.units;
+    const std::array<QLineEdit*, 4>& ammeter = controls.service.meters[0].points;
+    const std::array<QLineEdit*, 4>& voltmeter = controls.service.meters[1].points;
+    enum { DSL = 2, DSH = 3 };  // the meters' display values among their points
+    std::vector<UnitLabel> out = {
+        {units.dacTargetLow, controls.dac.targetLow, "mA", false},
+        {units.dacTargetHigh, controls.dac.targetHigh, "mA", false},
+        {units.limitLow, controls.advanced.limitLow, "mA", false},
+        {units.limitHigh, controls.advanced.limitHigh, "mA", false},
+        {units.ammeter[0], ammeter[DSL], "mA", false},
+        {units.ammeter[1], ammeter[DSH], "mA", false},
+        {units.ammeter[2], controls.service.meters[0].live, "mA", false},
+        {units.voltmeter[0], voltmeter[DSL], "V", false},
+        {units.voltmeter[1], voltmeter[DSH], "V", false},
+        {units.voltmeter[2], controls.service.meters[1].live, "V", false},
+        {units.outputLow, controls.outputRange.low, "°C", true},
+        {units.outputHigh, controls.outputRange.high, "°C", true},
+        {units.calibrated, controls.calibration.calibrated, "°C", true},
+    };
+    for (std::size_t i = 0; i < units.standardValues.size(); ++i)
+        out.push_back(
+            {units.standardValues[i], controls.calibration.points[i].standard, "°C", true});
+    return out;
 }
 
 UnitLabels::UnitLabels(WindowContext& context, QObject* parent)
-    : QObject(parent), productType_(context.find<QComboBox>(QStringLiteral("ComboBox_type"))) {
-    for (const UnitLabel& u : unitLabels()) {
-        auto* label = context.find<QLabel>(QString::fromUtf8(u.label));
+    : QObject(parent), productType_(context.controls().product.type) {
+    for (const UnitLabel& u : unitLabels(context.controls())) {
+        QLabel* label = u.label;
         label->setProperty("unit", QString::fromUtf8(u.unit));
         if (u.temperatureOnly)
             rangeLabels_.push_back(label);

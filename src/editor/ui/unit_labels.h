@@ -1,27 +1,28 @@
 #pragma once
 #include <QObject>
-#include <span>
 #include <vector>
 
 #include "uikit/window_context.h"
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 namespace vantor::ui {
 
 // The unit of the value in a box, shown by a label beside it (never in the box, whose text
 // goes to the board).
 struct UnitLabel {
-    const char* label;  // the label's objectName
-    const char* box;    // the value box it stands beside
+    QLabel* label;
+    QLineEdit* box;  // the value box it stands beside
     const char* unit;
     // Values in the calibration range's unit: °C on a temperature board, and on a pressure
     // board whatever unit the bench uses, which the program does not know (no label text).
     bool temperatureOnly;
 };
 
-std::span<const UnitLabel> unitLabels();
+// The window's unit labels with the boxes they stand beside and the units they show.
+std::vector<UnitLabel> unitLabels(const WindowControls& controls);
 
 // Gives each unit label its text, and the range's labels theirs as the product type changes.
 class UnitLabels : public QObject {

@@ -118,13 +118,13 @@ PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* pare
     : QObject(parent),
       context_(context),
       meters_(std::move(meters)),
-      com_(context.find<QComboBox>(QStringLiteral("Com"))),
-      findButton_(context.find<QPushButton>(QStringLiteral("Command1_find_com"))),
-      connectButton_(context.find<QPushButton>(QStringLiteral("Command_LJ_EVM"))),
-      timerAmp_(context.find<QTimer>(QStringLiteral("Timer_amp"))),
-      timerVot_(context.find<QTimer>(QStringLiteral("Timer_VOT"))),
-      details_(context.find<QLabel>(QStringLiteral("Label_port_details"))),
-      version_(context.find<QLabel>(QStringLiteral("Label_debugger_version"))) {
+      com_(context.controls().port.ports),
+      findButton_(context.controls().port.findPorts),
+      connectButton_(context.controls().port.connect),
+      timerAmp_(context.controls().service.meters[0].timer),
+      timerVot_(context.controls().service.meters[1].timer),
+      details_(context.controls().port.details),
+      version_(context.controls().port.debuggerVersion) {
     com_->setItemDelegate(new PortItemDelegate(com_));
     details_->installEventFilter(this);
     connect(com_, &QComboBox::currentTextChanged, this, [this] { showChosenPort(); });

@@ -1,9 +1,13 @@
 #include "records/ui/event_recorder.h"
 
 #include <QComboBox>
-#include <QInputDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -165,15 +169,24 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
     retry_->setInterval(kRetryMs);
     connect(retry_, &QTimer::timeout, this, &EventRecorder::sendWaiting);
     askOperator_ = [this](const QString& remembered) -> std::optional<QString> {
-        QInputDialog dialog(&context_.window());
+        // As a text input dialog lays it out, with the name box at hand for its limit.
+        QDialog dialog(&context_.window());
         dialog.setWindowTitle(tr("校准记录"));
-        dialog.setLabelText(tr("操作员："));
-        dialog.setTextValue(remembered);
+        auto* label = new QLabel(tr("操作员："), &dialog);
+        auto* name = new QLineEdit(remembered, &dialog);
+        label->setBuddy(name);
+        auto* buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(name);
+        layout->addWidget(buttons);
         // The name is kept in the settings file, which is read back only up to a size.
-        if (auto* box = dialog.findChild<QLineEdit*>())
-            limitTextLength(*box, records::kMostSettingChars, context_);
+        limitTextLength(*name, records::kMostSettingChars, context_);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.textValue();
+        return name->text();
     };
     connect(&context.session(), &session::BenchSession::boardWritten, this,
             &EventRecorder::boardWritten);
@@ -185,7 +198,7 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
 
 void EventRecorder::describeBoard(const registers::RegisterImage& image) {
     event_.boardId = fieldOf(image, "board_id");
-    const auto* type = context_.find<QComboBox>(QStringLiteral("ComboBox_type"));
+    const QComboBox* type = context_.controls().product.type;
     const auto product = type->currentIndex() == 1 ? verification::Product::Temperature
                                                    : verification::Product::Pressure;
     // The list's own word, whatever language the window shows: records keep one spelling.
@@ -408,9 +421,10 @@ void EventRecorder::waitingSent(const records::SyncResult& result) {
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,
-                                    QSettings* settings, const QString& unsavedFile) {
+                                    QSettings* settings, const QString& unsavedFile,
+                                    VerificationWindow* checks) {
     auto* recorder = new EventRecorder(context, service, settings, unsavedFile, &context.window());
-    if (auto* checks = context.window().findChild<VerificationWindow*>()) {
+    if (checks) {
         QObject::connect(checks, &VerificationWindow::runFinished, recorder,
                          &EventRecorder::addRun);
         QObject::connect(checks, &VerificationWindow::saveRecordRequested, recorder,

@@ -115,9 +115,10 @@ class EventRecorder : public QObject {
     QTimer* retry_;
 };
 
-// The recorder of the window of `context`, fed by its verification window, with a button
-// "保存记录" on it; the window owns it.
+// The recorder of the window of `context`, fed by its verification window `checks` (none
+// when null), with a button "保存记录" on it; the window owns it.
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,
-                                    QSettings* settings, const QString& unsavedFile);
+                                    QSettings* settings, const QString& unsavedFile,
+                                    VerificationWindow* checks);
 
 }  // namespace vantor::ui

@@ -503,7 +503,7 @@ void RecordsWindow::open() {
     if (!placed_) {
         // Over the calibration frame, from its top left, within the screen.
         placed_ = true;
-        placeOver(*this, *context_.find<QWidget>(QStringLiteral("Frame7")), owner_);
+        placeOver(*this, *context_.controls().calibration.frame, owner_);
     }
     show();
     raise();
@@ -727,8 +727,8 @@ void RecordsWindow::saveSettings() {
 RecordsWindow* installRecordsWindow(WindowContext& context, records::RecordsService& service,
                                     QSettings* settings) {
     auto* window = new RecordsWindow(context, context.window(), service, settings);
-    QObject::connect(context.find<QPushButton>(QStringLiteral("Command_records")),
-                     &QPushButton::clicked, window, &RecordsWindow::open);
+    QObject::connect(context.controls().buttons.records, &QPushButton::clicked, window,
+                     &RecordsWindow::open);
     return window;
 }
 

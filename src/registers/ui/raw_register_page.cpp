@@ -39,18 +39,18 @@ std::optional<int> fieldValue(const QLineEdit& field, int largest) {
 RawRegisterPage::RawRegisterPage(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      address_(context.find<QLineEdit>(QStringLiteral("Text_ad"))),
-      count_(context.find<QLineEdit>(QStringLiteral("Text_num"))),
-      data_(context.find<QLineEdit>(QStringLiteral("Text_data"))),
-      grid_(context.find<QTableWidget>(QStringLiteral("MSFlexGrid2"))) {
-    const auto onClick = [&](const char* name, void (RawRegisterPage::*handler)()) {
-        connect(context.find<QPushButton>(QLatin1String(name)), &QPushButton::clicked, this,
-                [this, handler] { (this->*handler)(); });
+      address_(context.controls().raw.address),
+      count_(context.controls().raw.count),
+      data_(context.controls().raw.data),
+      grid_(context.controls().registerGrid) {
+    const auto onClick = [&](QPushButton* button, void (RawRegisterPage::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    onClick("Command_rd_ram_all", &RawRegisterPage::readAllRegisters);
-    onClick("Command_rd", &RawRegisterPage::readOnce);
-    onClick("Command_jh", &RawRegisterPage::activateByHand);
-    onClick("Command_js", &RawRegisterPage::releaseByHand);
+    const RawRegisterControls& raw = context.controls().raw;
+    onClick(raw.readAll, &RawRegisterPage::readAllRegisters);
+    onClick(raw.readOnce, &RawRegisterPage::readOnce);
+    onClick(raw.activate, &RawRegisterPage::activateByHand);
+    onClick(raw.release, &RawRegisterPage::releaseByHand);
 }
 
 void RawRegisterPage::readAllRegisters() {

@@ -26,7 +26,7 @@ void fillRegisterGrid(QTableWidget& grid, const registers::RegisterImage& image)
 }
 
 void fillRegisterGrid(WindowContext& context, const registers::RegisterImage& image) {
-    fillRegisterGrid(*context.find<QTableWidget>(QStringLiteral("MSFlexGrid2")), image);
+    fillRegisterGrid(*context.controls().registerGrid, image);
 }
 
 }  // namespace vantor::ui

@@ -13,7 +13,7 @@ SettledIndicator::SettledIndicator(WindowContext& context, measurement::SettleRu
       context_(context),
       rule_(rule),
       signal_(rule),
-      label_(context.find<QLabel>(QStringLiteral("Label_settled"))) {
+      label_(context.controls().calibration.settled) {
     label_->setAlignment(Qt::AlignCenter);
     label_->installEventFilter(this);
     connect(&context.session(), &session::BenchSession::monitorRunningChanged, this,

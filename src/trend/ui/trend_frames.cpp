@@ -12,15 +12,15 @@ TrendFrames installTrendFrames(WindowContext& context) {
     QWidget& owner = context.window();
     auto* window = new TrendWindow(context, owner);
     auto* settled = new SettledIndicator(context, kSteadyInputRule, &owner);
-    auto* button = context.find<QPushButton>(QStringLiteral("Command_trend"));
-    QObject::connect(button, &QPushButton::clicked, window, [window] { window->open(); });
+    QObject::connect(context.controls().buttons.trend, &QPushButton::clicked, window,
+                     [window] { window->open(); });
     // Calibration mode starting shows the trend, and leaves the keyboard with the main window.
     QObject::connect(&context.session(), &session::BenchSession::calibrationModeChanged, window,
                      [window](bool on) {
                          if (on) window->open(false);
                      });
-    QObject::connect(context.find<QLineEdit>(QStringLiteral("Text_AMP")), &QLineEdit::textChanged,
-                     window, &TrendWindow::addLoopCurrent);
+    QObject::connect(context.controls().calibration.loopCurrent, &QLineEdit::textChanged, window,
+                     &TrendWindow::addLoopCurrent);
     return {window, settled};
 }
 

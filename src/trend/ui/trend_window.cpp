@@ -154,7 +154,7 @@ void TrendWindow::open(bool activate) {
         // Left of the calibration frame, its top right at the frame's top left: the standard
         // values, the acquisition buttons and the output values stay in view.
         placed_ = true;
-        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
+        const QWidget* calibration = context_.controls().calibration.frame;
         const QSize frame = frameGeometry().size() - geometry().size() + size();
         const QPoint topLeft = calibration->mapToGlobal(QPoint(-frame.width(), 0));
         move(keptOnScreen(topLeft, frame, owner_));

@@ -59,20 +59,19 @@ const char* const kMessageSettle =
 
 // What the window never covers: the acquisitions with their values and the settled indicator,
 // the main buttons and those beside them (and the page tabs).
-const QStringList kKeptInView = {
-    QStringLiteral("Label_settled"),     QStringLiteral("Text_ds(0)"),
-    QStringLiteral("Text_ds(1)"),        QStringLiteral("Text_ds(2)"),
-    QStringLiteral("Text_ds(3)"),        QStringLiteral("Text_ds(4)"),
-    QStringLiteral("Text_cj(0)"),        QStringLiteral("Text_cj(1)"),
-    QStringLiteral("Text_cj(2)"),        QStringLiteral("Text_cj(3)"),
-    QStringLiteral("Text_cj(4)"),        QStringLiteral("Command_cj(0)"),
-    QStringLiteral("Command_cj(1)"),     QStringLiteral("Command_cj(2)"),
-    QStringLiteral("Command_cj(3)"),     QStringLiteral("Command_cj(4)"),
-    QStringLiteral("Command_read_all"),  QStringLiteral("Command_verify"),
-    QStringLiteral("Command_write_all"), QStringLiteral("Command_config"),
-    QStringLiteral("Command_end"),       QStringLiteral("Command_cancel"),
-    QStringLiteral("Command_records"),   QStringLiteral("Command_trend"),
-};
+QList<const QWidget*> keptInView(const WindowControls& controls) {
+    const CalibrationControls& calibration = controls.calibration;
+    QList<const QWidget*> kept = {calibration.settled};
+    for (const PointControls& p : calibration.points) kept << p.standard;
+    for (const PointControls& p : calibration.points) kept << p.acquired;
+    for (const PointControls& p : calibration.points) kept << p.acquire;
+    const MainButtons& b = controls.buttons;
+    kept << b.readAll << b.verify << b.writeAll << b.config << b.end << b.cancel << b.records
+         << b.trend;
+    // The page tabs.
+    kept << controls.tabs->tabBar();
+    return kept;
+}
 
 template <class T, class... Args>
 T* named(const char* name, Args&&... args) {
@@ -195,11 +194,9 @@ void VerificationWindow::open() {
         // beside a verification) and of the main buttons; as far below the trend (which opens
         // left of the frame at its top) as the room allows.
         placed_ = true;
-        QList<const QWidget*> keepClear;
-        for (const QString& name : kKeptInView) keepClear << context_.find<QWidget>(name);
-        keepClear << context_.find<QTabWidget>(QStringLiteral("SSTab1"))->tabBar();
-        const auto* calibration = context_.find<QWidget>(QStringLiteral("Frame7"));
-        const auto* buttons = context_.find<QWidget>(QStringLiteral("Command_read_all"));
+        const QList<const QWidget*> keepClear = keptInView(context_.controls());
+        const QWidget* calibration = context_.controls().calibration.frame;
+        const QWidget* buttons = context_.controls().buttons.readAll;
         const QSize frame = frameGeometry().size() - geometry().size() + size();
         const QPoint wanted(calibration->mapToGlobal(QPoint(0, 0)).x() - frame.width(),
                             buttons->mapToGlobal(QPoint(0, 0)).y() - frame.height());
@@ -212,9 +209,7 @@ void VerificationWindow::open() {
 
 std::optional<float> VerificationWindow::rangeEnd(std::string_view field) {
     const editor::Parameter& p = *editor::findByField(field);
-    const QString text =
-        context_.find<QLineEdit>(QString::fromLatin1(field.data(), qsizetype(field.size())))
-            ->text();
+    const QString text = context_.controls().fields.textBox(p)->text();
     const auto encoded = editor::encodeForWrite(p, text.toStdString(), context_.session().image());
     if (encoded.value) return text::roundTo7(encoded.value->real);  // as the board stores it
     context_.message(
@@ -272,7 +267,7 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
 
     RunPlan p;
     p.kind = kind;
-    const auto* type = context_.find<QComboBox>(QStringLiteral("ComboBox_type"));
+    const QComboBox* type = context_.controls().product.type;
     p.product = type->currentIndex() == 1 ? Product::Temperature : Product::Pressure;
     p.range = {*zero, *full};
     p.points = planPoints(p.range, *percents, p.product);
@@ -348,8 +343,8 @@ void VerificationWindow::showRun(int index) {
 
 VerificationWindow* installVerificationWindow(WindowContext& context) {
     auto* window = new VerificationWindow(context, context.window());
-    QObject::connect(context.find<QPushButton>(QStringLiteral("Command_verify")),
-                     &QPushButton::clicked, window, &VerificationWindow::open);
+    QObject::connect(context.controls().buttons.verify, &QPushButton::clicked, window,
+                     &VerificationWindow::open);
     return window;
 }
 
