@@ -7,7 +7,7 @@
 class QSettings;
 
 // The program's settings file is read whole at start-up, and only up to a size: a larger one is
-// left alone (see ui::openSettings). Its writers keep it within that size.
+// left alone (see settings::openSettings). Its writers keep it within that size.
 namespace vantor::files {
 
 inline constexpr qint64 kMostSettingsBytes = 64 * 1024;
