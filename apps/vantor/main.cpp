@@ -41,6 +41,11 @@
 
 namespace {
 
+// The program's own texts, in the catalogue context "main".
+class MainTexts {
+    Q_DECLARE_TR_FUNCTIONS(main)
+};
+
 // The demo bench's debugger answers on this port number.
 constexpr int kDemoPort = 1;
 
@@ -149,10 +154,8 @@ int main(int argc, char** argv) {
         const QString text = QStringLiteral("%1: %2").arg(where, recordsLocation.error);
         std::cerr << "vantor: " << text.toStdString() << '\n';
         if (!options.records && options.script.isEmpty())
-            QMessageBox::critical(
-                nullptr, QCoreApplication::translate("main", "Vantor校准软件"),
-                QCoreApplication::translate("main", "记录库地址无效，程序没有启动。\n%1")
-                    .arg(text));
+            QMessageBox::critical(nullptr, MainTexts::tr("Vantor校准软件"),
+                                  MainTexts::tr("记录库地址无效，程序没有启动。\n%1").arg(text));
         return 2;
     }
     records::RecordsService recordsService(*recordsLocation.location);
@@ -233,9 +236,8 @@ int main(int argc, char** argv) {
     window->setEndAction(
         [&bench, &recordsService, recorder, &prompter, scripted = scriptPrompter != nullptr] {
             if (!scripted && recorder->hasContent() &&
-                prompter->ask(QCoreApplication::translate(
-                                  "main", "本次校准还没有保存为校准记录，现在保存吗？")
-                                  .toStdString()) &&
+                prompter->ask(
+                    MainTexts::tr("本次校准还没有保存为校准记录，现在保存吗？").toStdString()) &&
                 recorder->save())
                 recordsService.waitUntilDone();
             bench.close();
