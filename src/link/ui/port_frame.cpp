@@ -1,19 +1,12 @@
 #include "link/ui/port_frame.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <algorithm>
 
 #include "i18n/translated.h"
 #include "link/debugger_commands.h"
-#include "link/port_watcher.h"
-#include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
@@ -21,8 +14,6 @@ namespace {
 constexpr int kSettleMs = 20;
 constexpr int kLastPortNumber = 255;
 constexpr int kScanProgressMaximum = 256;
-// The item role that holds a listed port's device and adapter.
-constexpr int kDetailsRole = Qt::UserRole + 1;
 
 // The port frame's words: PortFrameTexts::tr("…").
 class PortFrameTexts {
@@ -67,11 +58,6 @@ TranslatableText statusStopped() {
     return i18n::textOf(kPortFrameContext, QT_TRANSLATE_NOOP("PortFrame", "操作已停止。"));
 }
 
-// The port number a list text names: its leading decimal number, 0 when there is none.
-int portNumberOf(const QString& text) {
-    return text::toInt32(text::leadingNumber(text.toStdString())).value_or(0);
-}
-
 TranslatableText connectedStatus(const QString& portText) {
     return i18n::textOf(kPortFrameContext,
                         QT_TRANSLATE_NOOP("PortFrame", "当前端口%1与调试器连接成功！"),
@@ -85,83 +71,23 @@ TranslatableText cannotOpenStatus(int portNumber) {
         {literalText(std::to_string(portNumber))});
 }
 
-// The list's popup shows each port number with its device and adapter; the entry's own text,
-// which the port is chosen by, stays the number.
-class PortItemDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QString details = index.data(kDetailsRole).toString();
-        if (!details.isEmpty()) option->text += QStringLiteral("   ") + details;
-    }
-};
-
-// Runs a change of `Com` without its own selection notification.
-class SelectionGuard {
-  public:
-    explicit SelectionGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~SelectionGuard() { flag_ = old_; }
-    SelectionGuard(const SelectionGuard&) = delete;
-    SelectionGuard& operator=(const SelectionGuard&) = delete;
-
-  private:
-    bool& flag_;
-    bool old_;
-};
-
 }  // namespace
 
 PortFrame::PortFrame(WindowContext& context, MeterReadAlls meters, QObject* parent)
     : QObject(parent),
       context_(context),
       meters_(std::move(meters)),
-      com_(context.controls().port.ports),
+      list_(new PortList(context, this)),
       findButton_(context.controls().port.findPorts),
       connectButton_(context.controls().port.connect),
       timerAmp_(context.controls().service.meters[0].timer),
       timerVot_(context.controls().service.meters[1].timer),
-      details_(context.controls().port.details),
       version_(context.controls().port.debuggerVersion) {
-    com_->setItemDelegate(new PortItemDelegate(com_));
-    details_->installEventFilter(this);
-    connect(com_, &QComboBox::currentTextChanged, this, [this] { showChosenPort(); });
-    if (const link::CatalogueOptions* catalogue = context.session().ports().catalogueOptions()) {
-        watcher_ = new link::PortWatcher(*catalogue, this);
-        connect(watcher_, &link::PortWatcher::changed, this, [this] { listPorts(); });
-    }
-    // A scan fills the list on the worker: its entries get their details once it is over, and
-    // an adapter that came or went meanwhile is listed then. After a scan the folders are looked
-    // at afresh, as it may have found an adapter before the watch did; other jobs leave the
-    // looking to the watch and its poll.
-    connect(&context.session(), &session::BenchSession::jobEnded, this, [this] {
-        if (watcher_ && std::exchange(scanRan_, false)) watcher_->refresh();
-        if (std::exchange(listPending_, false))
-            listPorts();
-        else
-            showDetails();
-    });
     connect(&context.session(), &session::BenchSession::connectedChanged, this,
             [this](bool connected) {
                 if (!connected) version_->clear();
             });
-    // A pick that changes the entry, a typed entry name or a script's pick.
-    connect(com_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0 || selecting_) return;
-        pickedIndex_ = index;
-        selectPort();
-    });
-    // Picking the entry already shown gives no change notification; it reopens that port.
-    connect(com_, &QComboBox::activated, this, [this](int index) {
-        if (index < 0 || selecting_) return;
-        if (index == pickedIndex_) {
-            pickedIndex_ = -1;  // this very pick opened it already
-            return;
-        }
-        selectPort();
-    });
+    connect(list_, &PortList::picked, this, [this] { selectPort(); });
     connect(findButton_, &QPushButton::clicked, this, [this] { scanPorts(); });
     connect(connectButton_, &QPushButton::clicked, this, [this] { connectDebugger(); });
     connect(&context.session(), &session::BenchSession::debuggerLost, this,
@@ -207,10 +133,7 @@ std::optional<QString> PortFrame::debuggerVersion(session::Job& job) {
 }
 
 void PortFrame::showEntry(session::Job& job, int index) {
-    job.onWindow([this, index] {
-        SelectionGuard guard(selecting_);
-        com_->setCurrentIndex(index);
-    });
+    job.onWindow([this, index] { list_->showEntry(index); });
 }
 
 void PortFrame::connected(session::Job& job, const QString& portText, const QString& version) {
@@ -232,7 +155,7 @@ void PortFrame::connected(session::Job& job, const QString& portText, const QStr
 }
 
 void PortFrame::selectPort() {
-    const int number = portNumberOf(com_->currentText());
+    const int number = PortList::portNumberOf(list_->chosenText());
     context_.session().start([number](session::Job& job) { openPort(job, number); });
 }
 
@@ -241,12 +164,9 @@ void PortFrame::scanPorts() {
     context_.window().setWindowTitle(captionScan());
     context_.session().setConnected(false);
     stopMeterTimers();
-    {
-        SelectionGuard guard(selecting_);
-        com_->clear();
-    }
+    list_->clearEntries();
     context_.session().start([this](session::Job& job) {
-        job.onWindow([this] { scanRan_ = true; });  // seen as this job ends
+        job.onWindow([this] { list_->noteScanRunning(); });  // seen as this job ends
         job.setProgressMaximum(kScanProgressMaximum);
         if (job.port() && job.port()->isOpen()) job.port()->close();
         int listed = 0;
@@ -260,10 +180,7 @@ void PortFrame::scanPorts() {
             if (trial && trial->open()) {
                 trial->close();
                 trial.reset();
-                job.onWindow([this, p] {
-                    SelectionGuard guard(selecting_);
-                    com_->addItem(QString::number(p));
-                });
+                job.onWindow([this, p] { list_->addEntry(p); });
                 showEntry(job, listed++);
                 openPort(job, p);
                 job.showStatus(statusListed());
@@ -294,8 +211,7 @@ void PortFrame::connectDebugger() {
     context_.setStatus(QString());
     context_.window().setWindowTitle(captionConnect());
     context_.session().setConnected(false);
-    QStringList entries;
-    for (int i = 0; i < com_->count(); ++i) entries << com_->itemText(i);
+    const QStringList entries = list_->entries();
     context_.session().start([this, entries](session::Job& job) {
         for (int i = 0; i < entries.size(); ++i) {
             if (job.cancelRequested()) {
@@ -303,7 +219,7 @@ void PortFrame::connectDebugger() {
                 return;
             }
             showEntry(job, i);
-            if (!openPort(job, portNumberOf(entries[i]))) continue;
+            if (!openPort(job, PortList::portNumberOf(entries[i]))) continue;
             if (const auto version = debuggerVersion(job)) {
                 connected(job, entries[i], *version);
                 return;
@@ -312,82 +228,6 @@ void PortFrame::connectDebugger() {
         job.onWindow([this] { setButtonColour(connectButton_, QColor()); });
         job.showStatus(statusConnectFailed());
     });
-}
-
-const link::PortDetails* PortFrame::detailsOf(int number) const {
-    if (!watcher_) return nullptr;
-    const auto& ports = watcher_->ports();
-    const auto it = std::find_if(ports.begin(), ports.end(), [number](const link::PortDetails& p) {
-        return p.number == number;
-    });
-    return it == ports.end() ? nullptr : &*it;
-}
-
-QString PortFrame::detailsLine(int number) const {
-    const link::PortDetails* details = detailsOf(number);
-    if (!details) return {};
-    QString line = link::detailsText(*details);
-    if (!details->present) line += PortFrameTexts::tr("（未接入）");
-    return line;
-}
-
-void PortFrame::listPorts() {
-    // The scan owns the list while it runs.
-    if (context_.session().busy()) {
-        listPending_ = true;
-        return;
-    }
-    SelectionGuard guard(selecting_);
-    const int chosen = com_->currentIndex();
-    const QString chosenText = com_->currentText();
-    // Ports that went away leave the list, but never the chosen one.
-    for (int i = com_->count() - 1; i >= 0; --i) {
-        const link::PortDetails* details = detailsOf(portNumberOf(com_->itemText(i)));
-        if (i != chosen && (!details || !details->present)) com_->removeItem(i);
-    }
-    for (const link::PortDetails& port : watcher_->ports()) {
-        const QString text = QString::number(port.number);
-        if (!port.present || com_->findText(text) >= 0) continue;
-        int at = 0;
-        while (at < com_->count() && portNumberOf(com_->itemText(at)) < port.number) ++at;
-        com_->insertItem(at, text);
-    }
-    // A list that showed no choice still shows none.
-    if (chosen < 0 && com_->currentIndex() >= 0) {
-        com_->setCurrentIndex(-1);
-        com_->setEditText(chosenText);
-    }
-    showDetails();
-}
-
-void PortFrame::showDetails() {
-    for (int i = 0; i < com_->count(); ++i) {
-        const QString line = detailsLine(portNumberOf(com_->itemText(i)));
-        com_->setItemData(i, line, kDetailsRole);
-        com_->setItemData(i, line.isEmpty() ? QVariant() : QVariant(line), Qt::ToolTipRole);
-    }
-    // The popup is wide enough for the details.
-    com_->view()->setMinimumWidth(com_->view()->sizeHintForColumn(0));
-    showChosenPort();
-}
-
-void PortFrame::showChosenPort() {
-    const QString text = com_->currentText();
-    const QString line = text.isEmpty() ? QString() : detailsLine(portNumberOf(text));
-    details_->setToolTip(line);
-    // A long device or adapter name ends in "…" rather than leaving the label; the tooltip
-    // holds it whole.
-    details_->setText(details_->fontMetrics().elidedText(line, Qt::ElideMiddle,
-                                                         details_->contentsRect().width()));
-}
-
-bool PortFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == details_) {
-        if (event->type() == QEvent::LanguageChange) showDetails();
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
-            showChosenPort();
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 PortFrame* installPortFrame(WindowContext& context, MeterReadAlls meters) {
