@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
@@ -35,19 +36,6 @@ class PortItemDelegate : public QStyledItemDelegate {
         const QString details = index.data(kDetailsRole).toString();
         if (!details.isEmpty()) option->text += QStringLiteral("   ") + details;
     }
-};
-
-// Runs a change of `Com` without its own pick notification.
-class SelectionGuard {
-  public:
-    explicit SelectionGuard(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~SelectionGuard() { flag_ = old_; }
-    SelectionGuard(const SelectionGuard&) = delete;
-    SelectionGuard& operator=(const SelectionGuard&) = delete;
-
-  private:
-    bool& flag_;
-    bool old_;
 };
 
 }  // namespace
@@ -106,17 +94,17 @@ QString PortList::chosenText() const {
 }
 
 void PortList::clearEntries() {
-    SelectionGuard guard(selecting_);
+    const QScopedValueRollback guard(selecting_, true);  // no pick notification
     com_->clear();
 }
 
 void PortList::addEntry(int portNumber) {
-    SelectionGuard guard(selecting_);
+    const QScopedValueRollback guard(selecting_, true);  // no pick notification
     com_->addItem(QString::number(portNumber));
 }
 
 void PortList::showEntry(int index) {
-    SelectionGuard guard(selecting_);
+    const QScopedValueRollback guard(selecting_, true);  // no pick notification
     com_->setCurrentIndex(index);
 }
 
@@ -143,7 +131,7 @@ void PortList::listPorts() {
         listPending_ = true;
         return;
     }
-    SelectionGuard guard(selecting_);
+    const QScopedValueRollback guard(selecting_, true);  // no pick notification
     const int chosen = com_->currentIndex();
     const QString chosenText = com_->currentText();
     // Ports that went away leave the list, but never the chosen one.
