@@ -69,6 +69,8 @@ struct Parameter {
     bool has(Op op) const { return (ops & op) != 0; }
     // A list whose chosen position is kept in a hidden twin (the field is the twin).
     bool isTwin() const { return !list.empty() && list != field; }
+    // A list that is its own field: its chosen position is the value (产品类型, 采集点数).
+    bool isListWithoutTwin() const { return !list.empty() && list == field; }
     // Not shown anywhere; write all and the DAC calibration write it as 0.
     bool isConstantZero() const { return field.empty(); }
 };

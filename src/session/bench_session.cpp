@@ -73,6 +73,7 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
       status_(status),
       progress_(progress),
       prompter_(prompter),
+      board_(clock),
       link_(clock, random),
       registers_(link_, image_),
       worker_(new QObject) {

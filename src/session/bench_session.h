@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/board_model.h"
 #include "core/clock.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
@@ -75,6 +76,9 @@ class BenchSession : public QObject {
     void storeInImage(int index, std::uint8_t value);
     link::PortProvider& ports() { return ports_; }
     Clock& clock() { return clock_; }
+    // The board as the window holds it (the window's thread).
+    board::BoardModel& board() { return board_; }
+    const board::BoardModel& board() const { return board_; }
 
     // The state of the bench, kept on the window's thread.
     bool connected() const { return connected_; }
@@ -125,6 +129,7 @@ class BenchSession : public QObject {
     ProgressSink& progress_;
     Prompter& prompter_;
     registers::RegisterImage image_;
+    board::BoardModel board_;
     link::Link link_;
     registers::RegisterAccess registers_;
     std::unique_ptr<link::SerialPort> port_;  // the worker's

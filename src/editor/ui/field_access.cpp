@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/transfer/field_texts.h"
 #include "text/qt_string.h"
@@ -15,10 +16,6 @@ namespace {
 using editor::Parameter;
 
 using text::toQString;
-
-bool isListWithoutTwin(const Parameter& p) {
-    return !p.list.empty() && p.list == p.field;
-}
 
 QComboBox* listBox(WindowContext& context, const Parameter& p) {
     return context.controls().fields.list(p);
@@ -38,11 +35,7 @@ QString fieldName(const Parameter& p) {
 
 std::string textForWrite(WindowContext& context, const Parameter& p) {
     if (p.isConstantZero()) return "0";
-    if (!isListWithoutTwin(p)) return context.controls().fields.textBox(p)->text().toStdString();
-    const auto* box = listBox(context, p);
-    if (box->currentIndex() >= 0) return std::to_string(box->currentIndex());
-    const int stored = context.session().image()[p.address];
-    return stored >= box->count() ? std::to_string(stored) : "-1";
+    return context.session().board().value(board::idOf(p)).text;
 }
 
 namespace {
@@ -65,8 +58,10 @@ void showChosenItem(QComboBox* box) {
 
 void fillFromImage(WindowContext& context, const Parameter& p,
                    const registers::RegisterImage& image) {
+    // The model first: the field's handlers then find the value the field is about to show.
+    context.session().board().fill(board::idOf(p), image);
     QComboBox* box = listBox(context, p);
-    if (!isListWithoutTwin(p)) {
+    if (!p.isListWithoutTwin()) {
         context.controls().fields.textBox(p)->setText(toQString(editor::fieldText(p, image)));
     } else {
         const int stored = image[p.address];
@@ -78,7 +73,7 @@ void fillFromImage(WindowContext& context, const Parameter& p,
 void setFieldText(WindowContext& context, const Parameter& p, const std::string& text) {
     if (p.isConstantZero()) return;
     QComboBox* box = listBox(context, p);
-    if (!isListWithoutTwin(p)) {
+    if (!p.isListWithoutTwin()) {
         context.controls().fields.textBox(p)->setText(QString::fromStdString(text));
     } else {
         bool ok = false;
