@@ -58,8 +58,8 @@ void BoardModel::edit(ParameterId id, std::string_view text) {
 
 void BoardModel::store(ParameterId id, ParameterValue next) {
     ParameterValue& current = slot(id);
-    const bool same = current.state == next.state && current.text == next.text &&
-                      current.number == next.number;
+    const bool same =
+        current.state == next.state && current.text == next.text && current.number == next.number;
     current = std::move(next);
     if (!same) emit valueChanged(id);
 }

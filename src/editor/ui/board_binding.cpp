@@ -38,10 +38,9 @@ void bindFieldsToBoard(WindowContext& context) {
             board.edit(id, listPositionText(context, p));
         } else {
             QLineEdit* box = context.controls().fields.textBox(p);
-            QObject::connect(box, &QLineEdit::textChanged, box,
-                             [&board, id](const QString& text) {
-                                 takeText(board, id, text.toStdString());
-                             });
+            QObject::connect(box, &QLineEdit::textChanged, box, [&board, id](const QString& text) {
+                takeText(board, id, text.toStdString());
+            });
             board.edit(id, box->text().toStdString());
         }
     }
