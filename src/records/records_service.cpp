@@ -28,49 +28,36 @@ struct RecordsService::Worker {
 
 RecordsService::RecordsService(StoreLocation location, StoreOptions options)
     : location_(location),
-      context_(new QObject),
       worker_(std::make_shared<Worker>()),
       queued_(std::make_shared<std::atomic<int>>(0)) {
     worker_->location = std::move(location);
     worker_->options = std::move(options);
-    thread_.setObjectName(QStringLiteral("records"));
-    context_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
-    thread_.start();
 }
 
 RecordsService::~RecordsService() {
-    // The store's connections belong to the records thread: they close there.
-    // Quitting from the records thread itself, after what was queued before.
-    post([](Worker& worker) {
-        worker.store.reset();
-        QThread::currentThread()->quit();
-    });
-    thread_.wait();
+    // The store's connections belong to the records thread: they close there, after what was
+    // queued before.
+    thread_.finish([worker = worker_] { worker->store.reset(); });
 }
 
 void RecordsService::post(std::function<void(Worker&)> work) {
     ++*queued_;
-    QMetaObject::invokeMethod(
-        context_,
-        [worker = worker_, work = std::move(work), queued = queued_] {
-            work(*worker);
-            --*queued;
-        },
-        Qt::QueuedConnection);
+    thread_.post([worker = worker_, work = std::move(work), queued = queued_] {
+        work(*worker);
+        --*queued;
+    });
 }
 
 template <class Result>
 void RecordsService::answer(const QPointer<QObject>& receiver,
                             std::function<void(const Result&)> done, Result result) {
     // Looked at on the window's thread, where the receiver may be deleted.
-    QMetaObject::invokeMethod(
+    worker::WorkerThread::postTo(
         QCoreApplication::instance(),
         [guard = receiver, done = std::move(done), result = std::move(result), queued = queued_] {
             if (guard) done(result);
             --*queued;
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 namespace {

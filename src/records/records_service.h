@@ -1,7 +1,6 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "records/record_store.h"
 #include "records/record_tables.h"
 #include "records/store_location.h"
+#include "worker/worker_thread.h"
 
 // The records store on a thread of its own, so that a slow or unreachable server never holds
 // the window: each call is queued to that thread in order, and its answer comes back on the
@@ -47,10 +47,9 @@ class RecordsService {
                 Result result);
 
     StoreLocation location_;
-    QThread thread_;
-    QObject* context_;  // lives on thread_
     std::shared_ptr<Worker> worker_;
     std::shared_ptr<std::atomic<int>> queued_;
+    worker::WorkerThread thread_{QStringLiteral("records")};
 };
 
 }  // namespace vantor::records

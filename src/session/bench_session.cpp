@@ -75,12 +75,7 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
       prompter_(prompter),
       board_(clock),
       link_(clock, random),
-      registers_(link_, image_),
-      worker_(new QObject) {
-    worker_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    thread_.setObjectName(QStringLiteral("bench"));
-    thread_.start();
+      registers_(link_, image_) {
     // Told on the worker, shown on the window's thread.
     link_.setEventHandler([this](link::LinkEvent event) {
         showStatus(statusText(event));
@@ -105,15 +100,10 @@ BenchSession::BenchSession(Clock& clock, RandomSource& random, link::PortProvide
 BenchSession::~BenchSession() {
     shutDown();
     // The port was made on the worker and goes there too.
-    QMetaObject::invokeMethod(
-        worker_,
-        [this] {
-            link_.setPort(nullptr);
-            port_.reset();
-        },
-        Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    worker_.finish([this] {
+        link_.setPort(nullptr);
+        port_.reset();
+    });
 }
 
 void BenchSession::showStatus(const TranslatableText& text) {
@@ -133,7 +123,7 @@ void BenchSession::noteBoardMode(BoardMode mode) {
 }
 
 void BenchSession::post(std::function<void()> change) {
-    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+    worker::WorkerThread::postTo(this, std::move(change));
 }
 
 bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
@@ -150,8 +140,7 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
         emit busyChanged(true);
     }
     const TranslatableText status = literalText(status_.status());
-    QMetaObject::invokeMethod(
-        worker_,
+    worker_.post(
         [this, work = std::move(work), done = std::move(done), status, operation]() mutable {
             {
                 RunningJob job(*this, status);
@@ -174,8 +163,7 @@ bool BenchSession::start(Work work, std::function<void()> done, Kind kind) {
             std::lock_guard lock(runningMutex_);
             --running_;
             runningChanged_.notify_all();
-        },
-        Qt::QueuedConnection);
+        });
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "registers/register_image.h"
 #include "session/board_mode.h"
 #include "session/job.h"
+#include "worker/worker_thread.h"
 
 namespace vantor::session {
 
@@ -134,8 +134,7 @@ class BenchSession : public QObject {
     registers::RegisterAccess registers_;
     std::unique_ptr<link::SerialPort> port_;  // the worker's
 
-    QThread thread_;
-    QObject* worker_;            // lives on thread_: jobs are queued to it
+    worker::WorkerThread worker_{QStringLiteral("bench")};
     bool tickOnWorker_ = false;  // the worker runs a timer's tick (the worker's own)
     bool closing_ = false;
     bool operationOnItsWay_ = false;
