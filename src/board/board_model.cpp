@@ -85,6 +85,10 @@ std::string_view BoardModel::listItem(ParameterId id) const {
     return list->items[static_cast<std::size_t>(*code)];
 }
 
+std::optional<double> BoardModel::listNumber(ParameterId id) const {
+    return text::leadingNumberIfAny(listItem(id));
+}
+
 ProductType BoardModel::productType() const {
     return listCode(ParameterId::ProductType) == static_cast<int>(ProductType::Temperature)
                ? ProductType::Temperature

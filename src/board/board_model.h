@@ -83,6 +83,9 @@ class BoardModel : public QObject {
     std::optional<int> listCode(ParameterId id) const;
     // The chosen item of a list parameter ("1.5", "0.000"); empty when none is chosen.
     std::string_view listItem(ParameterId id) const;
+    // The leading number of the chosen item ("2.4" is 2.4, "0.5mA" 0.5); none when no item is
+    // chosen.
+    std::optional<double> listNumber(ParameterId id) const;
     // Temperature when 产品类型 holds the temperature code, pressure otherwise.
     ProductType productType() const;
     // 变送零位 and 变送满度, when both hold valid values.

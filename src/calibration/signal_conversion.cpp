@@ -16,17 +16,15 @@ float roundedSingle(double value, std::string_view pattern) {
 
 }  // namespace
 
-std::optional<SignalReading> convertSignal(std::string_view adcText, std::string_view vrefItem,
-                                           std::string_view gainItem) {
-    const double vref = text::leadingNumber(vrefItem);
-    const double gain = text::leadingNumber(gainItem);
+std::optional<SignalReading> convertSignal(double adcCounts, double vref, double gain) {
     if (!(vref > 0.0) || !(gain > 0.0)) return std::nullopt;
 
-    const double adc = text::leadingNumber(adcText);
     SignalReading out{};
     out.millivolts =
-        roundedSingle(adc / kAdcCounts * kAdcFactor * vref * 1000.0 / gain / 2.0, "0.000");
-    out.millivoltText = text::generalText(out.millivolts) + "mV";
+        roundedSingle(adcCounts / kAdcCounts * kAdcFactor * vref * 1000.0 / gain / 2.0, "0.000");
+    const std::string shown = text::generalText(out.millivolts);
+    out.millivoltText = shown + "mV";
+    out.shownMillivolts = text::leadingNumber(shown);
 
     const double magnitude = std::abs(static_cast<double>(out.millivolts));
     const double fullScale = vref / gain * 1000.0 / 2.0;
@@ -35,6 +33,12 @@ std::optional<SignalReading> convertSignal(std::string_view adcText, std::string
         static_cast<int>(std::lround(std::clamp(static_cast<double>(out.percent), 0.0, 100.0)));
     out.percentText = text::generalText(out.percent) + "%";
     return out;
+}
+
+std::optional<SignalReading> convertSignal(std::string_view adcText, std::string_view vrefItem,
+                                           std::string_view gainItem) {
+    return convertSignal(text::leadingNumber(adcText), text::leadingNumber(vrefItem),
+                         text::leadingNumber(gainItem));
 }
 
 }  // namespace vantor::calibration

@@ -160,6 +160,11 @@ EncodeResult encodeForWrite(const Parameter& p, std::string_view text, const Reg
     return refuse(p, text, FieldError::NotANumber, QT_TRANSLATE_NOOP("Messages", "不是有效的数字"));
 }
 
+EncodeResult refusal(const Parameter& p, std::string_view text, FieldError error,
+                     std::string_view reason) {
+    return refuse(p, text, error, reason);
+}
+
 EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed) {
     return refuse(p, typed, FieldError::NotInList, kNotInList);
 }

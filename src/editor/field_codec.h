@@ -55,6 +55,11 @@ struct EncodeResult {
 EncodeResult encodeForWrite(const Parameter& p, std::string_view text,
                             const registers::RegisterImage& image);
 
+// The refusal encodeForWrite gives p for a text whose check by the same rules has already
+// found this error and reason (a value the board model holds).
+EncodeResult refusal(const Parameter& p, std::string_view text, FieldError error,
+                     std::string_view reason);
+
 // Refuses text typed into a list field that is none of its items (the field keeps its old
 // position meanwhile, which must not be written in its place).
 EncodeResult refuseTypedListText(const Parameter& p, std::string_view typed);

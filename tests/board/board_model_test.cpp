@@ -94,6 +94,35 @@ TEST_F(BoardModelTest, AListCodeBeyondItsEndReadByReadAllStaysValid) {
     EXPECT_EQ(board.listCode(ParameterId::AmplifierGainCode), 12);
 }
 
+struct ListCase {
+    ParameterId id;
+    const char* text;  // the twin's text, or a list's position
+    const char* item;
+    std::optional<double> number;
+};
+
+// The chosen item and its leading number, as the monitor's conversion takes the reference and
+// the gain; nothing while no item is chosen.
+TEST_F(BoardModelTest, AChosenListItemAndItsNumber) {
+    const ListCase cases[] = {
+        {ParameterId::ReferenceVoltageCode, "3", "2.4", 2.4},
+        {ParameterId::ReferenceVoltageCode, "0", "3", 3},
+        {ParameterId::AmplifierGainCode, "7", "128", 128},
+        {ParameterId::SampleRateCode, "0", "2.5Hz", 2.5},
+        {ParameterId::ExcitationCurrentCode, "1", "0.3mA", 0.3},
+        {ParameterId::DecimalPlacesCode, "3", "0.000", 0},
+        {ParameterId::AmplifierGainCode, "-1", "", std::nullopt},  // no item chosen
+        {ParameterId::AmplifierGainCode, "9", "", std::nullopt},   // beyond the list
+        {ParameterId::ReferenceVoltageCode, "x", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(keyOf(c.id)) + " \"" + c.text + "\"");
+        board.edit(c.id, c.text);
+        EXPECT_EQ(board.listItem(c.id), c.item);
+        EXPECT_EQ(board.listNumber(c.id), c.number);
+    }
+}
+
 TEST_F(BoardModelTest, ProductTypeAndOutputRange) {
     EXPECT_EQ(board.productType(), ProductType::Pressure);  // nothing chosen
     board.edit(ParameterId::ProductType, "1");

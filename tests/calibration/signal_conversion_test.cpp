@@ -42,6 +42,38 @@ TEST(SignalConversion, ReadingToMillivoltsAndPercentage) {
     }
 }
 
+struct NumericCase {
+    double adc;
+    double vref;
+    double gain;
+    std::string millivolts;
+    double shown;  // the number the text shows, as the model's signal holds it
+    std::string percent;
+};
+
+TEST(SignalConversion, FromNumbersWithTheNumberShown) {
+    const std::vector<NumericCase> cases = {
+        {200000, 2.4, 128, "4.335mV", 4.335, "46.2%"},
+        {-150000, 2.0, 32, "-10.837mV", -10.837, "34.7%"},
+        {-1, 2.4, 128, "0mV", 0, "0%"},
+        {200000, 1.5, 1, "346.787mV", 346.787, "46.2%"},
+        // Seven significant digits shown, in exponent form from 10^7 on.
+        {1e9, 2.4, 1, "2774300mV", 2774300, "231191.6%"},
+        {1e10, 2.4, 1, "2.7743E+07mV", 27743000, "2311916%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millivolts);
+        const auto r = convertSignal(c.adc, c.vref, c.gain);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->millivoltText, c.millivolts);
+        EXPECT_EQ(r->shownMillivolts, c.shown);
+        EXPECT_EQ(r->percentText, c.percent);
+    }
+    const std::vector<std::pair<double, double>> without = {{0, 128}, {2.4, 0}, {-2.4, 128}};
+    for (const auto& [vref, gain] : without)
+        EXPECT_FALSE(convertSignal(200000.0, vref, gain).has_value()) << vref << "/" << gain;
+}
+
 TEST(SignalConversion, NoResultWithoutGainOrReference) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "128"}, {"2.4", ""}, {"", ""}, {"0", "128"}, {"2.4", "x"},

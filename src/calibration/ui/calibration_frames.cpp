@@ -15,10 +15,10 @@ CalibrationFrames installCalibrationFrames(WindowContext& context) {
     auto* mode = new CalibrationMode(context, owner);
     const TrendFrames trend = installTrendFrames(context);
     QObject::connect(mode, &CalibrationMode::monitorRead, trend.window,
-                     &TrendWindow::addMonitorReading);
+                     &TrendWindow::addMonitorTick);
     // The indicator judges the signal as soon as it is shown, not after the tick's other reads.
     QObject::connect(mode, &CalibrationMode::signalRead, trend.settled,
-                     &SettledIndicator::addReading);
+                     &SettledIndicator::addShownSignal);
     return {mode,
             new PointAcquisition(context, owner),
             new Normalisation(context, owner),

@@ -1,6 +1,5 @@
 #include "calibration/ui/calibration_mode.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 
+#include "board/board_model.h"
 #include "calibration/signal_conversion.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
@@ -30,6 +31,34 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+using board::ParameterId;
+using board::Signal;
+
+// The lists the conversion and the monitor's display need an item of.
+constexpr std::array kHardwareLists = {ParameterId::AmplifierGainCode, ParameterId::SampleRateCode,
+                                       ParameterId::ExcitationCurrentCode,
+                                       ParameterId::ReferenceVoltageCode};
+
+// A live value as the monitor shows it, and the number that text stands for (none for "ERR").
+struct ShownLive {
+    QString text;
+    std::optional<double> number;
+};
+
+ShownLive readShownLive(session::Job& job, const char* field, const std::string& pattern) {
+    const std::string shown = text::formatText(
+        session::readLiveText(job, editor::registerOf(field)).toStdString(), pattern);
+    return {qs(shown), text::leadingNumberIfAny(shown)};
+}
+
+// Puts a shown live value into the board model; a display without a number has none.
+void putSignal(board::BoardModel& board, Signal signal, const std::optional<double>& number) {
+    if (number)
+        board.setSignal(signal, *number);
+    else
+        board.clearSignal(signal);
+}
+
 }  // namespace
 
 CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
@@ -42,11 +71,6 @@ CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
       current_(context.controls().calibration.loopCurrent),
       normalisation_(context.controls().calibration.normalisation),
       output_(context.controls().calibration.output),
-      gain_(context.controls().hardware.gain),
-      sampleRate_(context.controls().hardware.sampleRate),
-      excitation_(context.controls().hardware.excitation),
-      reference_(context.controls().hardware.reference),
-      decimals_(context.controls().calibrationRange.decimals),
       adc_(context.controls().calibration.adc),
       calibrated_(context.controls().calibration.calibrated),
       normalised_(context.controls().calibration.normalised),
@@ -56,15 +80,20 @@ CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
     signalBar_->setRange(0, 100);
     connect(button_, &QPushButton::clicked, this, [this] { toggle(); });
     connect(monitor_, &QTimer::timeout, this, [this] { monitorTick(); });
-    connect(adc_, &QLineEdit::textChanged, this, [this] { convertSignal(); });
+    // Every change of the converter reading as its field shows it: the monitor's, or any other.
+    connect(&context.session().board(), &board::BoardModel::valueChanged, this,
+            [this](ParameterId id) {
+                if (id == ParameterId::ConverterReading) convertSignal();
+            });
     // The session keeps the state; the window's indicators show it.
     connect(&context.session(), &session::BenchSession::debuggerLost, this,
             [this] { debuggerLost(); });
 }
 
 bool CalibrationMode::hardwareListsChosen() const {
-    for (const QComboBox* list : {gain_, sampleRate_, excitation_, reference_})
-        if (list->currentText().isEmpty()) return false;
+    const board::BoardModel& board = context_.session().board();
+    for (const ParameterId list : kHardwareLists)
+        if (board.listItem(list).empty()) return false;
     return true;
 }
 
@@ -121,18 +150,19 @@ void CalibrationMode::debuggerLost() {
 
 void CalibrationMode::monitorTick() {
     if (!context_.session().monitorRunning()) return;
+    const board::BoardModel& model = context_.session().board();
     // The conversion needs the gain and the reference: lists that show no item are filled
     // from the board first, right after the converter reading, as its change needs them.
-    const bool listsEmpty = reference_->currentText().isEmpty() || gain_->currentText().isEmpty();
-    const QString previousAdc = adc_->text();
-    const std::string pattern = decimals_->currentText().toStdString();
+    const bool listsEmpty = model.listItem(ParameterId::ReferenceVoltageCode).empty() ||
+                            model.listItem(ParameterId::AmplifierGainCode).empty();
+    const QString previousAdc = qs(model.value(ParameterId::ConverterReading).text);
+    const std::string pattern(model.listItem(ParameterId::DecimalPlacesCode));
     context_.session().start(
         [this, listsEmpty, previousAdc, pattern](session::Job& job) {
-            const QString adc = qs(text::formatText(
-                session::readLiveText(job, editor::registerOf("Text_adc")).toStdString(), "0"));
+            const ShownLive adc = readShownLive(job, "Text_adc", "0");
             std::optional<std::array<int, 4>> codes;
             // Only a new reading is converted, and only then are the lists refilled.
-            if (listsEmpty && adc != previousAdc) {
+            if (listsEmpty && adc.text != previousAdc) {
                 const std::uint8_t first = editor::registerOf(kFirstHardwareTwin);
                 if (job.registers().readFour(first)) {
                     codes.emplace();
@@ -148,30 +178,44 @@ void CalibrationMode::monitorTick() {
                     for (std::size_t i = 0; i < codes->size(); ++i)
                         context_.controls().hardware.codes[i]->setText(
                             QString::number((*codes)[i]));
-                adc_->setText(adc);
-                emit signalRead(millivolts_->text());
+                board::BoardModel& board = context_.session().board();
+                putSignal(board, Signal::ConverterReading, adc.number);
+                adc_->setText(adc.text);
+                // The signal shown, converted now or kept from an earlier reading, is this tick's.
+                if (const auto shown = board.signal(Signal::Millivolts))
+                    board.setSignal(Signal::Millivolts, shown->value);
+                emit signalRead();
             });
-            const QString calibrated = qs(text::formatText(
-                session::readLiveText(job, editor::registerOf("Text_dsp")).toStdString(), pattern));
-            job.onWindow([this, calibrated] { calibrated_->setText(calibrated); });
-            const QString normalised = qs(text::formatText(
-                session::readLiveText(job, editor::registerOf("Text_gyh")).toStdString(), "0.0"));
-            job.onWindow([this, normalised, calibrated] {
-                normalised_->setText(normalised);
+            const ShownLive calibrated = readShownLive(job, "Text_dsp", pattern);
+            job.onWindow([this, calibrated] {
+                putSignal(context_.session().board(), Signal::CalibratedValue, calibrated.number);
+                calibrated_->setText(calibrated.text);
+            });
+            const ShownLive normalised = readShownLive(job, "Text_gyh", "0.0");
+            job.onWindow([this, normalised] {
+                putSignal(context_.session().board(), Signal::NormalisedValue, normalised.number);
+                normalised_->setText(normalised.text);
                 output_->setEnabled(true);
-                emit monitorRead(millivolts_->text(), calibrated);
+                emit monitorRead();
             });
         },
         {}, session::BenchSession::Kind::Tick);
 }
 
 void CalibrationMode::convertSignal() {
+    board::BoardModel& board = context_.session().board();
+    // A reading the board could not have given ("ERR" after a failed read, or typed) counts by
+    // its leading number, as ever: "ERR" converts as 0.
+    const board::ParameterValue& adc = board.value(ParameterId::ConverterReading);
+    const double counts = adc.valid() ? adc.number : text::leadingNumber(adc.text);
     // A list that shows no item (before any read all, or a code beyond its end) gives nothing
     // to convert with; the monitor fills them from the board when it can.
-    const auto reading = calibration::convertSignal(adc_->text().toStdString(),
-                                                    reference_->currentText().toStdString(),
-                                                    gain_->currentText().toStdString());
+    const auto reference = board.listNumber(ParameterId::ReferenceVoltageCode);
+    const auto gain = board.listNumber(ParameterId::AmplifierGainCode);
+    if (!reference || !gain) return;
+    const auto reading = calibration::convertSignal(counts, *reference, *gain);
     if (!reading) return;
+    board.setSignal(Signal::Millivolts, reading->shownMillivolts);
     millivolts_->setText(qs(reading->millivoltText));
     signalBar_->setValue(reading->barValue);
     percent_->setText(qs(reading->percentText));

@@ -3,7 +3,6 @@
 
 #include "uikit/window_context.h"
 
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,14 +26,17 @@ class CalibrationMode : public QObject {
     void toggle();
     // One monitor tick, skipped while a job is on its way.
     void monitorTick();
-    // Change of `Text_adc`: millivolts, bar and percentage.
+    // Change of the converter reading (`Text_adc`): millivolts, bar and percentage; the
+    // millivolts also as the board model's signal.
     void convertSignal();
 
   signals:
-    // A monitor tick has shown its readings: the input signal ("4.335mV") and calibrated value.
-    void monitorRead(const QString& millivolts, const QString& calibrated);
-    // A monitor tick's input signal is shown ("4.335mV"), before the tick reads the rest.
-    void signalRead(const QString& millivolts);
+    // A monitor tick has shown its readings; the board model holds the input signal, the
+    // calibrated and the normalised value as numbers.
+    void monitorRead();
+    // A monitor tick's input signal is shown and in the board model, before the tick reads the
+    // rest.
+    void signalRead();
 
   private:
     bool hardwareListsChosen() const;
@@ -52,11 +54,6 @@ class CalibrationMode : public QObject {
     QLineEdit* current_;
     QGroupBox* normalisation_;
     QGroupBox* output_;
-    QComboBox* gain_;
-    QComboBox* sampleRate_;
-    QComboBox* excitation_;
-    QComboBox* reference_;
-    QComboBox* decimals_;
     QLineEdit* adc_;
     QLineEdit* calibrated_;
     QLineEdit* normalised_;

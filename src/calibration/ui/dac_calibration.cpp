@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <array>
 #include <vector>
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "editor/transfer/field_texts.h"
@@ -45,7 +47,11 @@ std::vector<std::uint8_t> zeroWords() {
     return out;
 }
 
+using board::ParameterId;
 using session::Job;
+
+constexpr std::array<ParameterId, 2> kTargets = {ParameterId::DacTargetLow,
+                                                 ParameterId::DacTargetHigh};
 
 }  // namespace
 
@@ -54,8 +60,6 @@ DacCalibration::DacCalibration(WindowContext& context, QObject* parent)
       context_(context),
       button_(context.controls().dac.calibrate),
       currentDisplay_(context.controls().service.meters[0].timer),
-      targetLow_(context.controls().dac.targetLow),
-      targetHigh_(context.controls().dac.targetHigh),
       codeLow_(context.controls().dac.codeLow),
       codeHigh_(context.controls().dac.codeHigh),
       current_(context.controls().calibration.loopCurrent),
@@ -69,7 +73,9 @@ DacCalibration::DacCalibration(WindowContext& context, QObject* parent)
 }
 
 bool DacCalibration::targetsRead() const {
-    return !targetLow_->text().isEmpty() && !targetHigh_->text().isEmpty();
+    const board::BoardModel& board = context_.session().board();
+    return !board.value(ParameterId::DacTargetLow).text.empty() &&
+           !board.value(ParameterId::DacTargetHigh).text.empty();
 }
 
 void DacCalibration::leaveCalibrationMode() {
@@ -124,12 +130,12 @@ void DacCalibration::stopped(Job& job) {
 std::optional<QString> DacCalibration::targetWithoutNumber() const {
     // The targets are read leniently ("20.000mA" is 20), but a text without any number would
     // silently become a target of 0 mA.
-    for (const QLineEdit* target : {targetLow_, targetHigh_}) {
-        const std::string text = target->text().toStdString();
+    // The text as typed, so these are not the board model's strictly checked values.
+    for (const ParameterId target : kTargets) {
+        const std::string& text = context_.session().board().value(target).text;
         if (text::leadingNumberIfAny(text)) continue;
-        const editor::Parameter* p = editor::findByField(target->objectName().toStdString());
         return i18n::Messages::tr("“%1”的值“%2”不是有效的数字，DAC校准没有开始。")
-            .arg(editor::shownName(*p), target->text());
+            .arg(editor::shownName(board::parameterOf(target)), QString::fromStdString(text));
     }
     return std::nullopt;
 }
@@ -145,7 +151,9 @@ void DacCalibration::calibrate() {
         return;
     }
     leaveCalibrationMode();
-    const Targets targets{targetLow_->text().toStdString(), targetHigh_->text().toStdString()};
+    const board::BoardModel& board = context_.session().board();
+    const Targets targets{board.value(ParameterId::DacTargetLow).text,
+                          board.value(ParameterId::DacTargetHigh).text};
     context_.session().start([this, targets](Job& job) {
         session::BoardOpening opening;
         opening.settleMs = kAfterPowerOffMs;
@@ -230,15 +238,15 @@ void DacCalibration::showOutput(Code code) {
         return;
     }
     // The code must be a word: a field that holds none drives nothing.
-    QLineEdit* field = code == ADACL ? codeLow_ : codeHigh_;
-    const editor::Parameter* parameter = editor::findByField(field->objectName().toStdString());
-    const auto encoded =
-        editor::encodeForWrite(*parameter, field->text().toStdString(), context_.session().image());
-    if (!encoded.value) {
-        context_.message(QString::fromStdString(encoded.message));
+    const ParameterId id = code == ADACL ? ParameterId::DacCodeLow : ParameterId::DacCodeHigh;
+    const board::ParameterValue& held = context_.session().board().value(id);
+    if (!held.valid()) {
+        context_.message(QString::fromStdString(
+            editor::refusal(board::parameterOf(id), held.text, held.error, held.reason).message));
         return;
     }
-    const auto value = static_cast<std::uint16_t>(encoded.value->integer);
+    // Written as write all writes it: rounded halves to even.
+    const auto value = static_cast<std::uint16_t>(text::roundHalfEven(held.number));
     context_.session().start([this, value](Job& job) {
         session::powerOffAndActivate(job, kAfterPowerOffMs);
         job.registers().enableDirectOutput();

@@ -64,8 +64,6 @@ class DacCalibration : public QObject {
     WindowContext& context_;
     QPushButton* button_;
     QTimer* currentDisplay_;
-    QLineEdit* targetLow_;
-    QLineEdit* targetHigh_;
     QLineEdit* codeLow_;
     QLineEdit* codeHigh_;
     QLineEdit* current_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "i18n/translated.h"
@@ -21,17 +22,36 @@ constexpr int kBeepMs = 50;
 constexpr std::size_t kLowCapture = 0;
 constexpr std::size_t kHighCapture = 1;
 
+using board::ParameterId;
+
+// The scale in the order of its fields (and of its writes).
+constexpr std::array<ParameterId, 4> kScale = {
+    ParameterId::NormalisationZeroAcquired, ParameterId::NormalisationFullScaleAcquired,
+    ParameterId::NormalisationZeroStandard, ParameterId::NormalisationFullScaleStandard};
+
+// A value of the scale as the board stores it, or why it is not written.
+struct ScaleValue {
+    std::optional<float> stored;
+    std::string refusal;
+};
+
+ScaleValue heldScaleValue(ParameterId id, const board::ParameterValue& held) {
+    if (held.valid()) return {static_cast<float>(held.number), {}};
+    return {std::nullopt,
+            editor::refusal(board::parameterOf(id), held.text, held.error, held.reason).message};
+}
+
+ScaleValue readScaleValue(ParameterId id, const std::string& text,
+                          const registers::RegisterImage& image) {
+    const auto encoded = editor::encodeForWrite(board::parameterOf(id), text, image);
+    if (encoded.value) return {encoded.value->real, {}};
+    return {std::nullopt, encoded.message};
+}
+
 // Both acquisitions hold the same value as the board stores them: the board's scale would
 // divide by their difference.
-bool sameAsOtherEnd(const std::array<QString, 4>& texts, const std::array<std::string, 4>& fields,
-                    const registers::RegisterImage& image) {
-    std::array<std::optional<float>, 2> stored;
-    for (std::size_t i : {kLowCapture, kHighCapture}) {
-        const auto encoded =
-            editor::encodeForWrite(*editor::findByField(fields[i]), texts[i].toStdString(), image);
-        if (encoded.value) stored[i] = encoded.value->real;
-    }
-    return stored[kLowCapture] && stored[kLowCapture] == stored[kHighCapture];
+bool sameAsOtherEnd(const std::array<ScaleValue, 4>& scale) {
+    return scale[kLowCapture].stored && scale[kLowCapture].stored == scale[kHighCapture].stored;
 }
 
 // Why a capture equal to the other end's is not written, and what to do.
@@ -68,39 +88,35 @@ void Normalisation::acquire(End end) {
     context_.beep(kBeepHz, kBeepMs);
     if (!session.monitorRunning()) return;
 
-    std::array<QString, 4> texts;
-    std::array<std::string, 4> fields;
-    for (std::size_t i = 0; i < scale_.size(); ++i) {
-        texts[i] = scale_[i]->text();
-        fields[i] = scale_[i]->objectName().toStdString();
-    }
+    std::array<board::ParameterValue, 4> held;
+    for (std::size_t i = 0; i < kScale.size(); ++i) held[i] = session.board().value(kScale[i]);
     const std::size_t captured = end == Low ? kLowCapture : kHighCapture;
-    session.start([this, texts, fields, captured, end](session::Job& job) mutable {
+    session.start([this, held, captured, end](session::Job& job) {
         auto& regs = job.registers();
-        texts[captured] = session::readLiveText(job, editor::registerOf("Text_adc"));
-        if (sameAsOtherEnd(texts, fields, regs.image())) {
-            job.message(sameCaptureMessage(end, texts[captured]));
+        const QString reading = session::readLiveText(job, editor::registerOf("Text_adc"));
+        std::array<ScaleValue, 4> scale;
+        for (std::size_t i = 0; i < kScale.size(); ++i)
+            scale[i] = i == captured
+                           ? readScaleValue(kScale[i], reading.toStdString(), regs.image())
+                           : heldScaleValue(kScale[i], held[i]);
+        if (sameAsOtherEnd(scale)) {
+            job.message(sameCaptureMessage(end, reading));
             return;
         }
-        job.onWindow([field = scale_[captured], text = texts[captured]] { field->setText(text); });
+        job.onWindow([field = scale_[captured], reading] { field->setText(reading); });
 
         // All four must be numbers before the first write: a half-sent scale would leave the
         // board normalising with a mix of old and new values.
-        std::array<float, 4> values{};
-        std::array<std::uint8_t, 4> addresses{};
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const std::string& field = fields[i];
-            const auto encoded = editor::encodeForWrite(*editor::findByField(field),
-                                                        texts[i].toStdString(), regs.image());
-            if (!encoded.value) {
-                job.message(QString::fromStdString(encoded.message));
+        for (const ScaleValue& value : scale) {
+            if (!value.stored) {
+                job.message(QString::fromStdString(value.refusal));
                 return;
             }
-            values[i] = encoded.value->real;
-            addresses[i] = editor::registerOf(field);
         }
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (!regs.writeFloat(values[i], addresses[i]).accepted()) return;
+        for (std::size_t i = 0; i < kScale.size(); ++i)
+            if (!regs.writeFloat(*scale[i].stored, board::parameterOf(kScale[i]).address)
+                     .accepted())
+                return;
         session::enableCompute(job);
     });
 }

@@ -1,11 +1,11 @@
 #include "calibration/ui/point_acquisition.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
@@ -31,11 +31,7 @@ constexpr int kRecomputeMs = 300;
 }  // namespace
 
 PointAcquisition::PointAcquisition(WindowContext& context, QObject* parent)
-    : QObject(parent),
-      context_(context),
-      normalised_(context.controls().calibration.normalised),
-      zeroClear_(context.controls().advanced.zeroClear),
-      productType_(context.controls().product.type) {
+    : QObject(parent), context_(context), zeroClear_(context.controls().advanced.zeroClear) {
     static_assert(calibration::kPointCount == kLinearisationPoints);
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -69,17 +65,20 @@ void PointAcquisition::acquirePoint(int i) {
     }
     // The live text must fit the point's register: after a failed live read the monitor shows
     // "ERR", and a value typed in beyond single precision would reach the board as infinity.
+    // The normalised value is checked by the rules of the acquired values (both singles).
     const std::string field = editor::acquiredValueField(i);
-    const QString live = normalised_->text();
-    const auto encoded =
-        editor::encodeForWrite(*editor::findByField(field), live.toStdString(), session.image());
-    if (!encoded.value) {
-        context_.message(encoded.error == editor::FieldError::NotANumber
-                             ? kMessageNoNormalisedValue
-                             : QString::fromStdString(encoded.message));
+    const board::ParameterValue& shown = session.board().value(board::ParameterId::NormalisedValue);
+    const QString live = QString::fromStdString(shown.text);
+    if (!shown.valid()) {
+        context_.message(
+            shown.error == editor::FieldError::NotANumber
+                ? kMessageNoNormalisedValue
+                : QString::fromStdString(editor::refusal(*editor::findByField(field), shown.text,
+                                                         shown.error, shown.reason)
+                                             .message));
         return;
     }
-    const float value = encoded.value->real;
+    const auto value = static_cast<float>(shown.number);
     if (const auto same = pointCapturing(value, i)) {
         context_.message(i18n::Messages::tr(
                              "采集%1读到的值%2与第%3点的采集值相同，两点相同会使线性化除以零，本次"
@@ -104,23 +103,23 @@ void PointAcquisition::acquirePoint(int i) {
 }
 
 std::optional<int> PointAcquisition::pointCapturing(float value, int except) {
+    const board::BoardModel& board = context_.session().board();
     for (int j = 0; j < calibration::kPointCount; ++j) {
         QLineEdit* field = acquired_[static_cast<std::size_t>(j)];
         // A point beyond the point count is disabled, and the board does not use it.
         if (j == except || !field->isEnabledTo(field->parentWidget())) continue;
-        const auto stored =
-            editor::encodeForWrite(*editor::findByField(editor::acquiredValueField(j)),
-                                   field->text().toStdString(), context_.session().image());
-        if (stored.value && stored.value->real == value) return j;
+        const board::ParameterValue& stored = board.value(board::acquiredValueId(j));
+        if (stored.valid() && static_cast<float>(stored.number) == value) return j;
     }
     return std::nullopt;
 }
 
 void PointAcquisition::showResistance(int i) {
-    QLineEdit* field = standard_[static_cast<std::size_t>(i)];
-    const auto tip =
-        calibration::resistanceTooltip(field->text().toStdString(), productType_->currentIndex());
-    if (tip) field->setToolTip(QString::fromStdString(*tip));
+    const board::BoardModel& board = context_.session().board();
+    // The product type's code is its position in the list.
+    const auto tip = calibration::resistanceTooltip(board.value(board::standardValueId(i)).text,
+                                                    static_cast<int>(board.productType()));
+    if (tip) standard_[static_cast<std::size_t>(i)]->setToolTip(QString::fromStdString(*tip));
 }
 
 bool PointAcquisition::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,6 @@
 #include "calibration/standard_values.h"
 #include "uikit/window_context.h"
 
-class QComboBox;
 class QLineEdit;
 
 namespace vantor::ui {
@@ -33,9 +32,7 @@ class PointAcquisition : public QObject {
     std::optional<int> pointCapturing(float value, int except);
 
     WindowContext& context_;
-    QLineEdit* normalised_;
     QLineEdit* zeroClear_;
-    QComboBox* productType_;
     std::array<QLineEdit*, calibration::kPointCount> standard_;
     std::array<QLineEdit*, calibration::kPointCount> acquired_;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "board/board_model.h"
 #include "calibration/pt100.h"
 #include "text/number_text.h"
 
@@ -17,22 +18,24 @@ QString resistanceLabelText(std::string_view standardValueText) {
 }
 
 ResistanceLabels::ResistanceLabels(WindowContext& context, QObject* parent)
-    : QObject(parent), productType_(context.controls().product.type) {
+    : QObject(parent), board_(context.session().board()) {
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
         standard_[k] = context.controls().calibration.points[k].standard;
         resistance_[k] = context.controls().calibration.points[k].resistance;
         connect(standard_[k], &QLineEdit::textChanged, this, [this, i] { update(i); });
     }
-    connect(productType_, &QComboBox::currentIndexChanged, this, [this] { updateAll(); });
+    connect(context.controls().product.type, &QComboBox::currentIndexChanged, this,
+            [this] { updateAll(); });
     updateAll();
 }
 
 void ResistanceLabels::update(int i) {
     const auto k = static_cast<std::size_t>(i);
-    const bool temperature = productType_->currentIndex() == calibration::kTemperatureType;
-    resistance_[k]->setText(temperature ? resistanceLabelText(standard_[k]->text().toStdString())
-                                        : QString());
+    const bool temperature = board_.productType() == board::ProductType::Temperature;
+    resistance_[k]->setText(temperature
+                                ? resistanceLabelText(board_.value(board::standardValueId(i)).text)
+                                : QString());
     resistance_[k]->setVisible(temperature);
 }
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "board/board_model.h"
 #include "calibration/standard_values.h"
 #include "uikit/window_context.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -29,7 +29,7 @@ class ResistanceLabels : public QObject {
     void updateAll();
 
   private:
-    QComboBox* productType_;
+    const board::BoardModel& board_;
     std::array<QLineEdit*, calibration::kPointCount> standard_;
     std::array<QLabel*, calibration::kPointCount> resistance_;
 };

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "board/board_model.h"
+#include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
@@ -44,6 +45,21 @@ void bindFieldsToBoard(WindowContext& context) {
             board.edit(id, box->text().toStdString());
         }
     }
+    bindLoopCurrentToBoard(context);
+}
+
+void bindLoopCurrentToBoard(WindowContext& context) {
+    board::BoardModel& board = context.session().board();
+    QLineEdit* display = context.controls().calibration.loopCurrent;
+    // Every reading the display is given, whoever gives it (the ammeter's tick, the DAC
+    // calibration's measurements); a display blanked ("-------", "ERR") shows none.
+    QObject::connect(display, &QLineEdit::textChanged, display, [&board](const QString& shown) {
+        const auto reading = text::leadingNumberIfAny(shown.trimmed().toStdString());
+        if (reading)
+            board.setSignal(board::Signal::LoopCurrent, *reading);
+        else
+            board.clearSignal(board::Signal::LoopCurrent);
+    });
 }
 
 }  // namespace vantor::ui

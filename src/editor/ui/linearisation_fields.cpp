@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "board/board_model.h"
 #include "editor/parameter_map.h"
 #include "text/qt_string.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int kFewestPointsPosition = 1;  // the item "2"
 static_assert(calibration::kPointCount == kLinearisationPoints);
 
+using board::ParameterId;
 using text::toQString;
 
 }  // namespace
@@ -20,8 +22,8 @@ using text::toQString;
 LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
+      board_(context.session().board()),
       count_(context.controls().calibration.pointCount),
-      productType_(context.controls().product.type),
       rangeLow_(context.controls().calibrationRange.low),
       rangeHigh_(context.controls().calibrationRange.high),
       outputLow_(context.controls().outputRange.low),
@@ -37,11 +39,17 @@ LinearisationFields::LinearisationFields(WindowContext& context, QObject* parent
     connect(rangeHigh_, &QLineEdit::textChanged, this, [this] { rangeChanged(); });
 }
 
+int LinearisationFields::pointCountPosition() const {
+    // The list shows no item for a code beyond its end that read all found.
+    if (board_.listItem(ParameterId::LinearisationPointCountCode).empty()) return -1;
+    return board_.listCode(ParameterId::LinearisationPointCountCode).value_or(-1);
+}
+
 void LinearisationFields::pointCountChanged() {
     // Choosing "2" here runs this procedure once more, nested, before this run goes on.
-    if (count_->currentIndex() <= kFewestPointsPosition)
+    if (pointCountPosition() <= kFewestPointsPosition)
         count_->setCurrentIndex(kFewestPointsPosition);
-    const int position = count_->currentIndex();
+    const int position = pointCountPosition();
     for (int i = 0; i < calibration::kPointCount; ++i) {
         const Point& p = points_[static_cast<std::size_t>(i)];
         const bool used = i <= position;
@@ -55,15 +63,18 @@ void LinearisationFields::pointCountChanged() {
 void LinearisationFields::rangeChanged() {
     // The output range takes the calibration range's texts; the spread does not depend on
     // them, so it may come afterwards.
-    outputLow_->setText(rangeLow_->text());
-    outputHigh_->setText(rangeHigh_->text());
-    distribute(count_->currentIndex());
+    outputLow_->setText(QString::fromStdString(board_.value(ParameterId::CalibrationZero).text));
+    outputHigh_->setText(
+        QString::fromStdString(board_.value(ParameterId::CalibrationFullScale).text));
+    distribute(pointCountPosition());
 }
 
 void LinearisationFields::distribute(int position) {
-    const auto texts = calibration::spreadStandardValues(rangeLow_->text().toStdString(),
-                                                         rangeHigh_->text().toStdString(), position,
-                                                         productType_->currentIndex());
+    // The range's texts are read leniently; the product type's code is its list position.
+    const auto texts =
+        calibration::spreadStandardValues(board_.value(ParameterId::CalibrationZero).text,
+                                          board_.value(ParameterId::CalibrationFullScale).text,
+                                          position, static_cast<int>(board_.productType()));
     if (!texts) return;
     for (std::size_t i = 0; i < texts->size(); ++i)
         points_[i].standard->setText(toQString((*texts)[i]));

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <array>
 
+#include "board/board_model.h"
 #include "calibration/standard_values.h"
 #include "uikit/window_context.h"
 
@@ -33,10 +34,12 @@ class LinearisationFields : public QObject {
         QPushButton* acquire;
     };
     void distribute(int position);
+    // The chosen position of `ComboBox_num`, -1 while it shows no item.
+    int pointCountPosition() const;
 
     WindowContext& context_;
+    const board::BoardModel& board_;
     QComboBox* count_;
-    QComboBox* productType_;
     QLineEdit* rangeLow_;
     QLineEdit* rangeHigh_;
     QLineEdit* outputLow_;

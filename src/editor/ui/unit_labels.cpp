@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "calibration/standard_values.h"
+#include "board/board_model.h"
 
 namespace vantor::ui {
 
@@ -34,7 +34,7 @@ std::vector<UnitLabel> unitLabels(const WindowControls& controls) {
 }
 
 UnitLabels::UnitLabels(WindowContext& context, QObject* parent)
-    : QObject(parent), productType_(context.controls().product.type) {
+    : QObject(parent), board_(context.session().board()) {
     for (const UnitLabel& u : unitLabels(context.controls())) {
         QLabel* label = u.label;
         label->setProperty("unit", QString::fromUtf8(u.unit));
@@ -43,12 +43,13 @@ UnitLabels::UnitLabels(WindowContext& context, QObject* parent)
         else
             label->setText(QString::fromUtf8(u.unit));
     }
-    connect(productType_, &QComboBox::currentIndexChanged, this, [this] { showRangeUnits(); });
+    connect(context.controls().product.type, &QComboBox::currentIndexChanged, this,
+            [this] { showRangeUnits(); });
     showRangeUnits();
 }
 
 void UnitLabels::showRangeUnits() {
-    const bool temperature = productType_->currentIndex() == calibration::kTemperatureType;
+    const bool temperature = board_.productType() == board::ProductType::Temperature;
     for (QLabel* label : rangeLabels_)
         label->setText(temperature ? label->property("unit").toString() : QString());
 }

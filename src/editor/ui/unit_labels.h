@@ -2,9 +2,9 @@
 #include <QObject>
 #include <vector>
 
+#include "board/board_model.h"
 #include "uikit/window_context.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -33,7 +33,7 @@ class UnitLabels : public QObject {
   private:
     void showRangeUnits();
 
-    QComboBox* productType_;
+    const board::BoardModel& board_;
     std::vector<QLabel*> rangeLabels_;
 };
 

@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QLabel>
 
-#include "text/number_text.h"
-
 namespace vantor::ui {
 
 SettledIndicator::SettledIndicator(WindowContext& context, measurement::SettleRule rule,
@@ -26,12 +24,15 @@ SettledIndicator::SettledIndicator(WindowContext& context, measurement::SettleRu
     show();
 }
 
-void SettledIndicator::addReading(const QString& millivolts) {
-    const auto value = text::leadingNumberIfAny(millivolts.trimmed().toStdString());
-    if (!value) return;
+void SettledIndicator::addReading(const board::SignalReading& millivolts) {
     judging_ = true;
-    signal_.add(context_.session().clock().nowMs(), *value);
+    signal_.add(millivolts.atMs, millivolts.value);
     show();
+}
+
+void SettledIndicator::addShownSignal() {
+    if (const auto shown = context_.session().board().signal(board::Signal::Millivolts))
+        addReading(*shown);
 }
 
 void SettledIndicator::show() {

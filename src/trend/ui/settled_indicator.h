@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include "board/board_model.h"
 #include "measurement/settle_window.h"
 #include "uikit/window_context.h"
 
@@ -22,8 +23,11 @@ class SettledIndicator : public QObject {
     SettledIndicator(WindowContext& context, measurement::SettleRule rule,
                      QObject* parent = nullptr);
 
-    // A monitor tick's input signal as the window shows it ("4.335mV").
-    void addReading(const QString& millivolts);
+    // A monitor tick's input signal, in millivolts with the time it was shown.
+    void addReading(const board::SignalReading& millivolts);
+    // The board model's input signal, as a monitor tick has just shown it; none while no
+    // signal is shown.
+    void addShownSignal();
     bool steady() const { return signal_.settled(); }
 
   protected:

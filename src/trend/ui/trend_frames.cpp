@@ -1,6 +1,5 @@
 #include "trend/ui/trend_frames.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "trend/ui/settled_indicator.h"
@@ -19,8 +18,14 @@ TrendFrames installTrendFrames(WindowContext& context) {
                      [window](bool on) {
                          if (on) window->open(false);
                      });
-    QObject::connect(context.controls().calibration.loopCurrent, &QLineEdit::textChanged, window,
-                     &TrendWindow::addLoopCurrent);
+    // Each loop-current reading shown; a display without one adds nothing.
+    const board::BoardModel& board = context.session().board();
+    QObject::connect(&board, &board::BoardModel::signalChanged, window,
+                     [window, &board](board::Signal signal) {
+                         if (signal != board::Signal::LoopCurrent) return;
+                         if (const auto reading = board.signal(signal))
+                             window->addLoopCurrent(*reading);
+                     });
     return {window, settled};
 }
 

@@ -164,21 +164,35 @@ void TrendWindow::open(bool activate) {
     if (activate) activateWindow();
 }
 
-void TrendWindow::addMonitorReading(const QString& millivolts, const QString& calibrated) {
-    // One moment for both values of a tick, so that they share a line of the CSV file.
-    const std::int64_t atMs = context_.session().clock().nowMs();
+void TrendWindow::addMonitorReading(std::optional<double> millivolts,
+                                    std::optional<double> calibrated, std::int64_t atMs) {
     const bool added = add(Series::Millivolts, atMs, millivolts);
     if (add(Series::Calibrated, atMs, calibrated) || added) redraw();
 }
 
-void TrendWindow::addLoopCurrent(const QString& reading) {
-    if (add(Series::LoopCurrent, context_.session().clock().nowMs(), reading)) redraw();
+void TrendWindow::addMonitorReading(const QString& millivolts, const QString& calibrated) {
+    const auto number = [](const QString& shown) {
+        return text::leadingNumberIfAny(shown.trimmed().toStdString());
+    };
+    addMonitorReading(number(millivolts), number(calibrated), context_.session().clock().nowMs());
 }
 
-bool TrendWindow::add(Series series, std::int64_t atMs, const QString& text) {
-    if (paused_) return false;
-    const auto value = text::leadingNumberIfAny(text.trimmed().toStdString());
-    if (!value) return false;
+void TrendWindow::addMonitorTick() {
+    const board::BoardModel& board = context_.session().board();
+    const auto value = [&board](board::Signal signal) -> std::optional<double> {
+        if (const auto reading = board.signal(signal)) return reading->value;
+        return std::nullopt;
+    };
+    addMonitorReading(value(board::Signal::Millivolts), value(board::Signal::CalibratedValue),
+                      context_.session().clock().nowMs());
+}
+
+void TrendWindow::addLoopCurrent(const board::SignalReading& reading) {
+    if (add(Series::LoopCurrent, reading.atMs, reading.value)) redraw();
+}
+
+bool TrendWindow::add(Series series, std::int64_t atMs, std::optional<double> value) {
+    if (paused_ || !value) return false;
     history_.add(series, atMs, *value);
     return true;
 }

@@ -2,7 +2,9 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
+#include "board/board_model.h"
 #include "trend/trend_history.h"
 #include "uikit/window_context.h"
 
@@ -30,10 +32,17 @@ class TrendWindow : public QWidget {
     // the keyboard (a click on "趋势图"; calibration mode starting leaves it with the window).
     void open(bool activate = true);
 
-    // The texts of a monitor tick's values as the window shows them ("4.335mV", "12.5"), and of
-    // the ammeter's reading; a text without a number adds no point.
+    // A monitor tick's values at one moment, so that they share a line of the CSV file; a
+    // value the window does not show as a number is none and adds no point.
+    void addMonitorReading(std::optional<double> millivolts, std::optional<double> calibrated,
+                           std::int64_t atMs);
+    // The same from the texts the window shows ("4.335mV", "12.5"), now.
     void addMonitorReading(const QString& millivolts, const QString& calibrated);
-    void addLoopCurrent(const QString& reading);
+    // The input signal and the calibrated value the board model holds, as a monitor tick has
+    // just shown them, at the tick's end.
+    void addMonitorTick();
+    // The ammeter's reading shown, with the time it was shown.
+    void addLoopCurrent(const board::SignalReading& reading);
 
     void setPaused(bool paused);
     bool paused() const { return paused_; }
@@ -50,8 +59,8 @@ class TrendWindow : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    // Keeps the text's number at that moment, unless paused; false when nothing was kept.
-    bool add(trend::Series series, std::int64_t atMs, const QString& text);
+    // Keeps the value at that moment, unless paused; false when nothing was kept.
+    bool add(trend::Series series, std::int64_t atMs, std::optional<double> value);
     void redraw();
     void retranslate();
     // The file of the path box with this suffix, or one asked for; empty when none is given.
