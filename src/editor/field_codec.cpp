@@ -79,6 +79,26 @@ std::string fieldText(const Parameter& p, const RegisterImage& image) {
     return {};
 }
 
+double fieldValue(const Parameter& p, const RegisterImage& image) {
+    switch (p.encoding) {
+        case Encoding::Byte:
+        case Encoding::ListIndex:
+            return image[p.address];
+        case Encoding::Word:
+            return readUnsigned(image, p.address, 2);
+        case Encoding::MilliWord:
+            // A correctly rounded quotient: the double nearest the three decimals shown.
+            return readUnsigned(image, p.address, 2) / 1000.0;
+        case Encoding::Long:
+            return static_cast<std::int32_t>(readUnsigned(image, p.address, 4));
+        case Encoding::Float:
+            return text::shownNumber(readFloat(image, p.address), p.pattern);
+        case Encoding::FloatFixed3:
+            return text::shownNumber(readFloat(image, p.address), "0.000");
+    }
+    return 0;
+}
+
 WriteOp writeOpFor(Encoding encoding) {
     switch (encoding) {
         case Encoding::Byte:

@@ -19,6 +19,12 @@ namespace vantor::editor {
 // Text_clear: "0.000". A float is rounded to 7 significant digits before any pattern applies.
 std::string fieldText(const Parameter& p, const registers::RegisterImage& image);
 
+// The number fieldText shows, decoded from the image without reading a text back: a byte, list
+// code, word or long as it is, a milli-word as its value (20000 gives 20), a float rounded to
+// the 7 significant digits (or the pattern) its text shows, as the double nearest that decimal
+// (12.3f gives 12.3). A float that is not finite is given back as it is.
+double fieldValue(const Parameter& p, const registers::RegisterImage& image);
+
 // The typed write that stores an encoding: wr_char, wr_int, wr_long or wr_float.
 enum class WriteOp { Char, Int, Long, Float };
 WriteOp writeOpFor(Encoding encoding);

@@ -217,6 +217,13 @@ std::string formatText(std::string_view text, std::string_view pattern) {
     return formatNumber(*value, pattern);
 }
 
+double shownNumber(double value, std::string_view pattern) {
+    if (!std::isfinite(value)) return value;
+    // The decimal digits are those the text shows; the nearest double to them is the
+    // correctly rounded conversion of that text.
+    return strictNumber(formatNumber(value, pattern)).value_or(value);
+}
+
 std::string generalText(float value) {
     if (!std::isfinite(value)) return nonFiniteText(value);
     if (value == 0.0f) return "0";

@@ -23,6 +23,10 @@ std::optional<double> strictNumber(std::string_view text);
 std::string formatNumber(double value, std::string_view pattern);
 // The same for a text: a text that is not a number passes through unchanged.
 std::string formatText(std::string_view text, std::string_view pattern);
+// The number formatNumber(value, pattern) shows, as the double nearest it: 12.3f shows "12.3"
+// and gives 12.3, not the single's 12.300000190734863. A value that is not finite is given
+// back as it is.
+double shownNumber(double value, std::string_view pattern);
 
 // The general text of a single-precision value: at most 7 significant digits, no trailing
 // zeros, exponent form when the decimal exponent is below -4 or at least 7

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -70,6 +72,45 @@ TEST(FieldCodec, NeighbouringBytesDoNotLeakIn) {
     EXPECT_EQ(fieldText(param("Text_ADACL"), image), "4000");
     image[0x09] = 7;
     EXPECT_EQ(fieldText(param("Text_pga"), image), "7");
+}
+
+struct ValueCase {
+    std::string field;
+    Bytes stored;
+    double value;
+};
+
+// The number a field shows, decoded from the image: a float as the decimal its text shows,
+// not as the single it is stored as.
+TEST(FieldCodec, ImageBytesToTheNumberItsFieldShows) {
+    const std::vector<ValueCase> cases = {
+        {"Text_gain", {0xFF, 0xFF}, 65.535},
+        {"Text_gain", {0x05, 0xDC}, 1.5},
+        {"Text_dbsl", {0x0F, 0xA0}, 4.0},
+        {"Text_id", {0xFF, 0xFF, 0xFF, 0xFF}, -1},
+        {"Text_id", {0x80, 0x00, 0x00, 0x00}, -2147483648.0},
+        {"Text_dsl", {0x3D, 0xCC, 0xCC, 0xCD}, 0.1},  // the single is 0.10000000149
+        {"Text_iul", {0x41, 0x44, 0xCC, 0xCD}, 12.3},
+        {"Text_iuh", {0xC1, 0x48, 0x00, 0x00}, -12.5},
+        {"Text_gyhcjl", {0x4B, 0x3C, 0x61, 0x50}, 12345680},  // 12345678 shown "1.234568E+07"
+        {"Text_gyhdsl", {0x37, 0x27, 0xC5, 0xAC}, 1e-05},
+        {"Text_clear", {0x3F, 0x9E, 0x04, 0x18}, 1.235},
+        {"Text_clear", {0x3A, 0x03, 0x12, 0x6E}, 0.001},
+        {"Text_ADACH", {0xFF, 0xFF}, 65535},
+        {"Text_pga", {0x09}, 9},
+        {"Text_lvbo", {0xFF}, 255},
+        {"ComboBox_type", {0x01}, 1},
+        {"Text_gyh", {0x46, 0x40, 0xE6, 0x8F}, 12345.6},  // live value with "0.0"
+        {"Text_adc", {0x47, 0xF1, 0x20, 0x00}, 123456},   // live value with "0"
+    };
+    for (const auto& c : cases) {
+        const Parameter& p = param(c.field);
+        EXPECT_EQ(fieldValue(p, imageWith(p.address, c.stored)), c.value) << c.field;
+    }
+    const Parameter& range = param("Text_iuh");
+    EXPECT_TRUE(std::isnan(fieldValue(range, imageWith(range.address, {0x7F, 0xC0, 0x00, 0x00}))));
+    EXPECT_EQ(fieldValue(range, imageWith(range.address, {0xFF, 0x80, 0x00, 0x00})),
+              -std::numeric_limits<double>::infinity());
 }
 
 struct EncodeCase {

@@ -183,6 +183,24 @@ TEST_F(EventRecorderTest, ACalibrationEventBecomesOneRecordWithItsRunsAuditAndPa
     EXPECT_FALSE(recorder->hasContent());
 }
 
+// The range is the board's, as its fields show it after read all (the decimal, not the single
+// the board stores): a range typed since and not written is not what the board did.
+TEST_F(EventRecorderTest, TheRecordTakesTheRangeTheBoardHoldsAsItsFieldsShowIt) {
+    readAll();
+    setText("Text_iul", QStringLiteral("0.1"));
+    setText("Text_iuh", QStringLiteral("12.3"));
+    click("Command_write_all");
+    ASSERT_EQ(prompter.messages(), std::vector<std::string>{});
+    setText("Text_iuh", QStringLiteral("50"));
+    run(verification::RunKind::AsFound);
+    ASSERT_TRUE(saveAndWait());
+    const auto list = stored();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].range.zero, 0.1);
+    EXPECT_EQ(list[0].range.fullScale, 12.3);
+    EXPECT_EQ(list[0].productType, QStringLiteral("压力类型"));
+}
+
 // The record names the debugger by the version it answered, not by the one the program expects.
 TEST_F(EventRecorderTest, TheRecordCarriesTheVersionTheDebuggerAnswered) {
     replyOverride = [](const std::string& command) -> std::optional<std::string> {

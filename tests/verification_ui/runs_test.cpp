@@ -253,6 +253,28 @@ TEST_F(Runs, TemperatureBoardIsAskedForDegreesWithTheResistance) {
     EXPECT_TRUE(tableRow(0)[0].contains(QStringLiteral("Ω")));
 }
 
+// The plan is made from the fields as they stand, edited since read all and not written: the
+// type chosen and the range typed.
+TEST_F(Runs, ThePlanFollowsTheTypeAndRangeAsEdited) {
+    readAll();
+    ASSERT_EQ(find<QComboBox>("ComboBox_type")->currentIndex(), 0);
+    pick("ComboBox_type", QStringLiteral("温度类型"));
+    setText("Text_iul", QStringLiteral("10"));
+    setText("Text_iuh", QStringLiteral("50"));
+    std::vector<double> applied;
+    verification->setInputApplier(
+        std::make_unique<verification::SimulatedInputApplier>([&](double input) {
+            applied.push_back(input);
+            debugger.board().setInput(input);
+        }));
+    setText("Text_verify_points", QStringLiteral("0, 100"));
+    const auto& run = this->run(RunKind::AsFound);
+    EXPECT_EQ(applied, (std::vector<double>{10, 50}));
+    ASSERT_EQ(run.points.size(), 2u);
+    ASSERT_TRUE(run.points[0].ohms);
+    EXPECT_NEAR(*run.points[0].ohms, calibration::pt100Resistance(10), 1e-9);
+}
+
 TEST_F(Runs, ScriptsAnswerTheInputAsAQuestion) {
     readAll();
     verification->setInputApplier(std::make_unique<verification::PrompterInputApplier>(prompter));

@@ -1,5 +1,6 @@
 #include "config/ui/field_texts.h"
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/ui/field_access.h"
 
@@ -8,17 +9,21 @@ namespace vantor::ui {
 using editor::Parameter;
 
 config::ParameterTexts currentFieldTexts(WindowContext& context) {
+    const board::BoardModel& board = context.session().board();
     config::ParameterTexts texts;
-    for (const Parameter* p : editor::keptParameters()) texts[p] = textForWrite(context, *p);
+    for (const Parameter* p : editor::keptParameters())
+        texts[p] = board.value(board::idOf(*p)).text;
     return texts;
 }
 
 config::ParameterTexts fieldTextsForFile(WindowContext& context) {
+    const board::BoardModel& board = context.session().board();
     const registers::RegisterImage& image = context.session().image();
     config::ParameterTexts texts = currentFieldTexts(context);
     for (auto& [p, text] : texts) {
+        // The point count's procedure disables the fields of the points beyond it.
         const bool unusedPoint = p->point >= 0 && !focusTarget(context, *p)->isEnabled();
-        if (unusedPoint && !config::storedForm(*p, text, image))
+        if (unusedPoint && !board.value(board::idOf(*p)).valid())
             text = editor::fieldText(*p, image);
     }
     return texts;

@@ -5,7 +5,8 @@
 // The window's fields as a parameter set, and a parameter set put into the fields.
 namespace vantor::ui {
 
-// Every kept parameter's text as write all takes it from its field (only while no job runs).
+// Every kept parameter's text as the board model holds it from its field, which write all
+// takes (only while no job runs).
 config::ParameterTexts currentFieldTexts(WindowContext& context);
 
 // The fields as a file keeps them: currentFieldTexts, except that an unused linearisation point

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "board/board_model.h"
 #include "editor/field_codec.h"
 #include "editor/transfer/parameter_transfer.h"
 #include "editor/ui/field_access.h"
@@ -17,14 +18,18 @@ FieldChecks::FieldChecks(WindowContext& context, QObject* parent)
     connect(filter_, &QLineEdit::textChanged, this, [this] { checkFilterCoefficient(); });
 }
 
+// Each check runs in its field's own change handler, on the new text the board model holds;
+// the model's value cannot tell a leading number beyond the range from text that is none.
 void FieldChecks::checkId() {
-    if (editor::idInRange(id_->text().toStdString())) return;
+    if (editor::idInRange(context_.session().board().value(board::ParameterId::BoardId).text))
+        return;
     context_.message(QString::fromStdString(editor::kIdOutOfRangeMessage));
     id_->setText(QString::fromStdString(editor::kIdResetText));
 }
 
 void FieldChecks::checkFilterCoefficient() {
-    if (editor::filterCoefficientInRange(filter_->text().toStdString())) return;
+    const auto& filter = context_.session().board().value(board::ParameterId::FilterCoefficient);
+    if (editor::filterCoefficientInRange(filter.text)) return;
     context_.message(QString::fromStdString(editor::kFilterOutOfRangeMessage));
     filter_->setText(QString::fromStdString(editor::kFilterResetText));
 }

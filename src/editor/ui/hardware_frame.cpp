@@ -7,11 +7,16 @@
 #include <QTimer>
 #include <vector>
 
+#include "board/board_model.h"
 #include "editor/parameter_map.h"
 #include "editor/ui/field_access.h"
+#include "text/qt_string.h"
+#include "uikit/list_box.h"
 
 namespace vantor::ui {
 namespace {
+
+using text::toQString;
 
 const QString kMessageReadFirst =
     QStringLiteral(QT_TRANSLATE_NOOP("Messages", "请先读取数据，在进行写入操作。"));
@@ -21,8 +26,6 @@ const QString kMessageReadFirst =
 HardwareFrame::HardwareFrame(WindowContext& context, QObject* parent)
     : QObject(parent),
       context_(context),
-      lists_{context.controls().hardware.gain, context.controls().hardware.sampleRate,
-             context.controls().hardware.excitation, context.controls().hardware.reference},
       dacCalibration_(context.controls().dac.calibrate),
       outputLow_(context.controls().outputRange.low),
       outputHigh_(context.controls().outputRange.high) {
@@ -33,8 +36,14 @@ HardwareFrame::HardwareFrame(WindowContext& context, QObject* parent)
 }
 
 bool HardwareFrame::anyListEmpty() const {
-    for (const QComboBox* list : lists_)
-        if (list->currentText().isEmpty()) return true;
+    const board::BoardModel& board = context_.session().board();
+    for (const editor::Parameter* p : editor::applyHardwareOrder()) {
+        // Text typed into the box is its own, not yet a value: it shows what was typed.
+        const QComboBox* box = context_.controls().fields.list(*p);
+        const bool empty = holdsTypedText(*box) ? box->currentText().isEmpty()
+                                                : board.listItem(board::idOf(*p)).empty();
+        if (empty) return true;
+    }
     return false;
 }
 
@@ -65,8 +74,10 @@ void HardwareFrame::applyParameters() {
 }
 
 void HardwareFrame::reverseOutputRange() {
-    const QString low = outputLow_->text();
-    outputLow_->setText(outputHigh_->text());
+    const board::BoardModel& board = context_.session().board();
+    const QString low = toQString(board.value(board::ParameterId::OutputRangeZero).text);
+    const QString high = toQString(board.value(board::ParameterId::OutputRangeFullScale).text);
+    outputLow_->setText(high);
     outputHigh_->setText(low);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <array>
 
 #include "uikit/window_context.h"
 
@@ -27,7 +26,6 @@ class HardwareFrame : public QObject {
     bool anyListEmpty() const;
 
     WindowContext& context_;
-    std::array<QComboBox*, 4> lists_;
     QPushButton* dacCalibration_;
     QLineEdit* outputLow_;
     QLineEdit* outputHigh_;

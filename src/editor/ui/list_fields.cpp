@@ -3,22 +3,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "board/board_model.h"
 #include "editor/parameter_map.h"
-#include "text/number_text.h"
 
 namespace vantor::ui {
 namespace {
 
 const std::string_view kLimitEnableList = "ComboBox_xfe";
 constexpr int kProductTypeAddress = 0x00;
-
-// The list position a twin's text names, or -1 when it names none of this list.
-int positionIn(const QComboBox& list, const QString& text) {
-    const auto number = text::strictNumber(text.toStdString());
-    if (!number) return -1;
-    const auto v = text::toInt32(*number);
-    return v && *v >= 0 && *v < list.count() ? *v : -1;
-}
 
 }  // namespace
 
@@ -35,7 +27,7 @@ ListFields::ListFields(WindowContext& context, QObject* parent)
                 [list](const QString& text) { textTyped(list, text); });
         if (l.name == kLimitEnableList) limitEnable = list;
         if (l.twin.empty()) continue;
-        pairs_.push_back({list, fields.twin(l)});
+        pairs_.push_back({list, fields.twin(l), board::idOf(*editor::findByField(l.twin))});
     }
     for (const Pair& pair : pairs_) {
         connect(pair.twin, &QLineEdit::textChanged, this, [this, pair] { twinChanged(pair); });
@@ -52,7 +44,9 @@ ListFields::ListFields(WindowContext& context, QObject* parent)
 void ListFields::twinChanged(const Pair& pair) {
     const bool outer = fromTwin_;
     fromTwin_ = true;
-    pair.list->setCurrentIndex(positionIn(*pair.list, pair.twin->text()));
+    // The board model already holds the twin's new text.
+    const auto code = context_.session().board().listCode(pair.id);
+    pair.list->setCurrentIndex(code && *code < pair.list->count() ? *code : -1);
     fromTwin_ = outer;
 }
 

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <vector>
 
+#include "board/parameter_id.h"
 #include "uikit/window_context.h"
 
 class QComboBox;
@@ -22,10 +23,11 @@ class ListFields : public QObject {
     struct Pair {
         QComboBox* list;
         QLineEdit* twin;
+        board::ParameterId id;
     };
-    // Change of a twin: its number chooses the list's position. A text that is not a
-    // position of the list (a board code beyond the list's end) leaves the list without an
-    // item and the twin keeps its text, so it is written back as it was read.
+    // Change of a twin: the code the board model holds for it chooses the list's position. A text
+    // that is not a position of the list (a board code beyond the list's end) leaves the list
+    // without an item and the twin keeps its text, so it is written back as it was read.
     void twinChanged(const Pair& pair);
     // Typed text of a list (the box's second change notification): text that is exactly one of
     // the items chooses it, as picking it would. Any other text leaves the chosen position as it

@@ -1,6 +1,5 @@
 #include "records/ui/event_recorder.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,6 +11,7 @@
 #include <cmath>
 #include <utility>
 
+#include "board/board_model.h"
 #include "config/config_file.h"
 #include "editor/field_codec.h"
 #include "editor/parameter_map.h"
@@ -100,9 +100,17 @@ std::vector<records::AuditEntry> auditEntries(const registers::AcceptedWrite& wr
     return entries;
 }
 
-QString fieldOf(const registers::RegisterImage& image, std::string_view key) {
-    const editor::Parameter* p = editor::findByKey(key);
-    return p ? QString::fromStdString(editor::fieldText(*p, image)) : QString();
+// The board's ID as its field shows it: records keep it as that text.
+QString boardIdOf(const registers::RegisterImage& image) {
+    return QString::fromStdString(
+        editor::fieldText(board::parameterOf(board::ParameterId::BoardId), image));
+}
+
+// The number a parameter's field shows for the image. Records keep finite numbers only (JSON
+// has no other): a value that is none is kept as 0.
+double boardNumber(const registers::RegisterImage& image, board::ParameterId id) {
+    const double value = editor::fieldValue(board::parameterOf(id), image);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 bool isCommand(const registers::AcceptedWrite& write, const registers::CommandGroup& group) {
@@ -117,11 +125,11 @@ std::optional<QString> idBefore(const registers::AcceptedWrite& write,
     const editor::Parameter* id = editor::findByKey("board_id");
     const int end = write.address + static_cast<int>(write.after.size());
     if (write.address >= id->address + editor::encodedSize(id->encoding) || end <= id->address)
-        return fieldOf(image, "board_id");
+        return boardIdOf(image);
     if (write.before.size() != write.after.size()) return std::nullopt;
     for (std::size_t k = 0; k < write.before.size(); ++k)
         image[write.address + static_cast<int>(k)] = write.before[k];
-    return fieldOf(image, "board_id");
+    return boardIdOf(image);
 }
 
 records::RunKind kindOf(verification::RunKind kind) {
@@ -197,15 +205,15 @@ EventRecorder::EventRecorder(WindowContext& context, records::RecordsService& se
 }
 
 void EventRecorder::describeBoard(const registers::RegisterImage& image) {
-    event_.boardId = fieldOf(image, "board_id");
-    const QComboBox* type = context_.controls().product.type;
-    const auto product = type->currentIndex() == 1 ? verification::Product::Temperature
-                                                   : verification::Product::Pressure;
+    event_.boardId = boardIdOf(image);
+    const auto product = context_.session().board().productType() == board::ProductType::Temperature
+                             ? verification::Product::Temperature
+                             : verification::Product::Pressure;
     // The list's own word, whatever language the window shows: records keep one spelling.
     event_.productType = product == verification::Product::Temperature ? QStringLiteral("温度类型")
                                                                        : QStringLiteral("压力类型");
-    event_.range.zero = fieldOf(image, "output_range_zero").toDouble();
-    event_.range.fullScale = fieldOf(image, "output_range_full_scale").toDouble();
+    event_.range.zero = boardNumber(image, board::ParameterId::OutputRangeZero);
+    event_.range.fullScale = boardNumber(image, board::ParameterId::OutputRangeFullScale);
     event_.range.unit = verification::inputUnit(product);
     // As the debugger on the bench answered it.
     event_.debuggerVersion = context_.session().debuggerVersion();
@@ -235,7 +243,7 @@ void EventRecorder::jobEnded() {
     // The image is the window's only while no job is on its way; it holds a board once read.
     if (!context_.session().idle() || !context_.session().boardRead()) return;
     const registers::RegisterImage& image = context_.session().image();
-    boardOnBench(fieldOf(image, "board_id"), image);
+    boardOnBench(boardIdOf(image), image);
     if (std::exchange(nameWanted_, false)) nameWaiting();
 }
 
@@ -257,7 +265,7 @@ void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
     if (write.address == registers::kCommandRegister) {
         if (isCommand(write, registers::kCmdDacDirect)) directOutput_ = true;
         if (!isCommand(write, registers::kCmdSave)) return;
-        boardOnBench(fieldOf(image, "board_id"), image);
+        boardOnBench(boardIdOf(image), image);
         // What the board keeps from now on: the parameter set of this event.
         const auto made = config::makeConfiguration(config::textsFromImage(image), image,
                                                     config::programVersionText(), at);
@@ -274,8 +282,9 @@ void EventRecorder::boardWritten(const registers::AcceptedWrite& write,
     const int high = editor::findByKey("dac_code_high")->address;
     // Only a DAC calibration finds codes: a write all writes the fields' codes back.
     if (directOutput_ && (write.address == low || write.address == high))
-        event_.dacCodes = records::DacCodes{fieldOf(image, "dac_code_low").toInt(),
-                                            fieldOf(image, "dac_code_high").toInt()};
+        event_.dacCodes = records::DacCodes{
+            static_cast<int>(boardNumber(image, board::ParameterId::DacCodeLow)),
+            static_cast<int>(boardNumber(image, board::ParameterId::DacCodeHigh))};
     describeBoard(image);
 }
 
@@ -283,7 +292,7 @@ void EventRecorder::addRun(const verification::RunResult& run) {
     // A run that did not measure every point is no result.
     if (run.end != verification::RunEnd::Completed) return;
     const registers::RegisterImage& image = context_.session().image();
-    boardOnBench(fieldOf(image, "board_id"), image);
+    boardOnBench(boardIdOf(image), image);
     describeBoard(image);
     event_.runs.push_back(toRecord(run));
 }

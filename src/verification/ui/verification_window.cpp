@@ -1,6 +1,5 @@
 #include "verification/ui/verification_window.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/field_codec.h"
+#include "board/board_model.h"
 #include "editor/transfer/field_texts.h"
 #include "i18n/translated.h"
 #include "settings/settings_opener.h"
@@ -207,14 +206,13 @@ void VerificationWindow::open() {
     activateWindow();
 }
 
-std::optional<float> VerificationWindow::rangeEnd(std::string_view field) {
-    const editor::Parameter& p = *editor::findByField(field);
-    const QString text = context_.controls().fields.textBox(p)->text();
-    const auto encoded = editor::encodeForWrite(p, text.toStdString(), context_.session().image());
-    if (encoded.value) return text::roundTo7(encoded.value->real);  // as the board stores it
-    context_.message(
-        Texts::tr(kMessageNotAValue)
-            .arg(shownName(p), text, i18n::translated(i18n::kMessagesContext, encoded.reason)));
+std::optional<float> VerificationWindow::rangeEnd(board::ParameterId id) {
+    const board::ParameterValue& value = context_.session().board().value(id);
+    // As the board stores it: a single, read back at 7 significant digits.
+    if (value.valid()) return text::roundTo7(static_cast<float>(value.number));
+    context_.message(Texts::tr(kMessageNotAValue)
+                         .arg(shownName(board::parameterOf(id)), QString::fromStdString(value.text),
+                              i18n::translated(i18n::kMessagesContext, value.reason)));
     return std::nullopt;
 }
 
@@ -230,16 +228,17 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
                 .arg(i18n::WindowTexts::tr("校准全写并保存"), i18n::WindowTexts::tr("校准使能")));
         return std::nullopt;
     }
-    const auto zero = rangeEnd("Text_iul");
-    const auto full = rangeEnd("Text_iuh");
+    const auto zero = rangeEnd(board::ParameterId::OutputRangeZero);
+    const auto full = rangeEnd(board::ParameterId::OutputRangeFullScale);
     if (!zero || !full) return std::nullopt;
     // The board keeps both as singles: its output, and the expected current, divide by their
     // difference as it holds them.
     if (*zero == *full) {
-        context_.message(Texts::tr(kMessageNoSpan)
-                             .arg(shownName(*editor::findByField("Text_iul")),
-                                  shownName(*editor::findByField("Text_iuh")),
-                                  QString::fromStdString(text::generalText(*zero))));
+        context_.message(
+            Texts::tr(kMessageNoSpan)
+                .arg(shownName(board::parameterOf(board::ParameterId::OutputRangeZero)),
+                     shownName(board::parameterOf(board::ParameterId::OutputRangeFullScale)),
+                     QString::fromStdString(text::generalText(*zero))));
         return std::nullopt;
     }
     const auto percents = parsePercents(points_->text());
@@ -267,8 +266,9 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
 
     RunPlan p;
     p.kind = kind;
-    const QComboBox* type = context_.controls().product.type;
-    p.product = type->currentIndex() == 1 ? Product::Temperature : Product::Pressure;
+    p.product = context_.session().board().productType() == board::ProductType::Temperature
+                    ? Product::Temperature
+                    : Product::Pressure;
     p.range = {*zero, *full};
     p.points = planPoints(p.range, *percents, p.product);
     p.tolerancePercent = *tolerance;

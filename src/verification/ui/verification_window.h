@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/parameter_id.h"
 #include "uikit/window_context.h"
 #include "verification/input_applier.h"
 #include "verification/results.h"
@@ -57,8 +58,9 @@ class VerificationWindow : public QWidget {
   private:
     // Every text of the window set in code, in the current language.
     void retranslate();
-    // An end of the output range as the board would keep it, or a message naming the field.
-    std::optional<float> rangeEnd(std::string_view field);
+    // An end of the output range as the board model holds it, rounded as the board would keep
+    // it, or a message naming the field.
+    std::optional<float> rangeEnd(board::ParameterId id);
     // The plan from the fields, or a message and nothing.
     std::optional<verification::RunPlan> plan(verification::RunKind kind);
     void showRun(int index);
