@@ -6,6 +6,7 @@
 
 #include "records/connection.h"
 #include "records/record.h"
+#include "records/record_chain.h"
 #include "records/record_tables.h"
 #include "records/store_location.h"
 
@@ -62,6 +63,10 @@ class RecordStore {
     RecordList list(const RecordFilter& filter = {});
     SyncResult sync();
     int pending() const;  // records in the outbox
+    // Walks the chain of the server's records or the file's (not the outbox's).
+    ChainReport verifyChain();
+    // Every record's board, product type, time and result, for the due dates.
+    CalibrationEntries calibrationEntries();
 
     // Called in every write's transaction just before its commit: tests stop the server there.
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
