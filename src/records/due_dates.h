@@ -28,6 +28,14 @@ struct DueBoard {
 std::vector<DueBoard> dueBoards(const std::vector<CalibrationEntry>& entries,
                                 const RecordSettings& settings, const QDate& today, int withinDays);
 
+// The due boards with the record each one's due date comes from, for a window to show.
+struct DueList {
+    std::vector<DueBoard> boards;
+    std::vector<CalibrationRecord> records;  // one a board, in the same order
+    QString error;
+    int waiting = 0;  // records in the local outbox, not on the server yet
+};
+
 // As CSV (UTF-8 with a byte order mark, CRLF lines, the cells formula-safe):
 // board_id,product_type,last_calibration,due_date,days_left.
 QByteArray dueBoardsCsv(const std::vector<DueBoard>& boards);

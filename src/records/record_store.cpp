@@ -207,6 +207,37 @@ CalibrationEntries RecordStore::calibrationEntries() {
     return entries;
 }
 
+DueList RecordStore::due(const RecordSettings& settings, const QDate& today, int withinDays,
+                         const QString& boardId) {
+    DueList out;
+    out.waiting = pending();
+    CalibrationEntries entries = calibrationEntries();
+    if (!entries.error.isEmpty()) {
+        out.error = entries.error;
+        return out;
+    }
+    if (!boardId.isEmpty())
+        std::erase_if(entries.entries,
+                      [&](const CalibrationEntry& e) { return e.boardId != boardId; });
+    for (DueBoard& board : dueBoards(entries.entries, settings, today, withinDays)) {
+        RecordFilter filter;
+        filter.id = board.recordId;
+        RecordList one = list(filter);
+        if (!one.error.isEmpty() || one.records.empty()) {
+            out.error = one.error.isEmpty()
+                            ? QStringLiteral("the record %1 is gone")
+                                  .arg(board.recordId.toString(QUuid::WithoutBraces))
+                            : one.error;
+            out.boards.clear();
+            out.records.clear();
+            return out;
+        }
+        out.boards.push_back(std::move(board));
+        out.records.push_back(std::move(one.records.front()));
+    }
+    return out;
+}
+
 int RecordStore::pending() const {
     return usesServer() ? Outbox(local_->database()).count() : 0;
 }

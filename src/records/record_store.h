@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "records/connection.h"
+#include "records/due_dates.h"
 #include "records/record.h"
 #include "records/record_chain.h"
 #include "records/record_tables.h"
@@ -67,6 +68,10 @@ class RecordStore {
     ChainReport verifyChain();
     // Every record's board, product type, time and result, for the due dates.
     CalibrationEntries calibrationEntries();
+    // The boards due within `withinDays` of `today` or overdue (see due_dates.h), with their
+    // records; only `boardId`'s when it is not empty.
+    DueList due(const RecordSettings& settings, const QDate& today, int withinDays,
+                const QString& boardId = {});
 
     // Called in every write's transaction just before its commit: tests stop the server there.
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
