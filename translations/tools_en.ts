@@ -1339,5 +1339,65 @@ This calibration&apos;s data is kept; you can save it again.</translation>
             <numerusform>%n records wait on this machine for the records server (%1).</numerusform>
         </translation>
     </message>
+    <message>
+        <source>从未合格，现在到期</source>
+        <translation>Never passed: due now</translation>
+    </message>
+    <message>
+        <source>%1（今天到期）</source>
+        <translation>%1 (due today)</translation>
+    </message>
+    <message>
+        <source>到期板卡：</source>
+        <translation>Boards due within</translation>
+    </message>
+    <message>
+        <source>按到期日列出到期或已逾期的板卡及其最近一次合格记录。校准周期按产品类型在设置文件中设定（records/calibrationIntervalMonths），默认 12 个月；从未合格的板卡现在到期。</source>
+        <translation>Lists the boards due or overdue by due date, each with its latest passing record. The calibration interval is set for each product type in the settings file (records/calibrationIntervalMonths), 12 months unless set; a board that never passed is due now.</translation>
+    </message>
+    <message>
+        <source>天内到期或已逾期</source>
+        <translation>days, or overdue</translation>
+    </message>
+    <message>
+        <source>上次合格</source>
+        <translation>Last passed</translation>
+    </message>
+    <message>
+        <source>到期</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>请在“到期板卡”框中填写天数（0 至 %1）。</source>
+        <translation>Enter a number of days (0 to %1) in the &quot;Boards due within&quot; box.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1（已逾期 %n 天）</source>
+        <translation>
+            <numerusform>%1 (overdue by %n day)</numerusform>
+            <numerusform>%1 (overdue by %n days)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1（还有 %n 天）</source>
+        <translation>
+            <numerusform>%1 (%n day left)</numerusform>
+            <numerusform>%1 (%n days left)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>没有 %n 天内到期或已逾期的板卡。</source>
+        <translation>
+            <numerusform>No board is due within %n day or overdue.</numerusform>
+            <numerusform>No board is due within %n days or overdue.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 块板卡到期或已逾期（%1 天内）。</source>
+        <translation>
+            <numerusform>%n board due within %1 days or overdue.</numerusform>
+            <numerusform>%n boards due within %1 days or overdue.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@ constexpr int kMaxAddress = 255;
 constexpr int kMaxReadCount = 256;
 constexpr int kFirstPort = 1;
 constexpr int kLastPort = 255;
+constexpr int kMostDueDays = 36500;  // a hundred years
 
 struct CommandSpec {
     std::string_view name;
@@ -133,10 +134,15 @@ ParseResult fillCommand(CliRequest request, const std::vector<std::string>& word
             request.command = Command::RecordsExport;
         } else if (sub == "sync" && args.size() == 1) {
             request.command = Command::RecordsSync;
+        } else if (sub == "verify" && args.size() == 1) {
+            request.command = Command::RecordsVerify;
+        } else if (sub == "due" && args.size() == 1) {
+            request.command = Command::RecordsDue;
         } else {
             return fail(
-                "records takes list, export or sync, or certificate ID: records list [--board ID] "
-                "[--since DATE] [--format csv|json], records export --out FILE, records sync, "
+                "records takes list, export or sync, verify, due, or certificate ID: records list "
+                "[--board ID] [--since DATE] [--format csv|json], records export --out FILE, "
+                "records sync, records verify, records due [--within DAYS] [--format csv|json], "
                 "records certificate ID --out FILE.pdf");
         }
         return {request, {}};
@@ -244,9 +250,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     const QCommandLineOption resultOption(QStringLiteral("result"), {}, QStringLiteral("RESULT"));
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption lang(QStringLiteral("lang"), {}, QStringLiteral("LANG"));
+    const QCommandLineOption within(QStringLiteral("within"), {}, QStringLiteral("DAYS"));
     const QList<QCommandLineOption> options = {
-        help,   port,    ports, device, timeout,      out,    withCalibration,
-        withId, records, board, since,  resultOption, format, lang};
+        help,    port,  ports, device,       timeout, out,  withCalibration, withId,
+        records, board, since, resultOption, format,  lang, within};
     QCommandLineParser parser;
     parser.addOptions(options);
     QStringList commandLine = {QStringLiteral("vantor-cli")};
@@ -271,8 +278,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
                     " (try --help)");
     if (!parsed) return fail(toBytes(parser.errorText()));
 
-    for (const auto& option :
-         {port, ports, device, timeout, out, records, board, since, resultOption, format, lang})
+    for (const auto& option : {port, ports, device, timeout, out, records, board, since,
+                               resultOption, format, lang, within})
         if (parser.values(option).size() > 1)
             return fail("--" + toBytes(option.names().front()) + " given twice");
     const auto valueOf = [&](const QCommandLineOption& option) -> std::optional<std::string> {
@@ -330,6 +337,12 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         else
             return fail("--format must be csv or json");
     }
+    if (const auto value = valueOf(within)) {
+        const auto days = inRange(parseDecimal(*value), 0, kMostDueDays);
+        if (!days)
+            return fail("--within '" + *value + "' must be a whole number of days (0..36500)");
+        request.withinDays = *days;
+    }
     request.withCalibration = parser.isSet(withCalibration);
     request.withId = parser.isSet(withId);
 
@@ -363,7 +376,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     const bool recordsCommand =
         command == Command::RecordsList || command == Command::RecordsExport ||
-        command == Command::RecordsSync || command == Command::RecordsCertificate;
+        command == Command::RecordsSync || command == Command::RecordsCertificate ||
+        command == Command::RecordsVerify || command == Command::RecordsDue;
     if (parser.isSet(records) && !recordsCommand)
         return fail("--records applies to the records commands only");
     for (const auto& option : {board, since, resultOption})
@@ -371,8 +385,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             command != Command::RecordsExport)
             return fail("--" + toBytes(option.names().front()) +
                         " applies to records list and records export only");
-    if (parser.isSet(format) && command != Command::RecordsList)
-        return fail("--format applies to records list only");
+    if (parser.isSet(format) && command != Command::RecordsList && command != Command::RecordsDue)
+        return fail("--format applies to records list only, and to records due");
+    if (parser.isSet(within) && command != Command::RecordsDue)
+        return fail("--within applies to records due only");
     for (const auto& option : {withCalibration, withId})
         if (parser.isSet(option) && command != Command::ConfigWrite)
             return fail("--" + toBytes(option.names().front()) + " applies to config write only");
@@ -418,6 +434,15 @@ Commands:
                      writes the records as CSV (one line per point) to FILE
   records sync       sends the records waiting in the local outbox to the PostgreSQL server
                      of --records
+  records verify     walks the tamper-evident chain of the records: names each record changed
+                     since it was written and each gap left by records removed; one line
+                     when the chain is intact
+  records due [--within DAYS] [--format csv|json]
+                     lists the boards due for calibration within DAYS days (default 30) or
+                     overdue, by due date: board, product type, last passing calibration,
+                     due date, days left (negative when overdue). The interval is 12 months,
+                     or records/calibrationIntervalMonths/<product type> in the settings file
+                     (~/.config/Vantor/vantor.conf); a board that never passed is due today
   records certificate ID --out FILE.pdf [--lang zh|en]
                      writes the calibration certificate of the record ID (its id as records
                      list shows it) as a PDF file (A4, Chinese or with --lang en English): the
@@ -444,17 +469,19 @@ Options:
                      or a time with its offset (2026-05-04T08:00:00+08:00)
   --result RESULT    records: only passed (pass), failed (fail) or configured but never
                      verified (not_verified) records
-  --format FORMAT    records list: csv or json instead of the table
+  --format FORMAT    records list, records due: csv or json instead of the table
+  --within DAYS      records due: boards due within DAYS days (0..36500; default 30)
   -h, --help         this text
   --                 ends the options (for a TEXT that starts with "--")
 
 Status messages of the link go to standard error, replies to standard output.
 Exit status: 0 success (config diff: the board equals the file), 1 the debugger answered
 "Err" or refused (config write: the board does not hold what was written; config diff: they
-differ), 2 bad command line, 3 the port is not in the catalogue or cannot be opened, 4 the
+differ; records verify: records were changed or removed), 2 bad command line, 3 the port is not in the catalogue or cannot be opened, 4 the
 board could not be read or written, or a configuration file could not be read, written or
 was refused (nothing is sent to the debugger for a refused file), 5 the records store could
-not be opened, read or written (a server out of reach; records sync: records still waiting),
+not be opened, read or written (a server out of reach; records sync: records still waiting;
+records verify: the chain could not be read),
 the export file or the certificate could not be written, or the store has no record of that
 id (records certificate).
 )";

@@ -23,6 +23,8 @@ enum class Command {
     RecordsExport,       // records export --out FILE [--board ID] [--since DATE] [--result R]
     RecordsSync,         // records sync
     RecordsCertificate,  // records certificate ID --out FILE
+    RecordsVerify,       // records verify
+    RecordsDue,          // records due [--within DAYS] [--format F]
 };
 
 enum class RecordsFormat { Table, Csv, Json };
@@ -41,6 +43,7 @@ inline constexpr int kExitBoardOrFile = 4;
 inline constexpr int kExitRecords = 5;
 
 inline constexpr int kDefaultPortNumber = 1;
+inline constexpr int kDefaultDueWithinDays = 30;
 inline constexpr int kDefaultSendTimeoutMs = 500;
 
 struct CliRequest {
@@ -58,6 +61,7 @@ struct CliRequest {
     std::optional<long long> sinceMs;    // records: recorded at or after (ms since the epoch)
     std::optional<std::string> result;   // records: the result filter (pass, fail, not_verified)
     RecordsFormat format = RecordsFormat::Table;
+    int withinDays = kDefaultDueWithinDays;  // records due: due within this many days
     std::optional<int> portNumber;
     std::optional<std::string> portsDir;
     std::optional<std::string> device;

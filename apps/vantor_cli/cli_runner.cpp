@@ -141,6 +141,8 @@ int runRequest(const CliRequest& request, std::ostream& out, std::ostream& err) 
         case Command::RecordsExport:
         case Command::RecordsSync:
         case Command::RecordsCertificate:
+        case Command::RecordsVerify:
+        case Command::RecordsDue:
             return runRecordsCommand(request, out, err);
         default:
             return runWithPort(request, out, err);

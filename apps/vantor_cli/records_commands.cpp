@@ -2,14 +2,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <iomanip>
+#include <memory>
 
 #include "files/file_access.h"
 #include "records/certificate.h"
+#include "records/due_dates.h"
 #include "records/record_csv.h"
 #include "records/record_json.h"
+#include "records/record_settings.h"
 #include "records/record_store.h"
 #include "records/store_location.h"
+#include "settings/settings_opener.h"
 #include "terminal_text.h"
 
 namespace vantor::cli {
@@ -116,6 +121,69 @@ int syncWaiting(RecordStore& store, const records::SyncResult& onOpening, std::o
     return now.pending == 0 && error.isEmpty() ? kExitOk : kExitRecords;
 }
 
+// Each problem of the chain on a line of its own, then how many; one line when it is intact.
+int verifyChain(RecordStore& store, std::ostream& out, std::ostream& err) {
+    const records::ChainReport report = store.verifyChain();
+    if (!report.error.isEmpty()) {
+        err << "vantor-cli: " << toLocalBytes(report.error.simplified()) << '\n';
+        return kExitRecords;
+    }
+    const QString where = store.location().displayText();
+    if (report.intact()) {
+        out << "intact: " << report.records << (report.records == 1 ? " record" : " records")
+            << " in the chain of " << toLocalBytes(where);
+        if (!report.lastId.isNull())
+            out << ", the last " << toLocalBytes(report.lastId.toString(QUuid::WithoutBraces))
+                << " (SHA-256 " << toLocalBytes(report.lastHash) << ")";
+        out << '\n';
+        return kExitOk;
+    }
+    // The board IDs are the records' own texts: escaped, never driving the terminal.
+    for (const auto& problem : report.problems) out << terminalText(problem.text()) << '\n';
+    const std::size_t count = report.problems.size();
+    out << "not intact: " << count << (count == 1 ? " problem" : " problems") << " in the chain of "
+        << report.records << (report.records == 1 ? " record" : " records") << " of "
+        << toLocalBytes(where) << '\n';
+    return kExitFailed;
+}
+
+// The boards due within the days asked, by due date, as a table, CSV or JSON.
+int listDue(RecordStore& store, const CliRequest& request, std::ostream& out, std::ostream& err) {
+    const records::CalibrationEntries entries = store.calibrationEntries();
+    if (!entries.error.isEmpty()) {
+        err << "vantor-cli: " << toLocalBytes(entries.error) << '\n';
+        return kExitRecords;
+    }
+    // The intervals are the program's settings, read as the window reads them.
+    const std::unique_ptr<QSettings> settings =
+        settings::openSettings(settings::defaultSettingsPath());
+    const auto due =
+        records::dueBoards(entries.entries, records::loadRecordSettings(settings.get()),
+                           QDate::currentDate(), request.withinDays);
+    if (const int waiting = store.pending(); waiting > 0)
+        err << "vantor-cli: " << waiting << (waiting == 1 ? " record waits" : " records wait")
+            << " in the local outbox for the server (not counted; records sync sends them)\n";
+    switch (request.format) {
+        case RecordsFormat::Json:
+            out << records::dueBoardsJson(due).toStdString();
+            break;
+        case RecordsFormat::Csv:
+            out << records::dueBoardsCsv(due).toStdString();
+            break;
+        case RecordsFormat::Table:
+            for (const auto& b : due)
+                out << toLocalBytes(b.due.toString(Qt::ISODate)) << "  " << std::right
+                    << std::setw(5) << b.daysLeft << "  " << std::left << std::setw(12)
+                    << terminalText(b.boardId) << "  " << terminalText(b.productType) << "  "
+                    << (b.lastCalibration.isValid()
+                            ? "last passed " + toLocalBytes(b.lastCalibration.toString(Qt::ISODate))
+                            : std::string("never passed"))
+                    << '\n';
+            break;
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream& err) {
@@ -151,6 +219,8 @@ int runRecordsCommand(const CliRequest& request, std::ostream& out, std::ostream
 
     if (request.command == Command::RecordsCertificate)
         return writeCertificateOf(store, certificateId, request, err);
+    if (request.command == Command::RecordsVerify) return verifyChain(store, out, err);
+    if (request.command == Command::RecordsDue) return listDue(store, request, out, err);
 
     const records::RecordList list = store.list(filterOf(request));
     if (!list.error.isEmpty()) {

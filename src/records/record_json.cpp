@@ -1,5 +1,6 @@
 #include "records/record_json.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -154,6 +155,18 @@ QByteArray toJson(const std::vector<CalibrationRecord>& records) {
     QJsonArray array;
     for (const auto& record : records) array.append(toJsonObject(record));
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+QByteArray canonicalJson(const CalibrationRecord& record) {
+    QJsonObject object = toJsonObject(record);
+    // Should the JSON ever carry the chain's hashes, they are not part of what they hash.
+    for (const char* key : {"contentSha256", "previousSha256"}) object.remove(QLatin1String(key));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString contentHash(const CalibrationRecord& record) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(canonicalJson(record), QCryptographicHash::Sha256).toHex());
 }
 
 ParsedRecord recordFromJson(const QByteArray& json) {

@@ -21,6 +21,13 @@ struct ParsedRecord {
 };
 ParsedRecord recordFromJson(const QByteArray& json);
 
+// The record's content as the chain of a store hashes it: its JSON object on one line, keys in
+// sorted order (QJsonObject keeps them so), every field but the chain's own hashes. A field a
+// later version adds to the JSON is covered without more ado.
+QByteArray canonicalJson(const CalibrationRecord& record);
+// SHA-256 of canonicalJson(), lower-case hex.
+QString contentHash(const CalibrationRecord& record);
+
 // Times as the records keep them: "2026-05-04T10:11:12.345Z".
 QString timeText(const QDateTime& utc);
 QDateTime timeFromText(const QString& text);  // invalid when it is not such a time

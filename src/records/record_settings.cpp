@@ -14,6 +14,9 @@ const QString kOperator = QStringLiteral("records/operator");
 const QString kReference = QStringLiteral("records/referenceDescription");
 const QString kReferenceSerial = QStringLiteral("records/referenceSerial");
 const QString kReferenceDue = QStringLiteral("records/referenceCertificateDue");
+const QString kIntervals = QStringLiteral("records/calibrationIntervalMonths");
+// Ten years: anything longer is taken for a mistake, and the default holds.
+constexpr int kMostIntervalMonths = 120;
 
 }  // namespace
 
@@ -27,6 +30,14 @@ RecordSettings loadRecordSettings(QSettings* settings) {
     r.reference.serial = settings->value(kReferenceSerial).toString().trimmed();
     r.reference.certificateDue =
         QDate::fromString(settings->value(kReferenceDue).toString().trimmed(), Qt::ISODate);
+    settings->beginGroup(kIntervals);
+    for (const QString& productType : settings->childKeys()) {
+        bool whole = false;
+        const int months = settings->value(productType).toString().trimmed().toInt(&whole);
+        if (whole && months >= 1 && months <= kMostIntervalMonths)
+            r.intervalMonths[productType] = months;
+    }
+    settings->endGroup();
     return r;
 }
 
@@ -44,6 +55,11 @@ bool saveRecordSettings(QSettings* settings, const RecordSettings& remembered) {
         return false;
     settings->sync();
     return true;
+}
+
+int intervalMonthsOf(const RecordSettings& remembered, const QString& productType) {
+    const auto found = remembered.intervalMonths.find(productType);
+    return found == remembered.intervalMonths.end() ? kDefaultIntervalMonths : found->second;
 }
 
 QString stationName(const RecordSettings& remembered) {

@@ -1,20 +1,28 @@
 #pragma once
 #include <QString>
+#include <map>
 
 #include "records/record.h"
 
 class QSettings;
 
 // What the bench remembers for its records, under "records/" in the program's settings file:
-// where the records are kept, the station's name, the last operator and the reference standard
-// in use.
+// where the records are kept, the station's name, the last operator, the reference standard
+// in use and the calibration interval of each product type.
 namespace vantor::records {
+
+// A board is due for calibration this long after its last passing record, unless its product
+// type has an interval of its own.
+inline constexpr int kDefaultIntervalMonths = 12;
 
 struct RecordSettings {
     QString storeUrl;  // empty: the local SQLite file
     QString station;   // empty: the machine's host name is used
     QString operatorName;
     ReferenceStandard reference;
+    // records/calibrationIntervalMonths/<product type> = 1..120 months; only read here (the
+    // settings file is where a laboratory sets them).
+    std::map<QString, int> intervalMonths;
 };
 
 // The longest text a box of these settings takes: the settings file is read only up to a size.
@@ -25,6 +33,10 @@ RecordSettings loadRecordSettings(QSettings* settings);
 // False, and nothing changed, without a settings file or when the texts would make it larger
 // than the program reads back (see files::kMostSettingsBytes).
 bool saveRecordSettings(QSettings* settings, const RecordSettings& remembered);
+
+// The calibration interval of boards of `productType`, in months: its setting, or
+// kDefaultIntervalMonths.
+int intervalMonthsOf(const RecordSettings& remembered, const QString& productType);
 
 // The station's name: the setting, or the machine's host name.
 QString stationName(const RecordSettings& remembered);

@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "records/outbox.h"
+#include "records/record_chain.h"
 #include "records/record_json.h"
 #include "records/schema.h"
 
@@ -86,6 +87,12 @@ RecordWriter::Result RecordStore::commit(QSqlDatabase db, RecordWriter& writer,
             RecordWriter::Outcome::Failed,
             QStringLiteral("cannot begin a transaction: %1").arg(db.lastError().text().trimmed())};
     RecordWriter::Result result = writer.insert(record);
+    // A record new to this database takes the next place of its chain, here and now: a record
+    // sent from the outbox is chained on the server as the server receives it.
+    if (result.outcome == RecordWriter::Outcome::Inserted) {
+        if (const QString error = linkToChain(db, record.id); !error.isEmpty())
+            result = {RecordWriter::Outcome::Failed, error};
+    }
     if (result.outcome == RecordWriter::Outcome::Failed) {
         db.rollback();
         return result;
@@ -177,6 +184,58 @@ RecordList RecordStore::list(const RecordFilter& filter) {
     if (!list.error.isEmpty()) dropServer();
     list.waiting = pending();
     return list;
+}
+
+ChainReport RecordStore::verifyChain() {
+    if (!usesServer()) return records::verifyChain(local_->database());
+    if (const ServerState server = connectServer(); !server.error.isEmpty()) {
+        ChainReport report;
+        report.error = server.error;
+        return report;
+    }
+    ChainReport report = records::verifyChain(server_->database());
+    if (!report.error.isEmpty()) dropServer();
+    return report;
+}
+
+CalibrationEntries RecordStore::calibrationEntries() {
+    if (!usesServer()) return selectCalibrationEntries(local_->database());
+    if (const ServerState server = connectServer(); !server.error.isEmpty())
+        return {{}, server.error};
+    CalibrationEntries entries = selectCalibrationEntries(server_->database());
+    if (!entries.error.isEmpty()) dropServer();
+    return entries;
+}
+
+DueList RecordStore::due(const RecordSettings& settings, const QDate& today, int withinDays,
+                         const QString& boardId) {
+    DueList out;
+    out.waiting = pending();
+    CalibrationEntries entries = calibrationEntries();
+    if (!entries.error.isEmpty()) {
+        out.error = entries.error;
+        return out;
+    }
+    if (!boardId.isEmpty())
+        std::erase_if(entries.entries,
+                      [&](const CalibrationEntry& e) { return e.boardId != boardId; });
+    for (DueBoard& board : dueBoards(entries.entries, settings, today, withinDays)) {
+        RecordFilter filter;
+        filter.id = board.recordId;
+        RecordList one = list(filter);
+        if (!one.error.isEmpty() || one.records.empty()) {
+            out.error = one.error.isEmpty()
+                            ? QStringLiteral("the record %1 is gone")
+                                  .arg(board.recordId.toString(QUuid::WithoutBraces))
+                            : one.error;
+            out.boards.clear();
+            out.records.clear();
+            return out;
+        }
+        out.boards.push_back(std::move(board));
+        out.records.push_back(std::move(one.records.front()));
+    }
+    return out;
 }
 
 int RecordStore::pending() const {

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "records/connection.h"
+#include "records/due_dates.h"
 #include "records/record.h"
+#include "records/record_chain.h"
 #include "records/record_tables.h"
 #include "records/store_location.h"
 
@@ -62,6 +64,14 @@ class RecordStore {
     RecordList list(const RecordFilter& filter = {});
     SyncResult sync();
     int pending() const;  // records in the outbox
+    // Walks the chain of the server's records or the file's (not the outbox's).
+    ChainReport verifyChain();
+    // Every record's board, product type, time and result, for the due dates.
+    CalibrationEntries calibrationEntries();
+    // The boards due within `withinDays` of `today` or overdue (see due_dates.h), with their
+    // records; only `boardId`'s when it is not empty.
+    DueList due(const RecordSettings& settings, const QDate& today, int withinDays,
+                const QString& boardId = {});
 
     // Called in every write's transaction just before its commit: tests stop the server there.
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }

@@ -64,6 +64,9 @@ Condition conditionFor(const RecordFilter& filter) {
     return c;
 }
 
+// The records matching `where`, whole, in `order`.
+RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString& order);
+
 }  // namespace
 
 RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db), audit_(db) {
@@ -141,7 +144,32 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
 }
 
 RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
-    const Condition where = conditionFor(filter);
+    return selectMatching(db, conditionFor(filter), QStringLiteral("r.recorded_ms DESC, r.id"));
+}
+
+RecordList selectChainRange(QSqlDatabase db, qint64 first, qint64 last) {
+    return selectMatching(db, {QStringLiteral(" WHERE r.chain_seq BETWEEN ? AND ?"), {first, last}},
+                          QStringLiteral("r.chain_seq"));
+}
+
+CalibrationEntries selectCalibrationEntries(QSqlDatabase db) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, board_id, product_type, recorded_ms, utc_offset_s, "
+                                   "result FROM records ORDER BY board_id, recorded_ms, id")))
+        return {{}, failure("cannot read the records", query)};
+    CalibrationEntries out;
+    while (query.next())
+        out.entries.push_back({QUuid::fromString(query.value(0).toString()),
+                               query.value(1).toString(), query.value(2).toString(),
+                               utc(query.value(3)), query.value(4).toInt(),
+                               resultFromName(query.value(5).toString()).value_or(Result::Fail)});
+    return out;
+}
+
+namespace {
+
+RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString& order) {
     RecordList list;
     QHash<QString, std::size_t> indexOf;
     QHash<QUuid, QString> keptResults;
@@ -155,7 +183,7 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
                        "r.reference_description, r.reference_serial, r.reference_due, "
                        "r.dac_low, r.dac_high, r.parameter_set, r.parameter_set_sha256, "
                        "r.result FROM records r") +
-        where.sql + QStringLiteral(" ORDER BY r.recorded_ms DESC, r.id"));
+        where.sql + QStringLiteral(" ORDER BY ") + order);
     bindAll(records, where.values);
     if (!records.exec()) return {{}, failure("cannot read the records", records)};
     while (records.next()) {
@@ -246,5 +274,7 @@ RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter) {
     }
     return list;
 }
+
+}  // namespace
 
 }  // namespace vantor::records

@@ -47,4 +47,24 @@ struct RecordList {
 };
 RecordList selectRecords(QSqlDatabase db, const RecordFilter& filter);
 
+// The records whose place in the store's chain (see record_chain.h) is first..last, whole, in
+// the chain's order.
+RecordList selectChainRange(QSqlDatabase db, qint64 first, qint64 last);
+
+// One record as the due dates see it: whose, what and when, and its result.
+struct CalibrationEntry {
+    QUuid id;
+    QString boardId;
+    QString productType;
+    QDateTime recorded;        // UTC
+    int utcOffsetSeconds = 0;  // the station's
+    Result result = Result::Fail;
+};
+struct CalibrationEntries {
+    std::vector<CalibrationEntry> entries;  // by board, oldest first
+    QString error;
+};
+// Every record of the store, without its runs, points and audit trail.
+CalibrationEntries selectCalibrationEntries(QSqlDatabase db);
+
 }  // namespace vantor::records

@@ -72,6 +72,9 @@ void setOpenError(RecordList& result, const QString& error) {
 void setOpenError(SyncResult& result, const QString& error) {
     result.error = error;
 }
+void setOpenError(DueList& result, const QString& error) {
+    result.error = error;
+}
 
 }  // namespace
 
@@ -104,6 +107,15 @@ void RecordsService::list(const RecordFilter& filter, QObject* receiver,
                           std::function<void(const RecordList&)> done) {
     withStore(receiver, std::move(done),
               [filter](RecordStore& store) { return store.list(filter); });
+}
+
+void RecordsService::due(const RecordSettings& settings, const QDate& today, int withinDays,
+                         const QString& boardId, QObject* receiver,
+                         std::function<void(const DueList&)> done) {
+    withStore(receiver, std::move(done),
+              [settings, today, withinDays, boardId](RecordStore& store) {
+                  return store.due(settings, today, withinDays, boardId);
+              });
 }
 
 void RecordsService::sync(QObject* receiver, std::function<void(const SyncResult&)> done) {

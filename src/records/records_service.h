@@ -31,6 +31,9 @@ class RecordsService {
                std::function<void(const WriteResult&)> done);
     void list(const RecordFilter& filter, QObject* receiver,
               std::function<void(const RecordList&)> done);
+    // The boards due for calibration (RecordStore::due).
+    void due(const RecordSettings& settings, const QDate& today, int withinDays,
+             const QString& boardId, QObject* receiver, std::function<void(const DueList&)> done);
     // Sends what waits in the outbox to the server (nothing to do for an SQLite store).
     void sync(QObject* receiver, std::function<void(const SyncResult&)> done);
     // Runs the window's events until every queued call was answered; false on time-out.

@@ -5,53 +5,69 @@
 #include <QStringList>
 #include <vector>
 
+#include "records/record_chain.h"
+
 namespace vantor::records {
 
 namespace {
 
-// Each entry takes the schema from its index to the next version. Only types both SQLite and
-// PostgreSQL know; times are milliseconds since the epoch (UTC), flags 0 or 1.
-const std::vector<QStringList>& migrations() {
-    static const std::vector<QStringList> steps = {
+// Each entry takes the schema from its index to the next version: its statements, then what
+// its data needs done in code. Only types both SQLite and PostgreSQL know; times are
+// milliseconds since the epoch (UTC), flags 0 or 1.
+struct Migration {
+    QStringList statements;
+    QString (*then)(QSqlDatabase) = nullptr;  // returns an error text
+};
+
+const std::vector<Migration>& migrations() {
+    static const std::vector<Migration> steps = {
         // 1: the records, their runs, points and audit trail.
-        {QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
-         QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"),
-         QStringLiteral(
-             "CREATE TABLE records (id TEXT PRIMARY KEY, board_id TEXT NOT NULL, "
-             "product_type TEXT NOT NULL, range_zero DOUBLE PRECISION NOT NULL, "
-             "range_full_scale DOUBLE PRECISION NOT NULL, range_unit TEXT NOT NULL, "
-             "operator_name TEXT NOT NULL, station TEXT NOT NULL, recorded_ms BIGINT NOT NULL, "
-             "utc_offset_s INTEGER NOT NULL, program_version TEXT NOT NULL, "
-             "debugger_version TEXT NOT NULL, reference_description TEXT NOT NULL, "
-             "reference_serial TEXT NOT NULL, reference_due TEXT NOT NULL, dac_low INTEGER, "
-             "dac_high INTEGER, parameter_set TEXT NOT NULL, parameter_set_sha256 TEXT NOT NULL, "
-             "result TEXT NOT NULL)"),
-         QStringLiteral(
-             "CREATE TABLE runs (record_id TEXT NOT NULL REFERENCES records (id), "
-             "run_index INTEGER NOT NULL, kind TEXT NOT NULL, started_ms BIGINT NOT NULL, "
-             "tolerance_pct DOUBLE PRECISION NOT NULL, passed INTEGER NOT NULL, "
-             "PRIMARY KEY (record_id, run_index))"),
-         QStringLiteral(
-             "CREATE TABLE points (record_id TEXT NOT NULL REFERENCES records (id), "
-             "run_index INTEGER NOT NULL, point_index INTEGER NOT NULL, "
-             "input_value DOUBLE PRECISION NOT NULL, reference_value DOUBLE PRECISION NOT NULL, "
-             "expected_ma DOUBLE PRECISION NOT NULL, measured_ma DOUBLE PRECISION NOT NULL, "
-             "error_ma DOUBLE PRECISION NOT NULL, error_pct DOUBLE PRECISION NOT NULL, "
-             "passed INTEGER NOT NULL, PRIMARY KEY (record_id, run_index, point_index))"),
-         QStringLiteral(
-             "CREATE TABLE audit (record_id TEXT NOT NULL REFERENCES records (id), "
-             "entry_index INTEGER NOT NULL, field_key TEXT NOT NULL, old_value TEXT NOT NULL, "
-             "new_value TEXT NOT NULL, at_ms BIGINT NOT NULL, "
-             "PRIMARY KEY (record_id, entry_index))")},
+        {{QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+          QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"),
+          QStringLiteral(
+              "CREATE TABLE records (id TEXT PRIMARY KEY, board_id TEXT NOT NULL, "
+              "product_type TEXT NOT NULL, range_zero DOUBLE PRECISION NOT NULL, "
+              "range_full_scale DOUBLE PRECISION NOT NULL, range_unit TEXT NOT NULL, "
+              "operator_name TEXT NOT NULL, station TEXT NOT NULL, recorded_ms BIGINT NOT NULL, "
+              "utc_offset_s INTEGER NOT NULL, program_version TEXT NOT NULL, "
+              "debugger_version TEXT NOT NULL, reference_description TEXT NOT NULL, "
+              "reference_serial TEXT NOT NULL, reference_due TEXT NOT NULL, dac_low INTEGER, "
+              "dac_high INTEGER, parameter_set TEXT NOT NULL, parameter_set_sha256 TEXT NOT NULL, "
+              "result TEXT NOT NULL)"),
+          QStringLiteral(
+              "CREATE TABLE runs (record_id TEXT NOT NULL REFERENCES records (id), "
+              "run_index INTEGER NOT NULL, kind TEXT NOT NULL, started_ms BIGINT NOT NULL, "
+              "tolerance_pct DOUBLE PRECISION NOT NULL, passed INTEGER NOT NULL, "
+              "PRIMARY KEY (record_id, run_index))"),
+          QStringLiteral(
+              "CREATE TABLE points (record_id TEXT NOT NULL REFERENCES records (id), "
+              "run_index INTEGER NOT NULL, point_index INTEGER NOT NULL, "
+              "input_value DOUBLE PRECISION NOT NULL, reference_value DOUBLE PRECISION NOT NULL, "
+              "expected_ma DOUBLE PRECISION NOT NULL, measured_ma DOUBLE PRECISION NOT NULL, "
+              "error_ma DOUBLE PRECISION NOT NULL, error_pct DOUBLE PRECISION NOT NULL, "
+              "passed INTEGER NOT NULL, PRIMARY KEY (record_id, run_index, point_index))"),
+          QStringLiteral(
+              "CREATE TABLE audit (record_id TEXT NOT NULL REFERENCES records (id), "
+              "entry_index INTEGER NOT NULL, field_key TEXT NOT NULL, old_value TEXT NOT NULL, "
+              "new_value TEXT NOT NULL, at_ms BIGINT NOT NULL, "
+              "PRIMARY KEY (record_id, entry_index))")}},
         // 2: the history list of one board, newest first, and lists by date.
-        {QStringLiteral("CREATE INDEX records_board ON records (board_id, recorded_ms)"),
-         QStringLiteral("CREATE INDEX records_recorded ON records (recorded_ms)")},
+        {{QStringLiteral("CREATE INDEX records_board ON records (board_id, recorded_ms)"),
+          QStringLiteral("CREATE INDEX records_recorded ON records (recorded_ms)")}},
         // 3: records waiting in the local file for the server (empty on a server).
-        {QStringLiteral("CREATE TABLE outbox (record_id TEXT PRIMARY KEY, "
-                        "record_json TEXT NOT NULL, queued_ms BIGINT NOT NULL, "
-                        "last_error TEXT NOT NULL)")},
+        {{QStringLiteral("CREATE TABLE outbox (record_id TEXT PRIMARY KEY, "
+                         "record_json TEXT NOT NULL, queued_ms BIGINT NOT NULL, "
+                         "last_error TEXT NOT NULL)")}},
         // 4: why a point failed without a measurement of its own; none for the older points.
-        {QStringLiteral("ALTER TABLE points ADD COLUMN reason TEXT NOT NULL DEFAULT ''")},
+        {{QStringLiteral("ALTER TABLE points ADD COLUMN reason TEXT NOT NULL DEFAULT ''")}},
+        // 5: the records' tamper-evident chain (record_chain.h): each record's place in the
+        // write order and its hashes. The records kept before are chained in the order they were
+        // recorded, read as this version reads them.
+        {{QStringLiteral("ALTER TABLE records ADD COLUMN chain_seq BIGINT"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN content_sha256 TEXT"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN previous_sha256 TEXT"),
+          QStringLiteral("CREATE UNIQUE INDEX records_chain ON records (chain_seq)")},
+         &chainUnlinkedRecords},
     };
     return steps;
 }
@@ -79,7 +95,8 @@ QString migrateSchema(QSqlDatabase db, int target) {
     QString error;
     if (from < 0) error = QStringLiteral("cannot read the schema version");
     for (int version = std::max(from, 0); error.isEmpty() && version < target; ++version) {
-        for (const QString& statement : migrations()[static_cast<std::size_t>(version)]) {
+        const Migration& step = migrations()[static_cast<std::size_t>(version)];
+        for (const QString& statement : step.statements) {
             QSqlQuery query(db);
             if (!query.exec(statement)) {
                 error = failure(
@@ -87,6 +104,12 @@ QString migrateSchema(QSqlDatabase db, int target) {
                     query.lastError());
                 break;
             }
+        }
+        if (error.isEmpty() && step.then) {
+            if (const QString failed = step.then(db); !failed.isEmpty())
+                error = QStringLiteral("migration to schema version %1 failed: %2")
+                            .arg(version + 1)
+                            .arg(failed);
         }
         if (!error.isEmpty()) break;
         QSqlQuery update(db);

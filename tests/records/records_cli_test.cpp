@@ -9,9 +9,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "pdf_tools.h"
+#include "records/due_dates.h"
+#include "records/record_chain.h"
 #include "records/record_csv.h"
 #include "records/record_json.h"
 #include "records_fixture.h"
@@ -37,11 +41,12 @@ class RecordsCli : public ::testing::Test {
         ASSERT_TRUE(home.isValid());
     }
 
-    // The default records file goes to the temporary data folder, not the user's.
+    // The default records file and the settings file go to the temporary folder, not the user's.
     CliRun run(const QStringList& args, const QString& workingFolder = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());  // the settings file too
         process.setProcessEnvironment(env);
         if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
         process.start(QStringLiteral(VANTOR_CLI_PATH), args);
@@ -538,6 +543,150 @@ TEST_F(PostgresRecordsCli, ListsTheSameRecordsAsTheFileAndNeverShowsThePassword)
     }
     // The default local file (the outbox) is made in the user's data folder.
     EXPECT_TRUE(QFile::exists(home.filePath("Vantor/vantor/records.sqlite")));
+}
+
+// records verify on a file: one line for an intact chain, each record changed or removed by SQL
+// named, with status 1.
+TEST_F(RecordsCli, VerifyNamesWhatWasChangedOrRemovedAndPassesAnIntactChain) {
+    const auto tampered = [&](const StoreLocation& where, const QString& statement,
+                              const QString& id) {
+        auto c = Connection::open(where);
+        ASSERT_TRUE(c.connection) << c.error.toStdString();
+        QSqlQuery query(c.connection->database());
+        query.prepare(statement);
+        query.addBindValue(id);
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    };
+    struct Case {
+        const char* name;
+        QStringList statements;  // on the second record listed (B-8)
+        int exitCode;
+        std::function<QStringList(const std::vector<CalibrationRecord>&)> lines;
+    };
+    const std::vector<Case> cases = {
+        {"intact",
+         {},
+         0,
+         [](const std::vector<CalibrationRecord>&) {
+             return QStringList{
+                 QStringLiteral("intact: 3 records in the chain of %1, the last %2 (SHA-256 %3)")};
+         }},
+        {"a station changed",
+         {"UPDATE records SET station = 'elsewhere' WHERE id = ?"},
+         1,
+         [](const std::vector<CalibrationRecord>& stored) {
+             return QStringList{"changed: " + idOf(stored[1]) +
+                                    " (board B-8): its content no longer matches its hash",
+                                "not intact: 1 problem in the chain of 3 records of %1"};
+         }},
+        {"a record deleted",
+         {"DELETE FROM points WHERE record_id = ?", "DELETE FROM runs WHERE record_id = ?",
+          "DELETE FROM audit WHERE record_id = ?", "DELETE FROM records WHERE id = ?"},
+         1,
+         [](const std::vector<CalibrationRecord>& stored) {
+             return QStringList{
+                 "removed: 1 record after " + idOf(stored[2]) + " (before " + idOf(stored[0]) + ")",
+                 "not intact: 1 problem in the chain of 2 records of %1"};
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreLocation where;
+        where.path = file("records.sqlite") + QString::number(++n);
+        const auto stored = fill(where, twoBoards());  // newest first
+        ASSERT_EQ(stored.size(), 3u);
+        for (const QString& statement : c.statements) tampered(where, statement, idOf(stored[1]));
+        const CliRun result = run({"records", "verify", "--records", where.path});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        QStringList expected = c.lines(stored);
+        expected.last() = expected.last().arg(where.displayText());
+        if (c.exitCode == 0) {
+            auto read = Connection::open(where);
+            ASSERT_TRUE(read.connection);
+            expected.last() = expected.last().arg(
+                idOf(stored[0]),
+                contentHash(selectRecords(read.connection->database(), {}).records.front()));
+        }
+        EXPECT_EQ(QString::fromUtf8(result.out), expected.join('\n') + '\n');
+    }
+}
+
+// records due on a file: the boards due within the days asked or overdue, by due date, the
+// interval of a product type from the settings file, in each format.
+TEST_F(RecordsCli, DueListsTheBoardsDueByDueDateInEachFormat) {
+    const QString pressure = QStringLiteral("压力类型");
+    const QString temperature = QStringLiteral("温度类型");
+    {
+        QDir().mkpath(home.filePath("Vantor"));
+        QFile settings(home.filePath("Vantor/vantor.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[records]\ncalibrationIntervalMonths\\温度类型=3\n");
+    }
+    // Dates from today, at noon on this machine, which is the station.
+    const QDate today = QDate::currentDate();
+    const auto at = [&](const char* board, const QString& productType, const QDate& day,
+                        bool passes) {
+        CalibrationRecord r = sampleRecord(board, QDateTime(day, QTime(12, 0)).toUTC(), passes);
+        r.productType = productType;
+        r.utcOffsetSeconds = QDateTime(day, QTime(12, 0)).offsetFromUtc();
+        return r;
+    };
+    const std::vector<CalibrationRecord> records = {
+        at("B-OVER", pressure, today.addMonths(-12).addDays(-3), true),
+        at("B-SOON", pressure, today.addMonths(-12).addDays(10), true),
+        at("B-FAR", pressure, today.addMonths(-6), true),
+        at("B-TEMP", temperature, today.addMonths(-3).addDays(5), true),  // 3 months, set
+        at("B-NEVER", temperature, today.addDays(-1), false),
+    };
+    StoreLocation where;
+    where.path = file("records.sqlite");
+    fill(where, records);
+    const auto dueOf = [&](const CalibrationRecord& r, int months) {
+        const QDate last = r.recorded.toLocalTime().date();
+        const QDate due = last.addMonths(months);
+        return DueBoard{r.boardId, r.productType, last, due, static_cast<int>(today.daysTo(due)),
+                        r.id};
+    };
+    const std::vector<DueBoard> within30 = {
+        dueOf(records[0], 12),
+        {"B-NEVER", temperature, {}, today, 0, records[4].id},
+        dueOf(records[3], 3),
+        dueOf(records[1], 12),
+    };
+    const std::vector<DueBoard> overdue = {within30[0], within30[1]};
+
+    struct Case {
+        QStringList args;
+        QByteArray out;
+    };
+    const std::vector<Case> cases = {
+        {{"--format", "csv"}, dueBoardsCsv(within30)},
+        {{"--format", "json", "--within", "30"}, dueBoardsJson(within30)},
+        {{"--within", "0", "--format", "json"}, dueBoardsJson(overdue)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun result = run(QStringList{"records", "due", "--records", where.path} + c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+    }
+    // The table: a line a board, by due date, its days left and when it last passed.
+    const CliRun table = run({"records", "due", "--records", where.path});
+    EXPECT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const QStringList lines = QString::fromUtf8(table.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << table.out.toStdString();
+    for (std::size_t i = 0; i < within30.size(); ++i) {
+        const QStringList words = lines[static_cast<int>(i)].split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(words.size(), 4);
+        EXPECT_EQ(words[0], within30[i].due.toString(Qt::ISODate));
+        EXPECT_EQ(words[1], QString::number(within30[i].daysLeft));
+        EXPECT_EQ(words[2], within30[i].boardId);
+        EXPECT_EQ(words[3], within30[i].productType);
+    }
+    EXPECT_TRUE(lines[1].endsWith("never passed")) << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[0].endsWith("last passed " + within30[0].lastCalibration.toString(Qt::ISODate)));
 }
 
 }  // namespace

@@ -118,8 +118,12 @@ void writeAsBeforeReasons(QSqlDatabase db, const CalibrationRecord& r) {
                         run.tolerancePercent, run.passed ? 1 : 0});
         for (int k = 0; k < static_cast<int>(run.points.size()); ++k) {
             const RunPoint& p = run.points[static_cast<std::size_t>(k)];
-            insert("points", {id, i, k, p.input, p.reference, p.expectedMa, p.measuredMa, p.errorMa,
-                              p.errorPercent, p.passed ? 1 : 0});
+            // Its columns named: a schema of reasons (4 on) gives the point none.
+            insert(
+                "points (record_id, run_index, point_index, input_value, reference_value, "
+                "expected_ma, measured_ma, error_ma, error_pct, passed)",
+                {id, i, k, p.input, p.reference, p.expectedMa, p.measuredMa, p.errorMa,
+                 p.errorPercent, p.passed ? 1 : 0});
         }
     }
     for (int i = 0; i < static_cast<int>(r.audit.size()); ++i) {

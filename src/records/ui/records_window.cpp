@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,9 @@ QString pdfFilter() {
     return RecordsWindow::tr("PDF 文件 (*.pdf)");
 }
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+// The due list looks this many days ahead unless the box says otherwise; at most ten years.
+constexpr int kDueDays = 30;
+constexpr int kMostDueDays = 3650;
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 enum Column { Time, Board, Product, Result, Operator, Station, ColumnCount };
@@ -267,6 +271,16 @@ QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
     return out;
 }
 
+// When a board is due: its date and the days left, or how long it is overdue.
+QString dueText(const records::DueBoard& b) {
+    if (!b.lastCalibration.isValid()) return RecordsWindow::tr("从未合格，现在到期");
+    const QString date = b.due.toString(kDateFormat);
+    if (b.daysLeft < 0)
+        return RecordsWindow::tr("%1（已逾期 %n 天）", nullptr, -b.daysLeft).arg(date);
+    if (b.daysLeft == 0) return RecordsWindow::tr("%1（今天到期）").arg(date);
+    return RecordsWindow::tr("%1（还有 %n 天）", nullptr, b.daysLeft).arg(date);
+}
+
 // The non-empty lines, one under the other.
 QString joinedLines(const QStringList& lines) {
     QStringList kept;
@@ -313,6 +327,18 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     filterRow->addWidget(result_);
     filterRow->addSpacing(8);
     filterRow->addWidget(searchButton_);
+
+    // The boards due for calibration, in place of the records.
+    boardsDue_ = named<QCheckBox>("Check_records_due");
+    boardsDueDays_ = named<QLineEdit>("Text_records_due_days", QString::number(kDueDays));
+    boardsDueDays_->setValidator(new QIntValidator(0, kMostDueDays, boardsDueDays_));
+    boardsDueDays_->setMaximumWidth(
+        QFontMetrics(boardsDueDays_->font()).horizontalAdvance(QStringLiteral("00000")) + 16);
+    auto* boardsDueRow = new QHBoxLayout;
+    boardsDueRow->addWidget(boardsDue_);
+    boardsDueRow->addWidget(boardsDueDays_);
+    boardsDueRow->addWidget(boardsDueLabel_ = new QLabel);
+    boardsDueRow->addStretch(1);
 
     // ---- The list and the detail view ----
     table_ = named<QTableWidget>("Table_records", 0, ColumnCount);
@@ -403,6 +429,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filterRow);
+    layout->addLayout(boardsDueRow);
     layout->addWidget(split, 1);
     layout->addLayout(outputRow);
     layout->addWidget(settingsBox_);
@@ -413,6 +440,15 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
         from_->setEnabled(on);
         to_->setEnabled(on);
     });
+    connect(boardsDue_, &QCheckBox::toggled, this, [this](bool on) {
+        // The dates and the result do not apply to the due boards; the board ID does.
+        dates_->setEnabled(!on);
+        from_->setEnabled(!on && dates_->isChecked());
+        to_->setEnabled(!on && dates_->isChecked());
+        result_->setEnabled(!on);
+        search();
+    });
+    connect(boardsDueDays_, &QLineEdit::returnPressed, this, &RecordsWindow::search);
     connect(searchButton_, &QPushButton::clicked, this, &RecordsWindow::search);
     connect(board_, &QLineEdit::returnPressed, this, &RecordsWindow::search);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { showRecord(row); });
@@ -456,8 +492,12 @@ void RecordsWindow::retranslate() {
     boardLabel_->setText(tr("板卡ID："));
     toLabel_->setText(tr("至"));
     resultLabel_->setText(tr("结果："));
-    table_->setHorizontalHeaderLabels(
-        {tr("时间"), tr("板卡ID"), tr("产品类型"), tr("结果"), tr("操作员"), tr("工位")});
+    setHeaders();
+    boardsDue_->setText(tr("到期板卡："));
+    boardsDue_->setToolTip(
+        tr("按到期日列出到期或已逾期的板卡及其最近一次合格记录。校准周期按产品类型在设置文件中设定"
+           "（records/calibrationIntervalMonths），默认 12 个月；从未合格的板卡现在到期。"));
+    boardsDueLabel_->setText(tr("天内到期或已逾期"));
     details_->setPlaceholderText(tr("双击列表中的记录（或选中后点“打开记录”）查看详情。"));
     openButton_->setText(tr("打开记录"));
     unchanged_->setText(tr("显示未改变的写入"));
@@ -480,6 +520,29 @@ void RecordsWindow::retranslate() {
     serialLabel_->setText(tr("标准器编号："));
     storeLabel_->setText(tr("记录库："));
     if (!settings_) settingsBox_->setToolTip(tr("没有可用的设置文件：记录设置不能保存。"));
+}
+
+void RecordsWindow::setHeaders() {
+    if (dueShown_)
+        table_->setHorizontalHeaderLabels(
+            {tr("上次合格"), tr("板卡ID"), tr("产品类型"), tr("到期"), tr("操作员"), tr("工位")});
+    else
+        table_->setHorizontalHeaderLabels(
+            {tr("时间"), tr("板卡ID"), tr("产品类型"), tr("结果"), tr("操作员"), tr("工位")});
+}
+
+bool RecordsWindow::listsDue() const {
+    return dueShown_;
+}
+
+std::optional<int> RecordsWindow::dueDays() {
+    bool whole = false;
+    const int days = boardsDueDays_->text().trimmed().toInt(&whole);
+    if (!whole || days < 0 || days > kMostDueDays) {
+        status_->setText(tr("请在“到期板卡”框中填写天数（0 至 %1）。").arg(kMostDueDays));
+        return std::nullopt;
+    }
+    return days;
 }
 
 void RecordsWindow::changeEvent(QEvent* event) {
@@ -530,8 +593,10 @@ std::optional<records::RecordFilter> RecordsWindow::filterInFields() {
 }
 
 void RecordsWindow::search() {
+    if (boardsDue_->isChecked() && !dueDays()) return;
     if (const auto filter = filterInFields()) {
         lastFilter_ = filter;
+        dueShown_ = boardsDue_->isChecked();
         list(*filter);
     }
 }
@@ -547,6 +612,16 @@ void RecordsWindow::list(const records::RecordFilter& filter) {
     const int request = ++requests_;
     ++pending_;
     status_->setText(tr("正在查询…"));
+    if (dueShown_) {
+        const int days = dueDays().value_or(kDueDays);
+        service_.due(records::loadRecordSettings(settings_), QDate::currentDate(), days,
+                     filter.boardId, this, [this, request](const records::DueList& answer) {
+                         --pending_;
+                         if (request != requests_) return;
+                         showDue(answer);
+                     });
+        return;
+    }
     service_.list(filter, this, [this, request](const records::RecordList& answer) {
         --pending_;
         if (request != requests_) return;  // a later search is on its way
@@ -554,41 +629,76 @@ void RecordsWindow::list(const records::RecordFilter& filter) {
     });
 }
 
+void RecordsWindow::showListError(const QString& error, int waiting) {
+    records_.clear();
+    table_->setRowCount(0);
+    // The store's own words (the database's among them) are English: they follow in
+    // brackets, after what the window can say in its language.
+    status_->setText(joinedLines(
+        {tr("无法读取记录库 %1。（%2）").arg(service_.location().displayText(), error.trimmed()),
+         waitingText(waiting)}));
+    emit listed();
+}
+
 void RecordsWindow::showList(const records::RecordList& answer) {
     if (!answer.error.isEmpty()) {
-        records_.clear();
-        table_->setRowCount(0);
-        // The store's own words (the database's among them) are English: they follow in
-        // brackets, after what the window can say in its language.
-        status_->setText(
-            joinedLines({tr("无法读取记录库 %1。（%2）")
-                             .arg(service_.location().displayText(), answer.error.trimmed()),
-                         waitingText(answer.waiting)}));
-        emit listed();
+        showListError(answer.error, answer.waiting);
         return;
     }
+    const int count = static_cast<int>(answer.records.size());
+    showRows(
+        answer.records, nullptr,
+        joinedLines({count == 0 ? tr("没有符合条件的记录。") : tr("共 %n 条记录。", nullptr, count),
+                     waitingText(answer.waiting)}));
+}
+
+void RecordsWindow::showDue(const records::DueList& answer) {
+    if (!answer.error.isEmpty()) {
+        showListError(answer.error, answer.waiting);
+        return;
+    }
+    const int count = static_cast<int>(answer.boards.size());
+    const int days = dueDays().value_or(kDueDays);
+    showRows(answer.records, &answer.boards,
+             joinedLines({count == 0
+                              ? tr("没有 %n 天内到期或已逾期的板卡。", nullptr, days)
+                              : tr("%n 块板卡到期或已逾期（%1 天内）。", nullptr, count).arg(days),
+                          waitingText(answer.waiting)}));
+}
+
+void RecordsWindow::showRows(const std::vector<CalibrationRecord>& shown,
+                             const std::vector<records::DueBoard>* due, const QString& status) {
+    setHeaders();
     // The record selected before stays selected; the opened one first, else the newest.
     QUuid keep = shownId_;
     if (keep.isNull()) {
         const int selected = selectedRow();
         if (selected >= 0) keep = records_[static_cast<std::size_t>(selected)].id;
     }
-    records_ = answer.records;
+    records_ = shown;
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(records_.size()));
     int reselect = -1;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const CalibrationRecord& r = records_[static_cast<std::size_t>(row)];
-        const QString cells[ColumnCount] = {localTime(r.recorded),
+        const records::DueBoard* board = due ? &(*due)[static_cast<std::size_t>(row)] : nullptr;
+        const bool passed = !board || board->lastCalibration.isValid();
+        const QString cells[ColumnCount] = {passed ? localTime(r.recorded) : QStringLiteral("—"),
                                             oneLine(r.boardId),
                                             oneLine(records::productTypeText(r.productType)),
-                                            resultText(r.result()),
+                                            board ? dueText(*board) : resultText(r.result()),
                                             oneLine(r.operatorName),
                                             oneLine(r.station)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == Time) item->setData(Qt::UserRole, r.id.toString(QUuid::WithoutBraces));
-            if (c == Result) {
+            if (c == Result && board) {
+                // Overdue and due today stand out as a fail does.
+                if (board->daysLeft <= 0) {
+                    item->setForeground(kFailColour);
+                    item->setFont(resultFont());
+                }
+            } else if (c == Result) {
                 if (r.result() != records::Result::NotVerified) {
                     item->setForeground(r.passed() ? kPassColour : kFailColour);
                     item->setFont(resultFont());
@@ -602,10 +712,7 @@ void RecordsWindow::showList(const records::RecordList& answer) {
     }
     if (reselect < 0 && !records_.empty()) reselect = 0;
     if (reselect >= 0) table_->selectRow(reselect);
-    const int count = static_cast<int>(records_.size());
-    status_->setText(
-        joinedLines({count == 0 ? tr("没有符合条件的记录。") : tr("共 %n 条记录。", nullptr, count),
-                     waitingText(answer.waiting)}));
+    status_->setText(status);
     emit listed();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "records/due_dates.h"
 #include "records/record.h"
 #include "records/record_tables.h"
 #include "uikit/window_context.h"
@@ -61,7 +62,10 @@ class RecordsWindow : public QWidget {
     // The filter in the fields; nullopt (with the reason in the status line) when the dates
     // are the wrong way round.
     std::optional<records::RecordFilter> filterInFields();
-    // The records listed, newest first, as the table shows them.
+    // Whether the list is of the boards due (the "到期板卡" box ticked) rather than of records.
+    bool listsDue() const;
+    // The records listed, newest first, as the table shows them; while the due boards are
+    // listed, the record each one's due date comes from, by due date.
     const std::vector<records::CalibrationRecord>& records() const { return records_; }
     // A list asked of the store and not answered yet.
     bool listing() const { return pending_ > 0; }
@@ -78,6 +82,15 @@ class RecordsWindow : public QWidget {
     void retranslate();
     void list(const records::RecordFilter& filter);
     void showList(const records::RecordList& list);
+    void showDue(const records::DueList& due);
+    // The table's rows for `shown` (the due boards' too when listing them) and the status line.
+    void showRows(const std::vector<records::CalibrationRecord>& shown,
+                  const std::vector<records::DueBoard>* due, const QString& status);
+    // Shows the store's error instead of the list.
+    void showListError(const QString& error, int waiting);
+    void setHeaders();
+    // The days of the due box; nullopt (with the reason in the status line) when it is empty.
+    std::optional<int> dueDays();
     void showRecord(int row);
     // The record in the detail view again (another language, the unchanged writes shown or not).
     void showAgain();
@@ -117,6 +130,9 @@ class RecordsWindow : public QWidget {
     QDateEdit* from_;
     QDateEdit* to_;
     QComboBox* result_;
+    QCheckBox* boardsDue_;      // lists the boards due instead of the records
+    QLineEdit* boardsDueDays_;  // within this many days
+    QLabel* boardsDueLabel_;
     QTableWidget* table_;
     QLabel* status_;
     QTextBrowser* details_;
@@ -130,6 +146,7 @@ class RecordsWindow : public QWidget {
     QLineEdit* storeText_;
 
     std::optional<records::RecordFilter> lastFilter_;
+    bool dueShown_ = false;  // the list is of the due boards
     std::vector<records::CalibrationRecord> records_;
     QUuid shownId_;     // the record in the detail view; null for none
     int requests_ = 0;  // lists asked for; an answer to an older one is not shown
