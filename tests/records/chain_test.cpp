@@ -22,40 +22,11 @@ namespace {
 using testing::sampleRecord;
 using testing::utcAt;
 
-enum class ChainBackend { Sqlite, Postgres };
+using testing::Backend;
+using testing::backendName;
 
-void PrintTo(ChainBackend backend, std::ostream* os) {
-    *os << (backend == ChainBackend::Sqlite ? "SQLite file" : "PostgreSQL server");
-}
-
-std::string chainBackendName(const ::testing::TestParamInfo<ChainBackend>& info) {
-    return info.param == ChainBackend::Sqlite ? "file" : "server";
-}
-
-class ChainTest : public ::testing::TestWithParam<ChainBackend> {
+class ChainTest : public testing::BackendStores {
   protected:
-    void SetUp() override {
-        testing::ensureApplication();
-        ASSERT_TRUE(dir.isValid());
-        options.localFile = dir.filePath("local.sqlite");
-        if (GetParam() == ChainBackend::Postgres) {
-            server = testing::postgresUrl();
-            if (!server && qEnvironmentVariableIsSet("VANTOR_TEST_POSTGRES"))
-                FAIL() << "the test server's URL is missing (scripts/postgres-for-tests.sh)";
-            if (!server) GTEST_SKIP() << "no PostgreSQL server: run it under ctest";
-        }
-    }
-
-    StoreLocation freshLocation() {
-        if (GetParam() == ChainBackend::Sqlite) {
-            StoreLocation l;
-            l.path = dir.filePath(QStringLiteral("records-%1.sqlite").arg(++files));
-            return l;
-        }
-        scratch.push_back(std::make_unique<testing::ScratchDatabase>(*server));
-        return scratch.back()->location();
-    }
-
     std::unique_ptr<RecordStore> open(const StoreLocation& where) {
         auto opened = RecordStore::open(where, options);
         EXPECT_TRUE(opened.store) << opened.error.toStdString();
@@ -95,12 +66,6 @@ class ChainTest : public ::testing::TestWithParam<ChainBackend> {
         for (const auto& problem : report.problems) texts.push_back(problem.text().toStdString());
         return texts;
     }
-
-    QTemporaryDir dir;
-    StoreOptions options;
-    std::optional<QString> server;
-    std::vector<std::unique_ptr<testing::ScratchDatabase>> scratch;
-    int files = 0;
 };
 
 QString idOf(const CalibrationRecord& record) {
@@ -279,10 +244,8 @@ TEST_P(ChainTest, WritersAtOnceEachTakeAPlaceOfTheirOwn) {
     EXPECT_EQ(report.records, 2 * kEach);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ChainTest, ::testing::Values(ChainBackend::Sqlite),
-                         chainBackendName);
-INSTANTIATE_TEST_SUITE_P(Postgres, ChainTest, ::testing::Values(ChainBackend::Postgres),
-                         chainBackendName);
+INSTANTIATE_TEST_SUITE_P(Sqlite, ChainTest, ::testing::Values(Backend::Sqlite), backendName);
+INSTANTIATE_TEST_SUITE_P(Postgres, ChainTest, ::testing::Values(Backend::Postgres), backendName);
 
 // A record that waited in the outbox is chained on the server when the server receives it: after
 // what another station wrote there meanwhile.
@@ -315,8 +278,8 @@ TEST_P(PostgresChain, ARecordFromTheOutboxIsChainedWhenTheServerTakesIt) {
     EXPECT_TRUE(opened.store->verifyChain().intact());
 }
 
-INSTANTIATE_TEST_SUITE_P(Postgres, PostgresChain, ::testing::Values(ChainBackend::Postgres),
-                         chainBackendName);
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresChain, ::testing::Values(Backend::Postgres),
+                         backendName);
 
 }  // namespace
 }  // namespace vantor::records

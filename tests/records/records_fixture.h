@@ -12,6 +12,8 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "records/connection.h"
 #include "records/record.h"
@@ -146,5 +148,50 @@ inline QString postgresScript(const QString& action, const QString& state) {
         << action.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
+
+// The two kinds of store the tests run against.
+enum class Backend { Sqlite, Postgres };
+
+inline void PrintTo(Backend backend, std::ostream* os) {
+    *os << (backend == Backend::Sqlite ? "SQLite file" : "PostgreSQL server");
+}
+
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "file" : "server";
+}
+
+// Empty databases of the test's kind: SQLite files in a folder of the test's own, or scratch
+// databases on the throw-away server ctest starts (skipped without one outside ctest).
+class BackendStores : public ::testing::TestWithParam<Backend> {
+  protected:
+    void SetUp() override {
+        ensureApplication();
+        ASSERT_TRUE(dir.isValid());
+        options.localFile = dir.filePath("local.sqlite");
+        if (GetParam() == Backend::Postgres) {
+            server = postgresUrl();
+            if (!server && qEnvironmentVariableIsSet("VANTOR_TEST_POSTGRES"))
+                FAIL() << "the test server's URL is missing (scripts/postgres-for-tests.sh)";
+            if (!server) GTEST_SKIP() << "no PostgreSQL server: run it under ctest";
+        }
+    }
+
+    // A new empty database of the test's kind.
+    StoreLocation freshLocation() {
+        if (GetParam() == Backend::Sqlite) {
+            StoreLocation l;
+            l.path = dir.filePath(QStringLiteral("records-%1.sqlite").arg(++files));
+            return l;
+        }
+        scratch.push_back(std::make_unique<ScratchDatabase>(*server));
+        return scratch.back()->location();
+    }
+
+    QTemporaryDir dir;
+    StoreOptions options;
+    std::optional<QString> server;
+    std::vector<std::unique_ptr<ScratchDatabase>> scratch;
+    int files = 0;
+};
 
 }  // namespace vantor::records::testing

@@ -17,36 +17,15 @@ namespace {
 using testing::sampleRecord;
 using testing::utcAt;
 
-enum class Backend { Sqlite, Postgres };
+using testing::Backend;
+using testing::backendName;
 
-void PrintTo(Backend backend, std::ostream* os) {
-    *os << (backend == Backend::Sqlite ? "SQLite file" : "PostgreSQL server");
-}
-
-class StoreTest : public ::testing::TestWithParam<Backend> {
+class StoreTest : public testing::BackendStores {
   protected:
     void SetUp() override {
-        testing::ensureApplication();
-        ASSERT_TRUE(dir.isValid());
-        options.localFile = dir.filePath("local.sqlite");
-        if (GetParam() == Backend::Postgres) {
-            server = testing::postgresUrl();
-            if (!server && qEnvironmentVariableIsSet("VANTOR_TEST_POSTGRES"))
-                FAIL() << "the test server's URL is missing (scripts/postgres-for-tests.sh)";
-            if (!server) GTEST_SKIP() << "no PostgreSQL server: run it under ctest";
-        }
+        BackendStores::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         location = freshLocation();
-    }
-
-    // A new empty database of the test's kind.
-    StoreLocation freshLocation() {
-        if (GetParam() == Backend::Sqlite) {
-            StoreLocation l;
-            l.path = dir.filePath(QStringLiteral("records-%1.sqlite").arg(++files));
-            return l;
-        }
-        scratch.push_back(std::make_unique<testing::ScratchDatabase>(*server));
-        return scratch.back()->location();
     }
 
     std::unique_ptr<RecordStore> open(const StoreLocation& where) {
@@ -71,12 +50,7 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
         return query.value(0).toInt();
     }
 
-    QTemporaryDir dir;
-    StoreOptions options;
     StoreLocation location;
-    std::optional<QString> server;
-    std::vector<std::unique_ptr<testing::ScratchDatabase>> scratch;
-    int files = 0;
 };
 
 // Writes a record as the program did while points had no reason (schema versions 1 to 3), each
@@ -320,9 +294,6 @@ TEST_P(StoreTest, KeepsARecordSentTwiceOnce) {
     EXPECT_EQ(list.records[0].operatorName, record.operatorName);
 }
 
-std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "file" : "server";
-}
 // A board configured and never verified is kept as such; a record an older program kept as
 // failed without any run stays failed.
 TEST_P(StoreTest, KeepsNotVerifiedApartAndAnOlderRecordsFailAsItWas) {
