@@ -1,5 +1,6 @@
 #include "uikit/tool_window.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QRect>
 #include <QScreen>
@@ -117,6 +118,25 @@ bool placeClear(QWidget& window, const QWidget& owner, QPoint wanted,
     }
     window.move(keptOnScreen(wanted, frameAround(window, window.size()), owner));
     return false;
+}
+
+ToolWindow::ToolWindow(QWidget& owner) : QWidget(&owner, Qt::Tool), owner_(owner) {}
+
+void ToolWindow::showPlaced(bool activate) {
+    if (!placed_) {
+        placed_ = true;
+        place();
+    }
+    show();
+    raise();
+    if (activate) activateWindow();
+}
+
+void ToolWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange) return;
+    retranslate();
+    languageChanged();
 }
 
 }  // namespace vantor::ui

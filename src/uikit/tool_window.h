@@ -3,11 +3,36 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 #include <optional>
 
-class QWidget;
-
 namespace vantor::ui {
+
+// What the tool windows of the main window (configuration files, records, verification, trend)
+// share: they stay above the main window without a task-bar entry of their own, find their place
+// the first time they show, and follow a change of language.
+class ToolWindow : public QWidget {
+  public:
+    explicit ToolWindow(QWidget& owner);
+
+  protected:
+    // Shows the window raised above its owner, at the place place() gives it the first time;
+    // with the keyboard unless `activate` is false.
+    void showPlaced(bool activate = true);
+    // Moves the window to where it goes the first time it shows.
+    virtual void place() = 0;
+    // Every text of the window set in code, in the current language.
+    virtual void retranslate() = 0;
+    // After retranslate() on a change of language: what the window shows made from its data.
+    virtual void languageChanged() {}
+    void changeEvent(QEvent* event) override;
+
+    QWidget& owner() const { return owner_; }
+
+  private:
+    QWidget& owner_;
+    bool placed_ = false;
+};
 
 // Where a tool window of `owner` whose frame has this size goes to start at `wanted` (global)
 // and still lie whole on the owner's screen.

@@ -51,11 +51,10 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchAtEnd = tr
 
 ConfigWindow::ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, ChangedFields& changed,
                            QWidget& owner)
-    : QWidget(&owner, Qt::Tool),
+    : ToolWindow(owner),
       context_(context),
       changed_(changed),
-      batch_(new BatchRun(context, readWrite, this)),
-      owner_(owner) {
+      batch_(new BatchRun(context, readWrite, this)) {
     setObjectName(QStringLiteral("ConfigWindow"));
 
     path_ = named<QLineEdit>("Text_config_file");
@@ -155,25 +154,18 @@ void ConfigWindow::retranslate() {
     showBatchCounts();
 }
 
-void ConfigWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) retranslate();
+void ConfigWindow::open() {
+    showPlaced();
 }
 
-void ConfigWindow::open() {
-    if (!placed_) {
-        // Over the calibration frame, at its top right: the step fields on the left, the
-        // parameters a file holds, stay in view.
-        placed_ = true;
-        const QWidget* calibration = context_.controls().calibration.frame;
-        const QPoint topRight = calibration->mapToGlobal(QPoint(calibration->width(), 0));
-        const QSize frame = frameGeometry().size() - geometry().size() + size();
-        const int ownerLeft = owner_.mapToGlobal(QPoint(0, 0)).x();
-        move(std::max(ownerLeft, topRight.x() - frame.width()), topRight.y());
-    }
-    show();
-    raise();
-    activateWindow();
+void ConfigWindow::place() {
+    // Over the calibration frame, at its top right: the step fields on the left, the
+    // parameters a file holds, stay in view.
+    const QWidget* calibration = context_.controls().calibration.frame;
+    const QPoint topRight = calibration->mapToGlobal(QPoint(calibration->width(), 0));
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const int ownerLeft = owner().mapToGlobal(QPoint(0, 0)).x();
+    move(std::max(ownerLeft, topRight.x() - frame.width()), topRight.y());
 }
 
 QString ConfigWindow::filePath(bool forSaving) {

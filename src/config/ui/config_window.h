@@ -5,6 +5,7 @@
 
 #include "config/comparison.h"
 #include "config/config_file.h"
+#include "uikit/tool_window.h"
 #include "uikit/window_context.h"
 
 class QCheckBox;
@@ -25,7 +26,7 @@ class ReadWriteAll;
 // ID), compares the board or the fields with a file and exports the differences as CSV, and
 // runs a batch of boards from a template. Loading never writes to the board; the comparison
 // with the board reads it in a job of its own and leaves the fields alone.
-class ConfigWindow : public QWidget {
+class ConfigWindow : public ToolWindow {
     Q_OBJECT
   public:
     ConfigWindow(WindowContext& context, ReadWriteAll& readWrite, ChangedFields& changed,
@@ -41,12 +42,9 @@ class ConfigWindow : public QWidget {
     void exportDifferences();
     void loadTemplate();
 
-  protected:
-    void changeEvent(QEvent* event) override;
-
   private:
-    // Every text of the window set in code, in the current language.
-    void retranslate();
+    void place() override;
+    void retranslate() override;
     // The file in the path box; a file dialog asks for one while the box is empty.
     QString filePath(bool forSaving);
     // The configuration in the file; a refused or unreadable file shows why and gives none.
@@ -57,8 +55,6 @@ class ConfigWindow : public QWidget {
     WindowContext& context_;
     ChangedFields& changed_;
     BatchRun* batch_;
-    QWidget& owner_;
-    bool placed_ = false;
 
     QLabel* fileLabel_;
     QLabel* csvLabel_;

@@ -293,11 +293,7 @@ QString joinedLines(const QStringList& lines) {
 
 RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
                              records::RecordsService& service, QSettings* settings)
-    : QWidget(&owner, Qt::Tool),
-      context_(context),
-      owner_(owner),
-      service_(service),
-      settings_(settings) {
+    : ToolWindow(owner), context_(context), service_(service), settings_(settings) {
     setObjectName(QStringLiteral("RecordsWindow"));
 
     // ---- Filter ----
@@ -545,11 +541,7 @@ std::optional<int> RecordsWindow::dueDays() {
     return days;
 }
 
-void RecordsWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange) return;
-    retranslate();
-    // The list's words, its status line and the record shown, in the new language.
+void RecordsWindow::languageChanged() {
     if (lastFilter_) refresh();
     showAgain();
 }
@@ -563,15 +555,13 @@ void RecordsWindow::showAgain() {
 }
 
 void RecordsWindow::open() {
-    if (!placed_) {
-        // Over the calibration frame, from its top left, within the screen.
-        placed_ = true;
-        placeOver(*this, *context_.controls().calibration.frame, owner_);
-    }
-    show();
-    raise();
-    activateWindow();
+    showPlaced();
     refresh();
+}
+
+void RecordsWindow::place() {
+    // Over the calibration frame, from its top left, within the screen.
+    placeOver(*this, *context_.controls().calibration.frame, owner());
 }
 
 std::optional<records::RecordFilter> RecordsWindow::filterInFields() {

@@ -6,6 +6,7 @@
 #include "records/due_dates.h"
 #include "records/record.h"
 #include "records/record_tables.h"
+#include "uikit/tool_window.h"
 #include "uikit/window_context.h"
 
 class QCheckBox;
@@ -34,7 +35,7 @@ namespace vantor::ui {
 // Every list goes through the records service, on the store's own thread: the window never
 // waits for the store, and only the answer to the latest request is shown. Dates are the
 // machine's local days; a range takes in its last day whole.
-class RecordsWindow : public QWidget {
+class RecordsWindow : public ToolWindow {
     Q_OBJECT
   public:
     // `settings` may be null: the records settings are then shown empty and not saved.
@@ -74,12 +75,11 @@ class RecordsWindow : public QWidget {
     // The answer to the latest list request is shown (the records, or the store's error).
     void listed();
 
-  protected:
-    void changeEvent(QEvent* event) override;
-
   private:
-    // Every text of the window set in code, in the current language.
-    void retranslate();
+    void place() override;
+    void retranslate() override;
+    // The list's words, its status line and the record shown, in the new language.
+    void languageChanged() override;
     void list(const records::RecordFilter& filter);
     void showList(const records::RecordList& list);
     void showDue(const records::DueList& due);
@@ -105,10 +105,8 @@ class RecordsWindow : public QWidget {
     void loadSettingsIntoFields();
 
     WindowContext& context_;
-    QWidget& owner_;
     records::RecordsService& service_;
     QSettings* settings_;
-    bool placed_ = false;
 
     QLineEdit* board_;
     QLabel* boardLabel_;

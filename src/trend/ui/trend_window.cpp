@@ -69,7 +69,7 @@ void tickRound(QValueAxis& axis, double lo, double hi, int aim) {
 }  // namespace
 
 TrendWindow::TrendWindow(WindowContext& context, QWidget& owner)
-    : QWidget(&owner, Qt::Tool), context_(context), owner_(owner) {
+    : ToolWindow(owner), context_(context) {
     setObjectName(QStringLiteral("TrendWindow"));
 
     chart_ = new QChart;
@@ -144,24 +144,17 @@ void TrendWindow::retranslate() {
     file_->setToolTip(tr("导出CSV和PNG时使用此路径，扩展名自动添加"));
 }
 
-void TrendWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) retranslate();
-    QWidget::changeEvent(event);
+void TrendWindow::open(bool activate) {
+    showPlaced(activate);
 }
 
-void TrendWindow::open(bool activate) {
-    if (!placed_) {
-        // Left of the calibration frame, its top right at the frame's top left: the standard
-        // values, the acquisition buttons and the output values stay in view.
-        placed_ = true;
-        const QWidget* calibration = context_.controls().calibration.frame;
-        const QSize frame = frameGeometry().size() - geometry().size() + size();
-        const QPoint topLeft = calibration->mapToGlobal(QPoint(-frame.width(), 0));
-        move(keptOnScreen(topLeft, frame, owner_));
-    }
-    show();
-    raise();
-    if (activate) activateWindow();
+void TrendWindow::place() {
+    // Left of the calibration frame, its top right at the frame's top left: the standard values,
+    // the acquisition buttons and the output values stay in view.
+    const QWidget* calibration = context_.controls().calibration.frame;
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const QPoint topLeft = calibration->mapToGlobal(QPoint(-frame.width(), 0));
+    move(keptOnScreen(topLeft, frame, owner()));
 }
 
 void TrendWindow::addMonitorReading(std::optional<double> millivolts,

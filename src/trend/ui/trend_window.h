@@ -6,6 +6,7 @@
 
 #include "board/board_model.h"
 #include "trend/trend_history.h"
+#include "uikit/tool_window.h"
 #include "uikit/window_context.h"
 
 class QChart;
@@ -22,7 +23,7 @@ namespace vantor::ui {
 // loop current whenever its shown reading changes (drawn as held until the next). It adds no
 // reading of its own. Pause stops adding points, clear empties it; the kept points go to a CSV
 // file, the chart to a PNG image.
-class TrendWindow : public QWidget {
+class TrendWindow : public ToolWindow {
     Q_OBJECT
   public:
     TrendWindow(WindowContext& context, QWidget& owner);
@@ -55,20 +56,16 @@ class TrendWindow : public QWidget {
     const trend::TrendHistory& history() const { return history_; }
     QChartView* chartView() const { return view_; }
 
-  protected:
-    void changeEvent(QEvent* event) override;
-
   private:
+    void place() override;
+    void retranslate() override;
     // Keeps the value at that moment, unless paused; false when nothing was kept.
     bool add(trend::Series series, std::int64_t atMs, std::optional<double> value);
     void redraw();
-    void retranslate();
     // The file of the path box with this suffix, or one asked for; empty when none is given.
     QString exportPath(const QString& suffix, const QString& filter);
 
     WindowContext& context_;
-    QWidget& owner_;
-    bool placed_ = false;
     bool paused_ = false;
     trend::TrendHistory history_;
 

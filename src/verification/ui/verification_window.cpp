@@ -87,9 +87,8 @@ std::optional<double> numberIn(const QLineEdit* box) {
 
 VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
                                        std::unique_ptr<QSettings> settings)
-    : QWidget(&owner, Qt::Tool),
+    : ToolWindow(owner),
       context_(context),
-      owner_(owner),
       settings_(settings ? std::move(settings)
                          : settings::openSettings(settings::defaultSettingsPath())),
       applier_(std::make_unique<DialogInputApplier>(*this)) {
@@ -172,11 +171,8 @@ void VerificationWindow::retranslate() {
     runsLabel_->setText(Texts::tr("本次校准的校验记录："));
 }
 
-void VerificationWindow::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::LanguageChange) return;
-    retranslate();
-    // The runs of this event and the one shown, in the new words; a run going on says so itself.
+void VerificationWindow::languageChanged() {
+    // A run going on says so itself.
     for (int i = 0; i < list_->count() && i < static_cast<int>(runs_.size()); ++i)
         list_->item(i)->setText(runLine(runs_[static_cast<std::size_t>(i)], i + 1));
     if (!context_.session().busy()) showRun(list_->currentRow());
@@ -187,23 +183,21 @@ void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) 
 }
 
 void VerificationWindow::open() {
-    if (!placed_) {
-        // Left of the calibration frame, down at the main buttons: over steps 1 to 6, clear of
-        // the acquisitions with their values and the settled indicator (calibration mode goes on
-        // beside a verification) and of the main buttons; as far below the trend (which opens
-        // left of the frame at its top) as the room allows.
-        placed_ = true;
-        const QList<const QWidget*> keepClear = keptInView(context_.controls());
-        const QWidget* calibration = context_.controls().calibration.frame;
-        const QWidget* buttons = context_.controls().buttons.readAll;
-        const QSize frame = frameGeometry().size() - geometry().size() + size();
-        const QPoint wanted(calibration->mapToGlobal(QPoint(0, 0)).x() - frame.width(),
-                            buttons->mapToGlobal(QPoint(0, 0)).y() - frame.height());
-        placeClear(*this, owner_, wanted, keepClear);
-    }
-    show();
-    raise();
-    activateWindow();
+    showPlaced();
+}
+
+void VerificationWindow::place() {
+    // Left of the calibration frame, down at the main buttons: over steps 1 to 6, clear of the
+    // acquisitions with their values and the settled indicator (calibration mode goes on beside
+    // a verification) and of the main buttons; as far below the trend (which opens left of the
+    // frame at its top) as the room allows.
+    const QList<const QWidget*> keepClear = keptInView(context_.controls());
+    const QWidget* calibration = context_.controls().calibration.frame;
+    const QWidget* buttons = context_.controls().buttons.readAll;
+    const QSize frame = frameGeometry().size() - geometry().size() + size();
+    const QPoint wanted(calibration->mapToGlobal(QPoint(0, 0)).x() - frame.width(),
+                        buttons->mapToGlobal(QPoint(0, 0)).y() - frame.height());
+    placeClear(*this, owner(), wanted, keepClear);
 }
 
 std::optional<float> VerificationWindow::rangeEnd(board::ParameterId id) {

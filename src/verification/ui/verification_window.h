@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/parameter_id.h"
+#include "uikit/tool_window.h"
 #include "uikit/window_context.h"
 #include "verification/input_applier.h"
 #include "verification/results.h"
@@ -25,7 +26,7 @@ namespace vantor::ui {
 // points over its output range, as found (before any adjustment) and as left (after
 // calibration). Each run is a job of the bench session that sends only ammeter reads; every run
 // of this calibration event stays in the list, its points in the table.
-class VerificationWindow : public QWidget {
+class VerificationWindow : public ToolWindow {
     Q_OBJECT
   public:
     // `settings` null: the program's settings file (none where it cannot be used).
@@ -52,12 +53,11 @@ class VerificationWindow : public QWidget {
     // "保存记录" was clicked: this calibration event is to be kept as a record.
     void saveRecordRequested();
 
-  protected:
-    void changeEvent(QEvent* event) override;
-
   private:
-    // Every text of the window set in code, in the current language.
-    void retranslate();
+    void place() override;
+    void retranslate() override;
+    // The runs of this event and the one shown, in the new words.
+    void languageChanged() override;
     // An end of the output range as the board model holds it, rounded as the board would keep
     // it, or a message naming the field.
     std::optional<float> rangeEnd(board::ParameterId id);
@@ -67,10 +67,8 @@ class VerificationWindow : public QWidget {
     void runEnded(const verification::RunResult& run);
 
     WindowContext& context_;
-    QWidget& owner_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<verification::InputApplier> applier_;
-    bool placed_ = false;
 
     QGroupBox* planBox_;
     QGroupBox* settleBox_;
