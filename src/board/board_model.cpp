@@ -106,20 +106,15 @@ int BoardModel::codeRead(ParameterId id) const {
     return read_[parameterOf(id).address];
 }
 
-void BoardModel::setSignal(Signal signal, double value) {
-    signals_[static_cast<std::size_t>(signal)] = SignalReading{value, clock_.nowMs()};
+void BoardModel::setSignal(Signal signal, std::optional<double> value) {
+    auto& slot = signals_[static_cast<std::size_t>(signal)];
+    if (!value && !slot) return;
+    slot = value ? std::optional(SignalReading{*value, clock_.nowMs()}) : std::nullopt;
     emit signalChanged(signal);
 }
 
 std::optional<SignalReading> BoardModel::signal(Signal signal) const {
     return signals_[static_cast<std::size_t>(signal)];
-}
-
-void BoardModel::clearSignal(Signal signal) {
-    auto& slot = signals_[static_cast<std::size_t>(signal)];
-    if (!slot) return;
-    slot.reset();
-    emit signalChanged(signal);
 }
 
 }  // namespace vantor::board

@@ -93,10 +93,9 @@ class BoardModel : public QObject {
     // The board's code at a list parameter's address as read all found it (0 before one).
     int codeRead(ParameterId id) const;
 
-    void setSignal(Signal signal, double value);
+    // A signal read now; none forgets it (its display shows no number: cleared, "ERR").
+    void setSignal(Signal signal, std::optional<double> value);
     std::optional<SignalReading> signal(Signal signal) const;
-    // Forgets a signal (its display was cleared).
-    void clearSignal(Signal signal);
 
   signals:
     void valueChanged(vantor::board::ParameterId id);

@@ -152,8 +152,13 @@ TEST_F(BoardModelTest, ChangesAreToldOnceAndSignalsCarryTheirTime) {
     ASSERT_TRUE(board.signal(Signal::Millivolts));
     EXPECT_EQ(board.signal(Signal::Millivolts)->value, 4.335);
     EXPECT_EQ(board.signal(Signal::Millivolts)->atMs, 250);
-    board.clearSignal(Signal::Millivolts);
+    int signalsTold = 0;
+    QObject::connect(&board, &BoardModel::signalChanged, [&](Signal) { ++signalsTold; });
+    board.setSignal(Signal::Millivolts, std::nullopt);
     EXPECT_FALSE(board.signal(Signal::Millivolts));
+    // Forgetting a signal that is not held tells no one.
+    board.setSignal(Signal::Millivolts, std::nullopt);
+    EXPECT_EQ(signalsTold, 1);
 }
 
 TEST(ParameterIdTest, EveryFieldOfTheMapHasAnIdWhoseKeyLeadsBack) {

@@ -330,7 +330,7 @@ TEST_F(TrendWindowTest, TheSignalShowsWhereItsLineAndTheCalibratedOneCoincide) {
     // Flat readings of round values: each line in the middle of its own axis, at one height.
     for (int i = 0; i < 30; ++i) {
         clock.advance(kTickMs);
-        trend->addMonitorReading(QStringLiteral("5.000mV"), QStringLiteral("12.00"));
+        trend->addMonitorReading(5.0, 12.0, clock.nowMs());
     }
     const auto signal = points(Series::Millivolts), calibrated = points(Series::Calibrated);
     QChartView* view = trend->chartView();

@@ -51,14 +51,6 @@ ShownLive readShownLive(session::Job& job, const char* field, const std::string&
     return {qs(shown), text::leadingNumberIfAny(shown)};
 }
 
-// Puts a shown live value into the board model; a display without a number has none.
-void putSignal(board::BoardModel& board, Signal signal, const std::optional<double>& number) {
-    if (number)
-        board.setSignal(signal, *number);
-    else
-        board.clearSignal(signal);
-}
-
 }  // namespace
 
 CalibrationMode::CalibrationMode(WindowContext& context, QObject* parent)
@@ -179,7 +171,7 @@ void CalibrationMode::monitorTick() {
                         context_.controls().hardware.codes[i]->setText(
                             QString::number((*codes)[i]));
                 board::BoardModel& board = context_.session().board();
-                putSignal(board, Signal::ConverterReading, adc.number);
+                board.setSignal(Signal::ConverterReading, adc.number);
                 adc_->setText(adc.text);
                 // The signal shown, converted now or kept from an earlier reading, is this tick's.
                 if (const auto shown = board.signal(Signal::Millivolts))
@@ -188,12 +180,12 @@ void CalibrationMode::monitorTick() {
             });
             const ShownLive calibrated = readShownLive(job, "Text_dsp", pattern);
             job.onWindow([this, calibrated] {
-                putSignal(context_.session().board(), Signal::CalibratedValue, calibrated.number);
+                context_.session().board().setSignal(Signal::CalibratedValue, calibrated.number);
                 calibrated_->setText(calibrated.text);
             });
             const ShownLive normalised = readShownLive(job, "Text_gyh", "0.0");
             job.onWindow([this, normalised] {
-                putSignal(context_.session().board(), Signal::NormalisedValue, normalised.number);
+                context_.session().board().setSignal(Signal::NormalisedValue, normalised.number);
                 normalised_->setText(normalised.text);
                 output_->setEnabled(true);
                 emit monitorRead();

@@ -54,11 +54,8 @@ void bindLoopCurrentToBoard(WindowContext& context) {
     // Every reading the display is given, whoever gives it (the ammeter's tick, the DAC
     // calibration's measurements); a display blanked ("-------", "ERR") shows none.
     QObject::connect(display, &QLineEdit::textChanged, display, [&board](const QString& shown) {
-        const auto reading = text::leadingNumberIfAny(shown.trimmed().toStdString());
-        if (reading)
-            board.setSignal(board::Signal::LoopCurrent, *reading);
-        else
-            board.clearSignal(board::Signal::LoopCurrent);
+        board.setSignal(board::Signal::LoopCurrent,
+                        text::leadingNumberIfAny(shown.trimmed().toStdString()));
     });
 }
 

@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "files/file_access.h"
-#include "text/number_text.h"
 #include "trend/axis_ticks.h"
 #include "trend/trend_csv.h"
 #include "uikit/tool_window.h"
@@ -161,13 +160,6 @@ void TrendWindow::addMonitorReading(std::optional<double> millivolts,
                                     std::optional<double> calibrated, std::int64_t atMs) {
     const bool added = add(Series::Millivolts, atMs, millivolts);
     if (add(Series::Calibrated, atMs, calibrated) || added) redraw();
-}
-
-void TrendWindow::addMonitorReading(const QString& millivolts, const QString& calibrated) {
-    const auto number = [](const QString& shown) {
-        return text::leadingNumberIfAny(shown.trimmed().toStdString());
-    };
-    addMonitorReading(number(millivolts), number(calibrated), context_.session().clock().nowMs());
 }
 
 void TrendWindow::addMonitorTick() {

@@ -37,8 +37,6 @@ class TrendWindow : public ToolWindow {
     // value the window does not show as a number is none and adds no point.
     void addMonitorReading(std::optional<double> millivolts, std::optional<double> calibrated,
                            std::int64_t atMs);
-    // The same from the texts the window shows ("4.335mV", "12.5"), now.
-    void addMonitorReading(const QString& millivolts, const QString& calibrated);
     // The input signal and the calibrated value the board model holds, as a monitor tick has
     // just shown them, at the tick's end.
     void addMonitorTick();
