@@ -1,9 +1,10 @@
 // records_bench: the calibration records store with many records in it. Fills it with N
-// records (2 runs of 5 points and 3 audit entries each, a 3 KB parameter set) spread over
+// records of a real calibration's size (2 runs of 5 points, 100 audit entries each, or
+// --audit A, a 3 KB parameter set) spread over
 // B boards, then measures the history list of one board (the filter by board ID, every record
 // whole, newest first) and the write of one record in its own transaction, as the program does
 // it. Not a test; scripts/bench-records.sh runs it on an SQLite file and on a PostgreSQL server.
-// Usage: records_bench --store PATH|URL [--records N] [--boards B] [--samples S]
+// Usage: records_bench --store PATH|URL [--records N] [--boards B] [--audit A] [--samples S]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +28,8 @@ QString boardName(int index) {
     return QStringLiteral("VT%1").arg(index, 6, 10, QLatin1Char('0'));
 }
 
-CalibrationRecord makeRecord(int board, qint64 recordedMs, const QString& parameterSet) {
+CalibrationRecord makeRecord(int board, qint64 recordedMs, const QString& parameterSet,
+                             int auditEntries) {
     CalibrationRecord r = newRecord();
     r.boardId = boardName(board);
     r.productType = QStringLiteral("pressure");
@@ -50,9 +52,11 @@ CalibrationRecord makeRecord(int board, qint64 recordedMs, const QString& parame
     r.dacCodes = DacCodes{812, 4017};
     r.parameterSet = parameterSet;
     r.parameterSetSha256 = parameterSetHash(parameterSet);
-    for (int i = 0; i < 3; ++i)
-        r.audit.push_back({QStringLiteral("key.%1").arg(i), QStringLiteral("1"),
-                           QStringLiteral("2"), r.recorded.addSecs(-60 + i)});
+    // A calibration's writes: the parameters written, the DAC codes, each point acquired.
+    for (int i = 0; i < auditEntries; ++i)
+        r.audit.push_back({QStringLiteral("parameter.%1").arg(i % 60),
+                           QString::number(i * 0.25, 'f', 3), QString::number(i * 0.5, 'f', 3),
+                           r.recorded.addMSecs(-600000 + i * 1000)});
     return r;
 }
 
@@ -83,19 +87,20 @@ void print(const char* what, const vantor::bench::Summary& s) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString store;
-    int records = 100000, boards = 1000, samples = 100;
+    int records = 100000, boards = 1000, samples = 100, audit = 100;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--store")) store = args[i + 1];
         if (args[i] == QLatin1String("--records")) records = args[i + 1].toInt();
         if (args[i] == QLatin1String("--boards")) boards = args[i + 1].toInt();
         if (args[i] == QLatin1String("--samples")) samples = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--audit")) audit = args[i + 1].toInt();
     }
     const ParsedLocation location = parseStoreLocation(store);
-    if (store.isEmpty() || !location.location || boards < 1 || samples < 1) {
+    if (store.isEmpty() || !location.location || boards < 1 || samples < 1 || audit < 0) {
         std::fprintf(stderr,
                      "usage: records_bench --store PATH|URL [--records N] [--boards B] "
-                     "[--samples S]\n");
+                     "[--audit A] [--samples S]\n");
         return 2;
     }
     StoreOptions options;
@@ -123,8 +128,8 @@ int main(int argc, char** argv) {
         RecordWriter writer(db);
         for (int i = present; i < records; ++i) {
             if ((i - present) % 1000 == 0) db.transaction();
-            const auto written =
-                writer.insert(makeRecord(i % boards, start + qint64(i) * 60000, parameterSet));
+            const auto written = writer.insert(
+                makeRecord(i % boards, start + qint64(i) * 60000, parameterSet, audit));
             if (written.outcome != RecordWriter::Outcome::Inserted) {
                 std::fprintf(stderr, "records_bench: %s\n", qPrintable(written.error));
                 return 1;
@@ -167,7 +172,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < samples; ++s) {
         const CalibrationRecord record =
             makeRecord(static_cast<int>(random() % static_cast<unsigned>(boards)),
-                       QDateTime::currentMSecsSinceEpoch(), parameterSet);
+                       QDateTime::currentMSecsSinceEpoch(), parameterSet, audit);
         timer.start();
         const WriteResult written = opened.store->write(record);
         writeMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);

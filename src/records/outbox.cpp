@@ -10,10 +10,6 @@ namespace vantor::records {
 
 namespace {
 
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces);
-}
-
 }  // namespace
 
 QString Outbox::add(const CalibrationRecord& record, const QString& reason) {
@@ -21,7 +17,7 @@ QString Outbox::add(const CalibrationRecord& record, const QString& reason) {
     query.prepare(QStringLiteral(
         "INSERT INTO outbox (record_id, record_json, queued_ms, last_error) VALUES (?, ?, ?, ?) "
         "ON CONFLICT (record_id) DO UPDATE SET last_error = excluded.last_error"));
-    query.addBindValue(idText(record.id));
+    query.addBindValue(storedId(record.id));
     query.addBindValue(QString::fromUtf8(toJson(record)));
     query.addBindValue(QDateTime::currentMSecsSinceEpoch());
     query.addBindValue(reason);
@@ -34,7 +30,7 @@ QString Outbox::add(const CalibrationRecord& record, const QString& reason) {
 QString Outbox::remove(const QUuid& id) {
     QSqlQuery query(db_);
     query.prepare(QStringLiteral("DELETE FROM outbox WHERE record_id = ?"));
-    query.addBindValue(idText(id));
+    query.addBindValue(storedId(id));
     if (!query.exec())
         return QStringLiteral("cannot clear a sent record from the local outbox: %1")
             .arg(query.lastError().text().trimmed());

@@ -32,6 +32,10 @@ CalibrationRecord newRecord() {
     return record;
 }
 
+QString storedId(const QUuid& id) {
+    return id.toString(QUuid::WithoutBraces);
+}
+
 QString parameterSetHash(const QString& parameterSet) {
     return QString::fromLatin1(
         QCryptographicHash::hash(parameterSet.toUtf8(), QCryptographicHash::Sha256).toHex());

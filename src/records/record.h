@@ -106,6 +106,9 @@ struct CalibrationRecord {
 // A record with a new id, stamped now (UTC, whole milliseconds, with the local offset).
 CalibrationRecord newRecord();
 
+// A record's id as the stores keep it: lower-case, without braces.
+QString storedId(const QUuid& id);
+
 // SHA-256 of the parameter set's UTF-8 text, lower-case hex.
 QString parameterSetHash(const QString& parameterSet);
 

@@ -21,10 +21,6 @@ QString chainFailure(const char* what, const QSqlQuery& query) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), query.lastError().text().trimmed());
 }
 
-QString idText(const QUuid& id) {
-    return id.toString(QUuid::WithoutBraces);
-}
-
 struct ChainEnd {
     qint64 seq = 0;  // 0: the chain is empty
     QString hash;
@@ -69,25 +65,25 @@ QString ChainProblem::text() const {
     switch (kind) {
         case Kind::Changed:
             return QStringLiteral("changed: %1%2: its content no longer matches its hash")
-                .arg(idText(id), board);
+                .arg(storedId(id), board);
         case Kind::Removed: {
             const QString records =
                 QStringLiteral("%1 %2").arg(count).arg(count == 1 ? "record" : "records");
             if (after.isNull())
                 return QStringLiteral("removed: %1 before %2, at the start of the chain")
-                    .arg(records, idText(id));
+                    .arg(records, storedId(id));
             return QStringLiteral("removed: %1 after %2 (before %3)")
-                .arg(records, idText(after), idText(id));
+                .arg(records, storedId(after), storedId(id));
         }
         case Kind::Relinked:
             return QStringLiteral(
                        "relinked: %1%2: its link does not match the hash of the record before it "
                        "(%3)")
-                .arg(idText(id), board, idText(after));
+                .arg(storedId(id), board, storedId(after));
         case Kind::Unchained:
             return QStringLiteral(
                        "unchained: %1%2: not in the chain (added behind the store's back)")
-                .arg(idText(id), board);
+                .arg(storedId(id), board);
     }
     return {};
 }
@@ -99,7 +95,7 @@ QString linkToChain(QSqlDatabase db, const QUuid& id) {
     const RecordList stored = selectRecords(db, filter);
     if (!stored.error.isEmpty()) return stored.error;
     if (stored.records.size() != 1)
-        return QStringLiteral("the record %1 cannot be read back to chain it").arg(idText(id));
+        return QStringLiteral("the record %1 cannot be read back to chain it").arg(storedId(id));
     const QString content = contentHash(stored.records.front());
 
     if (db.driverName() == QLatin1String("QPSQL")) {
@@ -115,10 +111,10 @@ QString linkToChain(QSqlDatabase db, const QUuid& id) {
     link.addBindValue(end.seq + 1);
     link.addBindValue(content);
     link.addBindValue(end.hash);
-    link.addBindValue(idText(id));
+    link.addBindValue(storedId(id));
     if (!link.exec()) return chainFailure("cannot chain the record", link);
     if (link.numRowsAffected() != 1)
-        return QStringLiteral("the record %1 is not in the store to chain it").arg(idText(id));
+        return QStringLiteral("the record %1 is not in the store to chain it").arg(storedId(id));
     return {};
 }
 

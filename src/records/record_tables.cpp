@@ -20,14 +20,11 @@ QString failure(const char* what, const QSqlQuery& query) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), query.lastError().text().trimmed());
 }
 
-// A null QString would go in as NULL: texts are kept as empty texts instead.
-void bindAll(QSqlQuery& query, const QVariantList& values) {
-    for (const QVariant& value : values) {
-        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QString(QLatin1String("")));
-        else
-            query.addBindValue(value);
-    }
+// Up to this many records, their children are read by the records' ids.
+constexpr std::size_t kRecordsNamedById = 500;
+
+QStringList columns(const char* names) {
+    return QString::fromLatin1(names).split(u' ');
 }
 
 // A WHERE clause over records r for the filter, with its values in order.
@@ -69,30 +66,23 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
 
 }  // namespace
 
-RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db), audit_(db) {
-    prepared_ =
-        record_.prepare(QStringLiteral(
-            "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
-            "range_unit, operator_name, station, recorded_ms, utc_offset_s, program_version, "
-            "debugger_version, reference_description, reference_serial, reference_due, dac_low, "
-            "dac_high, parameter_set, parameter_set_sha256, result) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-            "ON CONFLICT (id) DO NOTHING")) &&
-        run_.prepare(QStringLiteral(
-            "INSERT INTO runs (record_id, run_index, kind, started_ms, tolerance_pct, passed) "
-            "VALUES (?, ?, ?, ?, ?, ?)")) &&
-        point_.prepare(QStringLiteral(
-            "INSERT INTO points (record_id, run_index, point_index, input_value, "
-            "reference_value, expected_ma, measured_ma, error_ma, error_pct, passed, reason) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
-        audit_.prepare(QStringLiteral(
-            "INSERT INTO audit (record_id, entry_index, field_key, old_value, new_value, at_ms) "
-            "VALUES (?, ?, ?, ?, ?, ?)"));
-    if (!prepared_) {
-        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_})
-            if (q->lastError().isValid() && prepareError_.isEmpty())
-                prepareError_ = failure("cannot prepare the record statements", *q);
-    }
+RecordWriter::RecordWriter(QSqlDatabase db)
+    : record_(db),
+      runs_(db, QStringLiteral("runs"),
+            columns("record_id run_index kind started_ms tolerance_pct passed")),
+      points_(db, QStringLiteral("points"),
+              columns("record_id run_index point_index input_value reference_value expected_ma "
+                      "measured_ma error_ma error_pct passed reason")),
+      audit_(db, QStringLiteral("audit"),
+             columns("record_id entry_index field_key old_value new_value at_ms")) {
+    prepared_ = record_.prepare(QStringLiteral(
+        "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
+        "range_unit, operator_name, station, recorded_ms, utc_offset_s, program_version, "
+        "debugger_version, reference_description, reference_serial, reference_due, dac_low, "
+        "dac_high, parameter_set, parameter_set_sha256, result) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (id) DO NOTHING"));
+    if (!prepared_) prepareError_ = failure("cannot prepare the record statement", record_);
 }
 
 RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
@@ -122,24 +112,25 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
     if (!record_.exec()) return {Outcome::Failed, failure("cannot write the record", record_)};
     if (record_.numRowsAffected() == 0) return {Outcome::AlreadyStored, {}};
 
+    std::vector<QVariantList> runs, points, audit;
     for (int runIndex = 0; runIndex < static_cast<int>(r.runs.size()); ++runIndex) {
         const VerificationRun& run = r.runs[static_cast<std::size_t>(runIndex)];
-        bindAll(run_, {id, runIndex, runKindName(run.kind), ms(run.started), run.tolerancePercent,
-                       run.passed ? 1 : 0});
-        if (!run_.exec()) return {Outcome::Failed, failure("cannot write a run", run_)};
+        runs.push_back({id, runIndex, runKindName(run.kind), ms(run.started), run.tolerancePercent,
+                        run.passed ? 1 : 0});
         for (int pointIndex = 0; pointIndex < static_cast<int>(run.points.size()); ++pointIndex) {
             const RunPoint& p = run.points[static_cast<std::size_t>(pointIndex)];
-            bindAll(point_, {id, runIndex, pointIndex, p.input, p.reference, p.expectedMa,
-                             p.measuredMa, p.errorMa, p.errorPercent, p.passed ? 1 : 0, p.reason});
-            if (!point_.exec()) return {Outcome::Failed, failure("cannot write a point", point_)};
+            points.push_back({id, runIndex, pointIndex, p.input, p.reference, p.expectedMa,
+                              p.measuredMa, p.errorMa, p.errorPercent, p.passed ? 1 : 0, p.reason});
         }
     }
     for (int index = 0; index < static_cast<int>(r.audit.size()); ++index) {
         const AuditEntry& e = r.audit[static_cast<std::size_t>(index)];
-        bindAll(audit_, {id, index, e.key, e.oldValue, e.newValue, ms(e.at)});
-        if (!audit_.exec())
-            return {Outcome::Failed, failure("cannot write an audit entry", audit_)};
+        audit.push_back({id, index, e.key, e.oldValue, e.newValue, ms(e.at)});
     }
+    QString error = runs_.insert(runs);
+    if (error.isEmpty()) error = points_.insert(points);
+    if (error.isEmpty()) error = audit_.insert(audit);
+    if (!error.isEmpty()) return {Outcome::Failed, error};
     return {Outcome::Inserted, {}};
 }
 
@@ -212,13 +203,27 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     }
     if (list.records.empty()) return list;
 
-    // The children of the same records, in their order, by the same filter.
+    // The children of the same records. A few records (a board's history) are named by their
+    // ids, which a server looks up by the children's keys; many are found again by the same
+    // filter, in one pass over the children.
+    Condition ofChildren{QStringLiteral(" JOIN records r ON r.id = c.record_id") + where.sql,
+                         where.values};
+    if (list.records.size() <= kRecordsNamedById) {
+        QStringList marks;
+        ofChildren.values.clear();
+        for (const CalibrationRecord& r : list.records) {
+            marks << QStringLiteral("?");
+            ofChildren.values << storedId(r.id);
+        }
+        ofChildren.sql =
+            QStringLiteral(" WHERE c.record_id IN (") + marks.join(u',') + QStringLiteral(")");
+    }
     const auto children = [&](const QString& select, const char* what,
                               const auto& take) -> QString {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        query.prepare(select + where.sql);
-        bindAll(query, where.values);
+        query.prepare(select + ofChildren.sql);
+        bindAll(query, ofChildren.values);
         if (!query.exec()) return failure(what, query);
         while (query.next()) {
             const auto found = indexOf.constFind(query.value(0).toString());
@@ -228,7 +233,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     };
     QString error = children(
         QStringLiteral("SELECT c.record_id, c.run_index, c.kind, c.started_ms, c.tolerance_pct, "
-                       "c.passed FROM runs c JOIN records r ON r.id = c.record_id"),
+                       "c.passed FROM runs c"),
         "cannot read the runs", [](CalibrationRecord& r, const QSqlQuery& q) {
             const auto index = q.value(1).toULongLong();
             if (r.runs.size() <= index) r.runs.resize(index + 1);
@@ -242,8 +247,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
         error = children(
             QStringLiteral("SELECT c.record_id, c.run_index, c.point_index, c.input_value, "
                            "c.reference_value, c.expected_ma, c.measured_ma, c.error_ma, "
-                           "c.error_pct, c.passed, c.reason FROM points c JOIN records r "
-                           "ON r.id = c.record_id"),
+                           "c.error_pct, c.passed, c.reason FROM points c"),
             "cannot read the points", [](CalibrationRecord& r, const QSqlQuery& q) {
                 const auto run = q.value(1).toULongLong();
                 const auto index = q.value(2).toULongLong();
@@ -258,8 +262,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     if (error.isEmpty())
         error =
             children(QStringLiteral("SELECT c.record_id, c.entry_index, c.field_key, c.old_value, "
-                                    "c.new_value, c.at_ms FROM audit c JOIN records r "
-                                    "ON r.id = c.record_id"),
+                                    "c.new_value, c.at_ms FROM audit c"),
                      "cannot read the audit trail", [](CalibrationRecord& r, const QSqlQuery& q) {
                          const auto index = q.value(1).toULongLong();
                          if (r.audit.size() <= index) r.audit.resize(index + 1);

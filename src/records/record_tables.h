@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/record.h"
+#include "records/row_inserter.h"
 
 // The rows of records in the tables of schema.h: writing one record with its runs, points and
 // audit entries, and reading lists back. Values always go in as bound parameters.
@@ -21,8 +22,9 @@ struct RecordFilter {
     std::optional<QUuid> id;         // only this record
 };
 
-// Inserts records on one connection with statements prepared once. The caller holds the
-// transaction; a record whose id the table already has is left as it is.
+// Inserts records on one connection with statements prepared once; a record's runs, points
+// and audit entries go in a few rows a statement. The caller holds the transaction; a record
+// whose id the table already has is left as it is.
 class RecordWriter {
   public:
     explicit RecordWriter(QSqlDatabase db);
@@ -37,7 +39,8 @@ class RecordWriter {
   private:
     bool prepared_ = false;
     QString prepareError_;
-    QSqlQuery record_, run_, point_, audit_;
+    QSqlQuery record_;
+    RowInserter runs_, points_, audit_;
 };
 
 struct RecordList {

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <map>
 
 #include "records/outbox.h"
 #include "records/record_store.h"
@@ -128,6 +129,52 @@ TEST_P(StoreTest, ReadsBackEveryFieldOfWhatItWrote) {
     EXPECT_EQ(list.records[0], full);
     EXPECT_EQ(list.records[1], bare);
     EXPECT_EQ(store->pending(), 0);
+}
+
+// A record's rows go in a few at a time and come back by the records' ids for a board's few
+// records, by the filter for many: both ways give every record whole, with more audit entries
+// than one statement writes.
+TEST_P(StoreTest, ReadsRecordsWholeFewOrManyWithLongAuditTrails) {
+    constexpr int kRecords = 510;  // beyond the records read by their ids
+    const int auditEntries = RowInserter::kRowsPerStatement + 7;
+    std::vector<CalibrationRecord> written;
+    {
+        auto c = connect(location);
+        ASSERT_TRUE(open(location));  // the tables
+        RecordWriter writer(c->database());
+        ASSERT_TRUE(c->database().transaction());
+        for (int i = 0; i < kRecords; ++i) {
+            CalibrationRecord r = sampleRecord(QStringLiteral("B-%1").arg(i % 50),
+                                               utcAt("2026-05-04T10:00:00.000Z").addSecs(i));
+            r.audit.clear();
+            for (int e = 0; e < (i % 2 == 0 ? auditEntries : 1); ++e)
+                r.audit.push_back({QStringLiteral("key.%1").arg(e), QString::number(e),
+                                   QString::number(e + 1), r.recorded.addSecs(-e)});
+            r.parameterSetSha256 = parameterSetHash(r.parameterSet);
+            const auto inserted = writer.insert(r);
+            ASSERT_EQ(inserted.outcome, RecordWriter::Outcome::Inserted)
+                << inserted.error.toStdString();
+            written.push_back(r);
+        }
+        ASSERT_TRUE(c->database().commit());
+    }
+    auto store = open(location);
+    ASSERT_TRUE(store);
+    const auto byId = [](const std::vector<CalibrationRecord>& records) {
+        std::map<QString, CalibrationRecord> out;
+        for (const auto& r : records) out.emplace(r.id.toString(), r);
+        return out;
+    };
+    const auto expected = byId(written);
+    const RecordList all = store->list();
+    ASSERT_EQ(all.error, "");
+    EXPECT_EQ(byId(all.records), expected);
+    RecordFilter one;
+    one.boardId = QStringLiteral("B-7");
+    const RecordList few = store->list(one);
+    ASSERT_EQ(few.error, "");
+    ASSERT_EQ(few.records.size(), static_cast<std::size_t>(kRecords / 50 + 1));
+    for (const auto& r : few.records) EXPECT_EQ(r, expected.at(r.id.toString()));
 }
 
 TEST_P(StoreTest, FiltersByBoardDateResultAndIdNewestFirst) {
