@@ -8,9 +8,7 @@
 
 namespace vantor::records {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 QString Outbox::add(const CalibrationRecord& record, const QString& reason) {
     QSqlQuery query(db_);
