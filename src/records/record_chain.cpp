@@ -88,15 +88,11 @@ QString ChainProblem::text() const {
     return {};
 }
 
-QString linkToChain(QSqlDatabase db, const QUuid& id) {
-    // The hash is of the record as the store holds it, which is what a later walk reads.
-    RecordFilter filter;
-    filter.id = id;
-    const RecordList stored = selectRecords(db, filter);
-    if (!stored.error.isEmpty()) return stored.error;
-    if (stored.records.size() != 1)
-        return QStringLiteral("the record %1 cannot be read back to chain it").arg(storedId(id));
-    const QString content = contentHash(stored.records.front());
+QString linkToChain(QSqlDatabase db, const CalibrationRecord& record) {
+    // The store keeps every field as it is given (texts, whole milliseconds, doubles exactly),
+    // so the record as written hashes as a later walk reads it back.
+    const QString content = contentHash(record);
+    const QUuid id = record.id;
 
     if (db.driverName() == QLatin1String("QPSQL")) {
         QSqlQuery lock(db);

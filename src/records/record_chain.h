@@ -4,6 +4,8 @@
 #include <QUuid>
 #include <vector>
 
+#include "records/record.h"
+
 // The tamper-evident chain of a store's records. Each record keeps its place in the store's
 // write order (chain_seq: 1, 2, …), the SHA-256 of its own content (record_json's
 // canonicalJson, as the store holds the record) and that of the record before it
@@ -13,10 +15,10 @@
 // before.
 namespace vantor::records {
 
-// Puts the record `id`, inserted in the caller's transaction, at the end of the chain. On
+// Puts the record, just inserted as it is in the caller's transaction, at the end of the chain. On
 // PostgreSQL a lock of the transaction keeps two writers from taking the same place; on SQLite
 // the insert already holds the file's write lock. Returns an error text, empty on success.
-QString linkToChain(QSqlDatabase db, const QUuid& id);
+QString linkToChain(QSqlDatabase db, const CalibrationRecord& record);
 
 // Chains every record without a place yet, in the order they were recorded (by time, then id),
 // after the chain's end. For the migration that brings the chain in.

@@ -90,7 +90,7 @@ RecordWriter::Result RecordStore::commit(QSqlDatabase db, RecordWriter& writer,
     // A record new to this database takes the next place of its chain, here and now: a record
     // sent from the outbox is chained on the server as the server receives it.
     if (result.outcome == RecordWriter::Outcome::Inserted) {
-        if (const QString error = linkToChain(db, record.id); !error.isEmpty())
+        if (const QString error = linkToChain(db, record); !error.isEmpty())
             result = {RecordWriter::Outcome::Failed, error};
     }
     if (result.outcome == RecordWriter::Outcome::Failed) {

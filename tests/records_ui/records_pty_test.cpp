@@ -128,6 +128,10 @@ class RecordsOverPty : public ConfigBench {
     // `vantor-cli records list --format json` on the store: the records it prints.
     QJsonArray listedByCli() {
         QProcess cli;
+        // Its outbox file in the test's folder, not in the user's data.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("cli-data")));
+        cli.setProcessEnvironment(env);
         cli.start(QStringLiteral(VANTOR_CLI_PATH),
                   {QStringLiteral("records"), QStringLiteral("list"), QStringLiteral("--format"),
                    QStringLiteral("json"), QStringLiteral("--records"), storeUrl});
