@@ -158,6 +158,10 @@
         <translation>Decision rule: %1</translation>
     </message>
     <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
         <source>点</source>
         <translation>Point</translation>
     </message>

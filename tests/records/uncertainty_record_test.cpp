@@ -23,46 +23,12 @@ namespace {
 
 using testing::sampleRecord;
 using testing::utcAt;
+using testing::withUncertainty;
 using uncertainty::Decision;
 using uncertainty::DecisionRule;
-using uncertainty::PointBudget;
 
 using testing::Backend;
 using testing::backendName;
-
-// The sample record as the program keeps it now. As found: guarded acceptance, TUR 3.7 (below
-// 4:1), every component known but the first point's scatter, its third point within the guard
-// band, its second point never settled (no budget, a fail). As left: simple acceptance, the
-// meter not registered, no ratio.
-CalibrationRecord withUncertainty(CalibrationRecord r) {
-    r = testing::withUnsettledPoint(std::move(r));
-    VerificationRun& found = r.runs[0];
-    found.decisionRule = DecisionRule::Guarded;
-    found.testUncertaintyRatio = 3.7;
-    VerificationRun& left = r.runs[1];
-    left.decisionRule = DecisionRule::Simple;
-    for (VerificationRun* run : {&found, &left}) {
-        for (std::size_t i = 0; i < run->points.size(); ++i) {
-            RunPoint& p = run->points[i];
-            if (!p.reason.isEmpty()) {
-                p.decision = Decision::Fail;
-                continue;
-            }
-            PointBudget b;
-            b.referenceMa = 0.0016 + 0.0001 * static_cast<double>(i);
-            if (run == &found) b.meterMa = 0.00127034379729793;
-            b.resolutionMa = 0.0000288675134594813;
-            if (i != 0) b.repeatabilityMa = 0.0000316227766016838;
-            b.combinedMa = 0.002 + 0.0001 * static_cast<double>(i);
-            b.expandedMa = 2 * b.combinedMa;
-            p.budget = b;
-            p.decision = p.passed ? Decision::Pass : Decision::Fail;
-        }
-    }
-    found.points[2].decision = Decision::Conditional;
-    found.points[2].passed = false;
-    return r;
-}
 
 QJsonObject canonicalObject(const CalibrationRecord& r) {
     return QJsonDocument::fromJson(canonicalJson(r)).object();

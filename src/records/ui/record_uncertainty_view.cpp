@@ -72,10 +72,11 @@ QString runUncertaintyHtml(const VerificationRun& run) {
         tur = uncertaintyViewHtml(RecordsWindow::tr("TUR —（参考源或电流表的不确定度未登记）"));
     }
     QString out =
-        QStringLiteral("<p>%1；%2</p>")
-            .arg(uncertaintyViewHtml(
-                     RecordsWindow::tr("判定规则：%1").arg(records::ruleText(*run.decisionRule))),
-                 tur);
+        QStringLiteral("<p>%1</p>")
+            .arg(RecordsWindow::tr("%1；%2").arg(
+                uncertaintyViewHtml(
+                    RecordsWindow::tr("判定规则：%1").arg(records::ruleText(*run.decisionRule))),
+                tur));
 
     // The budget of each point that has one: a row a point, a column a component.
     records::HtmlTable table{
