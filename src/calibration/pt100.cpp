@@ -24,6 +24,13 @@ double pt100Resistance(double t) {
     return 0.0;
 }
 
+double pt100Slope(double t) {
+    if (t >= kPtLowestT && t < 0.0)
+        return kPtR0 * (kPtA + 2.0 * kPtB * t + kPtC * (4.0 * t - 300.0) * t * t);
+    if (t >= 0.0 && t <= kPtHighestT) return kPtR0 * (kPtA + 2.0 * kPtB * t);
+    return 0.0;
+}
+
 float pt100Resistance(std::string_view text) {
     return roundedResult(pt100Resistance(text::leadingNumber(text)));
 }

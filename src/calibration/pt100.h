@@ -23,6 +23,9 @@ inline const std::string kPtOutOfRange = "超范围";
 // The resistance in ohms at t °C, unrounded; 0 outside -200..850 °C.
 double pt100Resistance(double t);
 
+// dR/dt in ohms per °C at t °C, of the same equation; 0 outside -200..850 °C.
+double pt100Slope(double t);
+
 // Resistance for the temperature in the text, rounded to four decimals (halves away from zero)
 // and held in single precision; 0 outside -200..850 °C.
 float pt100Resistance(std::string_view text);

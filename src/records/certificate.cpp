@@ -18,6 +18,7 @@
 #include "files/file_access.h"
 #include "records/certificate_parts.h"
 #include "records/certificate_plot.h"
+#include "records/certificate_uncertainty.h"
 #include "records/record_html.h"
 
 namespace vantor::records {
@@ -312,6 +313,7 @@ QString certificateHtml(const CalibrationRecord& r) {
                      r.result() == Result::NotVerified
                          ? Words::tr("（已写入板卡，没有校验）")
                          : Words::tr("（以最后一次出厂校验为准；误差以 16 mA 量程的百分数计）"));
+    html += certificate::uncertaintySectionHtml(r);
 
     const bool anyPoints =
         std::any_of(r.runs.begin(), r.runs.end(),

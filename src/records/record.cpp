@@ -78,6 +78,23 @@ QString reasonText(const QString& reason) {
     return reason;
 }
 
+QString decisionText(uncertainty::Decision decision) {
+    switch (decision) {
+        case uncertainty::Decision::Pass:
+            return RecordWords::tr("合格");
+        case uncertainty::Decision::Conditional:
+            return RecordWords::tr("待定");
+        case uncertainty::Decision::Fail:
+            break;
+    }
+    return RecordWords::tr("不合格");
+}
+
+QString ruleText(uncertainty::DecisionRule rule) {
+    return rule == uncertainty::DecisionRule::Guarded ? RecordWords::tr("保护带接受")
+                                                      : RecordWords::tr("简单接受");
+}
+
 QString productTypeText(const QString& stored) {
     return i18n::translated(i18n::kWindowContext, stored);
 }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "uncertainty/decision.h"
+#include "uncertainty/uncertainty.h"
+
 // One calibration event of one board: who, where, when and with what it was calibrated, the
 // verification runs with their points, the DAC codes found, the parameter set written and every
 // write to the board. The id is made with the record, so a record is the same in every store.
@@ -29,6 +32,11 @@ struct RunPoint {
     // Why the point failed without a measurement of its own (kReasonNotSettled: measuredMa is
     // then the last reading); empty for a measured point and in records made before reasons.
     QString reason = {};
+    // The uncertainty budget of the measured current and the decision by the run's rule; both
+    // absent in records made before they were kept, the budget also for a point that did not
+    // settle.
+    std::optional<uncertainty::PointBudget> budget = {};
+    std::optional<uncertainty::Decision> decision = {};
     bool operator==(const RunPoint&) const = default;
 };
 
@@ -41,6 +49,11 @@ struct VerificationRun {
     double tolerancePercent = 0;  // of the 16 mA span
     std::vector<RunPoint> points;
     bool passed = false;
+    // The decision rule and the test uncertainty ratio (tolerance / the largest U): absent in
+    // records made before they were kept; the ratio also where the reference's or the meter's
+    // uncertainty was not registered.
+    std::optional<uncertainty::DecisionRule> decisionRule = {};
+    std::optional<double> testUncertaintyRatio = {};
     bool operator==(const VerificationRun&) const = default;
 };
 
@@ -120,6 +133,10 @@ std::optional<Result> resultFromName(const QString& name);
 // A point's reason as the reader's language words it ("未稳定", "not settled"); a reason this
 // program does not know is data and shown as it is.
 QString reasonText(const QString& reason);
+// A point's decision as the reader's language words it ("合格", "不合格", "待定"), and a run's
+// decision rule ("简单接受", "保护带接受").
+QString decisionText(uncertainty::Decision decision);
+QString ruleText(uncertainty::DecisionRule rule);
 // A record's product type as the reader's language words it: the window's list words
 // ("压力类型", "温度类型") are kept as they are and shown translated; anything else is data.
 QString productTypeText(const QString& stored);

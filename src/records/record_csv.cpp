@@ -43,6 +43,13 @@ const QStringList kHeader = {"record_id",
                              "point_result",
                              "point_reason"};
 
+// The uncertainty, after the columns above: empty where not kept (older records) or not known
+// (a component not registered).
+const QStringList kUncertaintyHeader = {"decision_rule",      "tur",           "point_decision",
+                                        "u_reference_ma",     "u_meter_ma",    "u_resolution_ma",
+                                        "u_repeatability_ma", "u_combined_ma", "u_expanded_ma",
+                                        "coverage_factor"};
+
 // Numbers as the records window shows them: inputs, reference values, the range and the
 // tolerance to at most four decimals, trailing zeros dropped; currents to four decimals and
 // errors in % to three.
@@ -103,6 +110,32 @@ QStringList pointCells(std::size_t index, const RunPoint& p) {
             percentOfSpan(p.errorPercent), resultName(p.passed),    p.reason};
 }
 
+// A standard uncertainty to six decimals (the resolution's share is some 0.00003 mA).
+QString uncertaintyCell(const std::optional<double>& ma) {
+    return ma ? fixed(*ma, 6) : QString();
+}
+
+QStringList runUncertaintyCells(const VerificationRun& run) {
+    return {run.decisionRule ? QString::fromLatin1(uncertainty::ruleName(*run.decisionRule))
+                             : QString(),
+            run.testUncertaintyRatio ? fixed(*run.testUncertaintyRatio, 2) : QString()};
+}
+
+QStringList pointUncertaintyCells(const RunPoint& p) {
+    const QString decision =
+        p.decision ? QString::fromLatin1(uncertainty::decisionName(*p.decision)) : QString();
+    if (!p.budget) return QStringList{decision} + QStringList(7);
+    const uncertainty::PointBudget& b = *p.budget;
+    return {decision,
+            uncertaintyCell(b.referenceMa),
+            uncertaintyCell(b.meterMa),
+            uncertaintyCell(b.resolutionMa),
+            uncertaintyCell(b.repeatabilityMa),
+            uncertaintyCell(b.combinedMa),
+            uncertaintyCell(b.expandedMa),
+            number(b.coverageFactor)};
+}
+
 QString line(const QStringList& cells) {
     QStringList quoted;
     for (const auto& c : cells) quoted << config::csvCell(c);
@@ -112,7 +145,7 @@ QString line(const QStringList& cells) {
 }  // namespace
 
 QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
-    QStringList lines{kHeader.join(QLatin1Char(','))};
+    QStringList lines{(kHeader + kUncertaintyHeader).join(QLatin1Char(','))};
     const QStringList noRun(5), noPoint(9);
     for (const auto& record : records) {
         const QStringList head = recordCells(record);
@@ -120,11 +153,12 @@ QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
         for (std::size_t r = 0; r < record.runs.size(); ++r) {
             const auto& run = record.runs[r];
             for (std::size_t p = 0; p < run.points.size(); ++p) {
-                lines << line(head + runCells(r, run) + pointCells(p, run.points[p]));
+                lines << line(head + runCells(r, run) + pointCells(p, run.points[p]) +
+                              runUncertaintyCells(run) + pointUncertaintyCells(run.points[p]));
                 any = true;
             }
         }
-        if (!any) lines << line(head + noRun + noPoint);
+        if (!any) lines << line(head + noRun + noPoint + QStringList(kUncertaintyHeader.size()));
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }

@@ -9,23 +9,55 @@ namespace vantor::records {
 
 namespace {
 
+// ---- the uncertainty members: written only where a value is kept, so that the records made
+// before keep their canonical form and hash ----
+
+QJsonObject budgetObject(const uncertainty::PointBudget& b) {
+    QJsonObject object{{"resolutionMa", b.resolutionMa},
+                       {"combinedMa", b.combinedMa},
+                       {"expandedMa", b.expandedMa},
+                       {"coverageFactor", b.coverageFactor}};
+    if (b.referenceMa) object.insert(QStringLiteral("referenceMa"), *b.referenceMa);
+    if (b.meterMa) object.insert(QStringLiteral("meterMa"), *b.meterMa);
+    if (b.repeatabilityMa) object.insert(QStringLiteral("repeatabilityMa"), *b.repeatabilityMa);
+    return object;
+}
+
+void insertPointUncertainty(QJsonObject& object, const RunPoint& point) {
+    if (point.budget) object.insert(QStringLiteral("uncertainty"), budgetObject(*point.budget));
+    if (point.decision)
+        object.insert(QStringLiteral("decision"),
+                      QString::fromLatin1(uncertainty::decisionName(*point.decision)));
+}
+
+void insertRunUncertainty(QJsonObject& object, const VerificationRun& run) {
+    if (run.decisionRule)
+        object.insert(QStringLiteral("decisionRule"),
+                      QString::fromLatin1(uncertainty::ruleName(*run.decisionRule)));
+    if (run.testUncertaintyRatio)
+        object.insert(QStringLiteral("testUncertaintyRatio"), *run.testUncertaintyRatio);
+}
+
 QJsonObject pointObject(const RunPoint& point) {
     QJsonObject object{{"input", point.input},           {"reference", point.reference},
                        {"expectedMa", point.expectedMa}, {"measuredMa", point.measuredMa},
                        {"errorMa", point.errorMa},       {"errorPercent", point.errorPercent},
                        {"passed", point.passed}};
     if (!point.reason.isEmpty()) object.insert(QStringLiteral("reason"), point.reason);
+    insertPointUncertainty(object, point);
     return object;
 }
 
 QJsonObject runObject(const VerificationRun& run) {
     QJsonArray points;
     for (const auto& point : run.points) points.append(pointObject(point));
-    return {{"kind", runKindName(run.kind)},
-            {"started", timeText(run.started)},
-            {"tolerancePercent", run.tolerancePercent},
-            {"passed", run.passed},
-            {"points", points}};
+    QJsonObject object{{"kind", runKindName(run.kind)},
+                       {"started", timeText(run.started)},
+                       {"tolerancePercent", run.tolerancePercent},
+                       {"passed", run.passed},
+                       {"points", points}};
+    insertRunUncertainty(object, run);
+    return object;
 }
 
 // Reading: each getter notes the first missing or mistyped member.
@@ -58,6 +90,11 @@ class Reader {
         if (!object.contains(QLatin1String(key))) return {};
         return text(object, key);
     }
+    // A number the record may lack: nothing then.
+    std::optional<double> optionalNumber(const QJsonObject& object, const char* key) {
+        if (!object.contains(QLatin1String(key))) return std::nullopt;
+        return number(object, key);
+    }
     QDateTime time(const QJsonObject& object, const char* key) {
         const QDateTime value = timeFromText(text(object, key));
         if (!value.isValid()) miss(key, "a UTC time");
@@ -80,6 +117,33 @@ class Reader {
     }
 };
 
+void pointUncertaintyFromJson(Reader& in, const QJsonObject& p, RunPoint& point) {
+    if (p.contains(QLatin1String("uncertainty"))) {
+        const QJsonObject b = in.object(p, "uncertainty");
+        uncertainty::PointBudget budget;
+        budget.referenceMa = in.optionalNumber(b, "referenceMa");
+        budget.meterMa = in.optionalNumber(b, "meterMa");
+        budget.resolutionMa = in.number(b, "resolutionMa");
+        budget.repeatabilityMa = in.optionalNumber(b, "repeatabilityMa");
+        budget.combinedMa = in.number(b, "combinedMa");
+        budget.expandedMa = in.number(b, "expandedMa");
+        budget.coverageFactor = in.number(b, "coverageFactor");
+        point.budget = budget;
+    }
+    if (p.contains(QLatin1String("decision"))) {
+        point.decision = uncertainty::decisionFromName(in.text(p, "decision").toStdString());
+        if (!point.decision) in.miss("decision", "pass, fail or conditional");
+    }
+}
+
+void runUncertaintyFromJson(Reader& in, const QJsonObject& object, VerificationRun& run) {
+    if (object.contains(QLatin1String("decisionRule"))) {
+        run.decisionRule = uncertainty::ruleFromName(in.text(object, "decisionRule").toStdString());
+        if (!run.decisionRule) in.miss("decisionRule", "simple or guarded");
+    }
+    run.testUncertaintyRatio = in.optionalNumber(object, "testUncertaintyRatio");
+}
+
 VerificationRun readRun(Reader& in, const QJsonObject& object) {
     VerificationRun run;
     const auto kind = runKindFromName(in.text(object, "kind"));
@@ -94,7 +158,9 @@ VerificationRun readRun(Reader& in, const QJsonObject& object) {
                               in.number(p, "expectedMa"), in.number(p, "measuredMa"),
                               in.number(p, "errorMa"), in.number(p, "errorPercent"),
                               in.flag(p, "passed"), in.optionalText(p, "reason")});
+        pointUncertaintyFromJson(in, p, run.points.back());
     }
+    runUncertaintyFromJson(in, object, run);
     return run;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace vantor::records {
@@ -26,6 +27,88 @@ constexpr std::size_t kRecordsNamedById = 500;
 QStringList columns(const char* names) {
     return QString::fromLatin1(names).split(u' ');
 }
+
+// ---- the uncertainty columns (schema 6): NULL where a value was not kept ----
+
+QVariant nullableNumber(const std::optional<double>& value) {
+    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
+}
+
+// NULL itself (bindAll keeps a null text as an empty one).
+QVariant nullableName(const char* name) {
+    return name ? QVariant(QString::fromLatin1(name)) : QVariant();
+}
+
+std::optional<double> numberOrNone(const QVariant& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toDouble();
+}
+
+// The run's decision rule and test uncertainty ratio.
+QVariantList runUncertaintyValues(const VerificationRun& run) {
+    return {nullableName(run.decisionRule ? uncertainty::ruleName(*run.decisionRule) : nullptr),
+            nullableNumber(run.testUncertaintyRatio)};
+}
+
+void readRunUncertainty(VerificationRun& run, const QSqlQuery& q, int first) {
+    run.decisionRule = uncertainty::ruleFromName(q.value(first).toString().toStdString());
+    run.testUncertaintyRatio = numberOrNone(q.value(first + 1));
+}
+
+// The point's budget (reference, meter, resolution, repeatability, combined, expanded, k) and
+// its decision.
+QVariantList pointUncertaintyValues(const RunPoint& p) {
+    const auto& b = p.budget;
+    return {nullableNumber(b ? b->referenceMa : std::nullopt),
+            nullableNumber(b ? b->meterMa : std::nullopt),
+            nullableNumber(b ? std::optional(b->resolutionMa) : std::nullopt),
+            nullableNumber(b ? b->repeatabilityMa : std::nullopt),
+            nullableNumber(b ? std::optional(b->combinedMa) : std::nullopt),
+            nullableNumber(b ? std::optional(b->expandedMa) : std::nullopt),
+            nullableNumber(b ? std::optional(b->coverageFactor) : std::nullopt),
+            nullableName(p.decision ? uncertainty::decisionName(*p.decision) : nullptr)};
+}
+
+void readPointUncertainty(RunPoint& p, const QSqlQuery& q, int first) {
+    // A budget is kept whole: its expanded uncertainty says whether there is one.
+    if (!q.value(first + 5).isNull()) {
+        uncertainty::PointBudget b;
+        b.referenceMa = numberOrNone(q.value(first));
+        b.meterMa = numberOrNone(q.value(first + 1));
+        b.resolutionMa = q.value(first + 2).toDouble();
+        b.repeatabilityMa = numberOrNone(q.value(first + 3));
+        b.combinedMa = q.value(first + 4).toDouble();
+        b.expandedMa = q.value(first + 5).toDouble();
+        b.coverageFactor = q.value(first + 6).toDouble();
+        p.budget = b;
+    }
+    p.decision = uncertainty::decisionFromName(q.value(first + 7).toString().toStdString());
+}
+
+// Whether the tables have the uncertainty columns: a migration older than their step reads and
+// writes the records without them (the chain's step reads the records kept before).
+bool hasUncertaintyColumns(QSqlDatabase db) {
+    return db.record(QStringLiteral("runs")).contains(QStringLiteral("decision_rule")) &&
+           db.record(QStringLiteral("points")).contains(QStringLiteral("u_expanded_ma"));
+}
+
+// The columns, their placeholders (", ?" each) and what the reader finds there, or nothing.
+QString runUncertaintyColumns(bool present, const QString& prefix = {}) {
+    if (!present) return {};
+    return QStringLiteral(", %1decision_rule, %1tur").arg(prefix);
+}
+QString pointUncertaintyColumns(bool present, const QString& prefix = {}) {
+    if (!present) return {};
+    return QStringLiteral(
+               ", %1u_reference_ma, %1u_meter_ma, %1u_resolution_ma, %1u_repeatability_ma, "
+               "%1u_combined_ma, %1u_expanded_ma, %1coverage_factor, %1decision")
+        .arg(prefix);
+}
+QString placeholders(int count) {
+    return QStringLiteral(", ?").repeated(count);
+}
+constexpr int kRunUncertaintyCount = 2;
+constexpr int kPointUncertaintyCount = 8;
 
 // A WHERE clause over records r for the filter, with its values in order.
 struct Condition {
@@ -67,12 +150,18 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
 }  // namespace
 
 RecordWriter::RecordWriter(QSqlDatabase db)
-    : record_(db),
+    : uncertainty_(hasUncertaintyColumns(db)),
+      record_(db),
       runs_(db, QStringLiteral("runs"),
-            columns("record_id run_index kind started_ms tolerance_pct passed")),
+            columns("record_id run_index kind started_ms tolerance_pct passed") +
+                (uncertainty_ ? columns("decision_rule tur") : QStringList())),
       points_(db, QStringLiteral("points"),
               columns("record_id run_index point_index input_value reference_value expected_ma "
-                      "measured_ma error_ma error_pct passed reason")),
+                      "measured_ma error_ma error_pct passed reason") +
+                  (uncertainty_ ? columns("u_reference_ma u_meter_ma u_resolution_ma "
+                                          "u_repeatability_ma u_combined_ma u_expanded_ma "
+                                          "coverage_factor decision")
+                                : QStringList())),
       audit_(db, QStringLiteral("audit"),
              columns("record_id entry_index field_key old_value new_value at_ms")) {
     prepared_ = record_.prepare(QStringLiteral(
@@ -115,12 +204,15 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
     std::vector<QVariantList> runs, points, audit;
     for (int runIndex = 0; runIndex < static_cast<int>(r.runs.size()); ++runIndex) {
         const VerificationRun& run = r.runs[static_cast<std::size_t>(runIndex)];
-        runs.push_back({id, runIndex, runKindName(run.kind), ms(run.started), run.tolerancePercent,
-                        run.passed ? 1 : 0});
+        runs.push_back(QVariantList{id, runIndex, runKindName(run.kind), ms(run.started),
+                                    run.tolerancePercent, run.passed ? 1 : 0} +
+                       (uncertainty_ ? runUncertaintyValues(run) : QVariantList()));
         for (int pointIndex = 0; pointIndex < static_cast<int>(run.points.size()); ++pointIndex) {
             const RunPoint& p = run.points[static_cast<std::size_t>(pointIndex)];
-            points.push_back({id, runIndex, pointIndex, p.input, p.reference, p.expectedMa,
-                              p.measuredMa, p.errorMa, p.errorPercent, p.passed ? 1 : 0, p.reason});
+            points.push_back(QVariantList{id, runIndex, pointIndex, p.input, p.reference,
+                                          p.expectedMa, p.measuredMa, p.errorMa, p.errorPercent,
+                                          p.passed ? 1 : 0, p.reason} +
+                             (uncertainty_ ? pointUncertaintyValues(p) : QVariantList()));
         }
     }
     for (int index = 0; index < static_cast<int>(r.audit.size()); ++index) {
@@ -164,6 +256,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     RecordList list;
     QHash<QString, std::size_t> indexOf;
     QHash<QUuid, QString> keptResults;
+    const bool uncertainty = hasUncertaintyColumns(db);
 
     QSqlQuery records(db);
     records.setForwardOnly(true);
@@ -233,8 +326,10 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     };
     QString error = children(
         QStringLiteral("SELECT c.record_id, c.run_index, c.kind, c.started_ms, c.tolerance_pct, "
-                       "c.passed FROM runs c"),
-        "cannot read the runs", [](CalibrationRecord& r, const QSqlQuery& q) {
+                       "c.passed") +
+            runUncertaintyColumns(uncertainty, QStringLiteral("c.")) +
+            QStringLiteral(" FROM runs c"),
+        "cannot read the runs", [uncertainty](CalibrationRecord& r, const QSqlQuery& q) {
             const auto index = q.value(1).toULongLong();
             if (r.runs.size() <= index) r.runs.resize(index + 1);
             VerificationRun& run = r.runs[index];
@@ -242,13 +337,16 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
             run.started = utc(q.value(3));
             run.tolerancePercent = q.value(4).toDouble();
             run.passed = q.value(5).toInt() != 0;
+            if (uncertainty) readRunUncertainty(run, q, 6);
         });
     if (error.isEmpty())
         error = children(
             QStringLiteral("SELECT c.record_id, c.run_index, c.point_index, c.input_value, "
                            "c.reference_value, c.expected_ma, c.measured_ma, c.error_ma, "
-                           "c.error_pct, c.passed, c.reason FROM points c"),
-            "cannot read the points", [](CalibrationRecord& r, const QSqlQuery& q) {
+                           "c.error_pct, c.passed, c.reason") +
+                pointUncertaintyColumns(uncertainty, QStringLiteral("c.")) +
+                QStringLiteral(" FROM points c"),
+            "cannot read the points", [uncertainty](CalibrationRecord& r, const QSqlQuery& q) {
                 const auto run = q.value(1).toULongLong();
                 const auto index = q.value(2).toULongLong();
                 if (run >= r.runs.size()) return;
@@ -258,6 +356,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                                  q.value(5).toDouble(),   q.value(6).toDouble(),
                                  q.value(7).toDouble(),   q.value(8).toDouble(),
                                  q.value(9).toInt() != 0, q.value(10).toString()};
+                if (uncertainty) readPointUncertainty(points[index], q, 11);
             });
     if (error.isEmpty())
         error =

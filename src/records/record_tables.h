@@ -37,6 +37,7 @@ class RecordWriter {
     Result insert(const CalibrationRecord& record);
 
   private:
+    bool uncertainty_ = false;  // the tables have the uncertainty columns (schema 6 on)
     bool prepared_ = false;
     QString prepareError_;
     QSqlQuery record_;

@@ -68,6 +68,19 @@ const std::vector<Migration>& migrations() {
           QStringLiteral("ALTER TABLE records ADD COLUMN previous_sha256 TEXT"),
           QStringLiteral("CREATE UNIQUE INDEX records_chain ON records (chain_seq)")},
          &chainUnlinkedRecords},
+        // 6: each point's uncertainty budget (standard uncertainties in mA; a component not
+        // known is NULL, the whole budget is NULL where none was kept) and its decision, each
+        // run's decision rule and test uncertainty ratio. NULL in the records kept before.
+        {{QStringLiteral("ALTER TABLE points ADD COLUMN u_reference_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN u_meter_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN u_resolution_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN u_repeatability_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN u_combined_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN u_expanded_ma DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN coverage_factor DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE points ADD COLUMN decision TEXT"),
+          QStringLiteral("ALTER TABLE runs ADD COLUMN decision_rule TEXT"),
+          QStringLiteral("ALTER TABLE runs ADD COLUMN tur DOUBLE PRECISION")}},
     };
     return steps;
 }

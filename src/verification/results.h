@@ -4,6 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "uncertainty/decision.h"
+#include "uncertainty/uncertainty.h"
+
 // The results of verification runs as plain data, for the window's list and for keeping them
 // with the board's records.
 namespace vantor::verification {
@@ -30,19 +33,27 @@ struct PointResult {
     std::optional<double> lastReadingMa;  // of a point that did not settle
     double errorMa = 0;
     double errorPercentSpan = 0;
-    bool pass = false;
-    QString reason;  // why a point failed without a reading
+    bool pass = false;  // decided a pass (a conditional point does not pass)
+    QString reason;     // why a point failed without a reading
+    // The uncertainty of the measured current and the decision by the run's rule; a point that
+    // did not settle has no budget and fails.
+    std::optional<uncertainty::PointBudget> budget = {};
+    uncertainty::Decision decision = uncertainty::Decision::Fail;
 };
 
 struct RunResult {
     RunKind kind = RunKind::AsFound;
     QDateTime startedUtc;
     double tolerancePercent = 0;  // of the 16 mA span
+    uncertainty::DecisionRule rule = uncertainty::DecisionRule::Simple;
+    // Tolerance / U at the point of the largest U; none while the reference or the meter has
+    // no registered specification (U would be understated) or no point settled.
+    std::optional<double> testUncertaintyRatio;
     std::vector<PointResult> points;
     RunEnd end = RunEnd::Completed;
     QString message;  // why it did not complete
 
-    // Completed with every point within the tolerance.
+    // Completed with every point decided a pass: a conditional point does not pass.
     bool pass() const {
         if (end != RunEnd::Completed || points.empty()) return false;
         for (const auto& p : points)

@@ -39,13 +39,15 @@ Measurement measureSettled(session::Job& job, const SettleSettings& settings,
     }
     const int samples = std::max(1, settings.samples);
     double sum = 0;
+    std::vector<double> readings;
     for (int i = 0; i < samples; ++i) {
         job.wait(settings.intervalMs, true);
         const auto reading = read();
         if (reading.outcome != Measured::Settled) return reading;
         sum += reading.ma;
+        readings.push_back(reading.ma);
     }
-    return {Measured::Settled, sum / samples};
+    return {Measured::Settled, sum / samples, std::move(readings)};
 }
 
 }  // namespace vantor::verification

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measurement/settle_window.h"
 #include "session/job.h"
@@ -25,12 +26,16 @@ enum class Measured {
 struct Measurement {
     Measured outcome = Measured::Settled;
     double ma = 0;
+    std::vector<double> readings = {};  // the settled readings averaged into `ma`
 };
 
 // The ammeter's reading of the loop current in mA: a few attempts before it counts as not
 // answering.
 std::optional<double> readLoopCurrent(session::Job& job);
 inline constexpr int kAmmeterAttempts = 3;
+// The ammeter answers the loop current with four decimals (tenths of a microampere), and the
+// readings are taken as they come.
+inline constexpr double kAmmeterResolutionMa = 0.0001;
 
 // Reads the ammeter every intervalMs until the current settles, then averages `samples` more
 // readings. The waits are the job's (a stop ends them at once); `shown` gets every reading.

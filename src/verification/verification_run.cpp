@@ -1,5 +1,6 @@
 #include "verification/verification_run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -35,6 +36,18 @@ TranslatableText stoppedText(RunKind kind) {
                    {runNameText(kind)});
 }
 
+// T / U at the largest U of the settled points, when every component but the scatter is known.
+std::optional<double> testUncertaintyRatioOf(const std::vector<PointResult>& points,
+                                             double toleranceMa) {
+    std::vector<double> expanded;
+    for (const PointResult& p : points) {
+        if (!p.budget) continue;
+        if (!p.budget->referenceMa || !p.budget->meterMa) return std::nullopt;
+        expanded.push_back(p.budget->expandedMa);
+    }
+    return uncertainty::testUncertaintyRatio(toleranceMa, expanded);
+}
+
 }  // namespace
 
 RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& observer) {
@@ -42,6 +55,8 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
     result.kind = plan.kind;
     result.startedUtc = QDateTime::currentDateTimeUtc();
     result.tolerancePercent = plan.tolerancePercent;
+    result.rule = plan.rule;
+    const double toleranceMa = plan.tolerancePercent / 100.0 * kSpanMa;
     const TranslatableText name = runNameText(plan.kind);
     const int count = static_cast<int>(plan.points.size());
     job.setProgressMaximum(count);
@@ -123,15 +138,28 @@ RunResult runVerification(Job& job, const RunPlan& plan, const RunObserver& obse
             r.measuredMa = m.ma;
             r.errorMa = e.ma;
             r.errorPercentSpan = e.percentSpan;
-            r.pass = e.pass;
+            r.budget = pointBudgetOf(plan, r.applied, m);
+            r.decision = uncertainty::decide(plan.rule, e.ma, toleranceMa, r.budget->expandedMa);
+            r.pass = r.decision == uncertainty::Decision::Pass;
         }
         result.points.push_back(r);
         if (observer.pointDone) job.onWindow([f = observer.pointDone, r] { f(r); });
         job.setProgress(i + 1);
     }
-    const TranslatableText verdict = result.pass()
-                                         ? runText(QT_TRANSLATE_NOOP("Verification", "合格"))
-                                         : runText(QT_TRANSLATE_NOOP("Verification", "不合格"));
+    result.testUncertaintyRatio = testUncertaintyRatioOf(result.points, toleranceMa);
+    // A run whose points passed but for some within the guard band neither passes nor fails.
+    const bool conditional =
+        std::any_of(result.points.begin(), result.points.end(),
+                    [](const PointResult& p) {
+                        return p.decision == uncertainty::Decision::Conditional;
+                    }) &&
+        std::none_of(result.points.begin(), result.points.end(), [](const PointResult& p) {
+            return p.decision == uncertainty::Decision::Fail;
+        });
+    const TranslatableText verdict =
+        result.pass() ? runText(QT_TRANSLATE_NOOP("Verification", "合格"))
+        : conditional ? runText(QT_TRANSLATE_NOOP("Verification", "待定"))
+                      : runText(QT_TRANSLATE_NOOP("Verification", "不合格"));
     if (plan.restartBoard)
         job.showStatus(runText(QT_TRANSLATE_NOOP("Verification", "%1完成：%2。%3"),
                                {name, verdict, runText(kRestarted)}));

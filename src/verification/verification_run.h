@@ -21,6 +21,12 @@ struct RunPlan {
     std::vector<TestPoint> points;
     double tolerancePercent = kDefaultTolerancePercent;
     SettleSettings settle;
+    uncertainty::DecisionRule rule = uncertainty::DecisionRule::Simple;
+    // The registered specifications, none where nothing is registered: the reference source's
+    // in the board's unit (in Ω for a PT100 board: the decade box's resistance), the current
+    // meter's in mA.
+    std::optional<uncertainty::Specification> referenceSpecification;
+    std::optional<uncertainty::Specification> meterSpecification;
     // The board is not known to run normally (left activated, in direct DAC output, or after a
     // lost link): it is powered off and on first, so that it runs from its saved parameters and
     // its output follows the input.
@@ -36,6 +42,9 @@ struct RunObserver {
     std::function<void(const PointResult&)> pointDone;
     std::function<void(double ma)> reading;
 };
+
+// The budget of a point whose applied input gave the settled measurement `m`.
+uncertainty::PointBudget pointBudgetOf(const RunPlan& plan, double applied, const Measurement& m);
 
 // Runs the plan on the job; the result as it ended (the start time is now).
 RunResult runVerification(session::Job& job, const RunPlan& plan, const RunObserver& observer);

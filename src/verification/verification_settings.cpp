@@ -11,6 +11,7 @@ namespace {
 const QString kTolerance = QStringLiteral("verification/tolerancePercent");
 const QString kBand = QStringLiteral("verification/settleBandMa");
 const QString kSettle = QStringLiteral("verification/settleMs");
+const QString kRule = QStringLiteral("verification/decisionRule");
 
 }  // namespace
 
@@ -32,15 +33,20 @@ RememberedSettings loadSettings(QSettings* settings) {
         r.tolerancePercent = v;
     if (const double v = settings->value(kBand).toDouble(&ok); ok && validBand(v)) r.bandMa = v;
     if (const int v = settings->value(kSettle).toInt(&ok); ok && validSettleMs(v)) r.settleMs = v;
+    if (const auto rule =
+            uncertainty::ruleFromName(settings->value(kRule).toString().toStdString()))
+        r.rule = *rule;
     return r;
 }
 
 void saveSettings(QSettings* settings, const RememberedSettings& remembered) {
     if (!settings) return;
     // Not at the cost of a settings file too large to be read back.
-    if (!files::setSettingsWithin(*settings, {{kTolerance, remembered.tolerancePercent},
-                                              {kBand, remembered.bandMa},
-                                              {kSettle, remembered.settleMs}}))
+    if (!files::setSettingsWithin(
+            *settings, {{kTolerance, remembered.tolerancePercent},
+                        {kBand, remembered.bandMa},
+                        {kSettle, remembered.settleMs},
+                        {kRule, QString::fromLatin1(uncertainty::ruleName(remembered.rule))}}))
         return;
     settings->sync();
 }

@@ -1,17 +1,19 @@
 #pragma once
+#include "uncertainty/decision.h"
 #include "verification/plan.h"
 #include "verification/settling.h"
 
 class QSettings;
 
-// What the verification remembers between runs of the program: the tolerance and the
-// settling band and time, under "verification/" in the program's settings file.
+// What the verification remembers between runs of the program: the tolerance, the settling
+// band and time and the decision rule, under "verification/" in the program's settings file.
 namespace vantor::verification {
 
 struct RememberedSettings {
     double tolerancePercent = kDefaultTolerancePercent;
     double bandMa = SettleSettings{}.bandMa;
     int settleMs = SettleSettings{}.holdMs;
+    uncertainty::DecisionRule rule = uncertainty::DecisionRule::Simple;
 };
 
 // The remembered settings, the defaults for what is missing or not a sane value; `settings`

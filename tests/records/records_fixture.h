@@ -93,6 +93,40 @@ inline CalibrationRecord withUnsettledPoint(CalibrationRecord r) {
     return r;
 }
 
+// The sample record as the program keeps it now. As found: guarded acceptance, TUR 3.7 (below
+// 4:1), every component known but the first point's scatter, its third point within the guard
+// band, its second point never settled (no budget, a fail). As left: simple acceptance, the
+// meter not registered, no ratio.
+inline CalibrationRecord withUncertainty(CalibrationRecord r) {
+    r = withUnsettledPoint(std::move(r));
+    VerificationRun& found = r.runs[0];
+    found.decisionRule = uncertainty::DecisionRule::Guarded;
+    found.testUncertaintyRatio = 3.7;
+    VerificationRun& left = r.runs[1];
+    left.decisionRule = uncertainty::DecisionRule::Simple;
+    for (VerificationRun* run : {&found, &left}) {
+        for (std::size_t i = 0; i < run->points.size(); ++i) {
+            RunPoint& p = run->points[i];
+            if (!p.reason.isEmpty()) {
+                p.decision = uncertainty::Decision::Fail;
+                continue;
+            }
+            uncertainty::PointBudget b;
+            b.referenceMa = 0.0016 + 0.0001 * static_cast<double>(i);
+            if (run == &found) b.meterMa = 0.00127034379729793;
+            b.resolutionMa = 0.0000288675134594813;
+            if (i != 0) b.repeatabilityMa = 0.0000316227766016838;
+            b.combinedMa = 0.002 + 0.0001 * static_cast<double>(i);
+            b.expandedMa = 2 * b.combinedMa;
+            p.budget = b;
+            p.decision = p.passed ? uncertainty::Decision::Pass : uncertainty::Decision::Fail;
+        }
+    }
+    found.points[2].decision = uncertainty::Decision::Conditional;
+    found.points[2].passed = false;
+    return r;
+}
+
 // The server's URL from the state folder the CTest fixture names, when the test runs under it.
 inline std::optional<QString> postgresUrl() {
     const QByteArray state = qgetenv("VANTOR_TEST_POSTGRES");

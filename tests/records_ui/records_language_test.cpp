@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QTableWidget>
 
 #include "i18n/language.h"
 #include "records_bench.h"
@@ -94,6 +95,39 @@ TEST_F(RecordsInEnglish, APointThatNeverSettledShowsWhyBesideItsFail) {
 
     switchTo(i18n::Language::English);
     EXPECT_EQ(details().count(QStringLiteral("Fail (not settled)")), 1) << details().toStdString();
+    EXPECT_FALSE(hasChinese(details())) << details().toStdString();
+}
+
+// A run shows each point's U and decision, its rule, its ratio and the budgets; a run of a record
+// made before uncertainty was kept says so; in either language.
+TEST_F(RecordsInEnglish, RunsShowTheirUncertaintyOrThatNoneWasRecorded) {
+    auto kept = records::testing::withUncertainty(
+        sampleRecord(QStringLiteral("B-600"), localNoon(2026, 12, 20)));
+    kept.productType = QStringLiteral("PX pressure");
+    seed(fileLocation(), {kept});
+    openWithRecord();  // the newest
+    ASSERT_TRUE(details().contains(QStringLiteral("B-600")));
+    for (const char* expected :
+         {"U mA (k=2)", "待定", "判定规则：保护带接受", "TUR 3.7:1（低于 4:1）",
+          "判定规则：简单接受", "TUR —（参考源或电流表的不确定度未登记）", "未登记", "读数不足",
+          "0.00400 (k=2)", "不合格（未稳定）"})
+        EXPECT_TRUE(details().contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                     << details().toStdString();
+    EXPECT_FALSE(details().contains(QStringLiteral("未记录")));
+    switchTo(i18n::Language::English);
+    for (const char* expected : {"Conditional", "Decision rule: guarded acceptance",
+                                 "TUR 3.7:1 (below 4:1)", "not registered", "too few readings"})
+        EXPECT_TRUE(details().contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(hasChinese(details())) << details().toStdString();
+
+    switchTo(i18n::Language::Chinese);
+    auto* table = find<QTableWidget>("Table_records");
+    ASSERT_EQ(table->item(1, 1)->text(), QStringLiteral("B-200"));
+    emit table->cellDoubleClicked(1, 0);
+    EXPECT_EQ(details().count(QStringLiteral("未记录不确定度。")), 2);
+    EXPECT_EQ(details().count(QStringLiteral("未记录")), 2 + 10);  // the runs, each point's U
+    switchTo(i18n::Language::English);
+    EXPECT_EQ(details().count(QStringLiteral("no uncertainty recorded.")), 2);
     EXPECT_FALSE(hasChinese(details())) << details().toStdString();
 }
 

@@ -130,7 +130,8 @@ TEST(Plan, SettingsAreRememberedAndInsaneOnesIgnored) {
     {
         QSettings settings(file, QSettings::IniFormat);
         EXPECT_EQ(loadSettings(&settings).tolerancePercent, kDefaultTolerancePercent);
-        saveSettings(&settings, {0.25, 0.005, 3000});
+        EXPECT_EQ(loadSettings(&settings).rule, uncertainty::DecisionRule::Simple);
+        saveSettings(&settings, {0.25, 0.005, 3000, uncertainty::DecisionRule::Guarded});
     }
     {
         QSettings settings(file, QSettings::IniFormat);
@@ -138,12 +139,17 @@ TEST(Plan, SettingsAreRememberedAndInsaneOnesIgnored) {
         EXPECT_EQ(r.tolerancePercent, 0.25);
         EXPECT_EQ(r.bandMa, 0.005);
         EXPECT_EQ(r.settleMs, 3000);
+        EXPECT_EQ(r.rule, uncertainty::DecisionRule::Guarded);
+        EXPECT_EQ(settings.value(QStringLiteral("verification/decisionRule")).toString(),
+                  QStringLiteral("guarded"));
         settings.setValue(QStringLiteral("verification/tolerancePercent"), QStringLiteral("-1"));
+        settings.setValue(QStringLiteral("verification/decisionRule"), QStringLiteral("strict"));
         settings.setValue(QStringLiteral("verification/settleBandMa"), QStringLiteral("wide"));
         const RememberedSettings fallback = loadSettings(&settings);
         EXPECT_EQ(fallback.tolerancePercent, kDefaultTolerancePercent);
         EXPECT_EQ(fallback.bandMa, SettleSettings{}.bandMa);
         EXPECT_EQ(fallback.settleMs, 3000);
+        EXPECT_EQ(fallback.rule, uncertainty::DecisionRule::Simple);
     }
     EXPECT_EQ(loadSettings(nullptr).settleMs, SettleSettings{}.holdMs);
 }

@@ -6,6 +6,7 @@
 
 #include "support/language_switch.h"
 #include "support/shown_texts.h"
+#include "verification/ui/verification_table.h"
 #include "verification_bench.h"
 
 // The verification window in English, and back in Chinese as it was.
@@ -98,7 +99,7 @@ TEST_F(VerificationInEnglish, ResultsStandOutInColourAndALargerBoldFontAndShowWh
             for (int row = 0; row < table->rowCount(); ++row) {
                 SCOPED_TRACE(row);
                 const auto& point = points[static_cast<std::size_t>(row)];
-                const QTableWidgetItem* cell = table->item(row, table->columnCount() - 1);
+                const QTableWidgetItem* cell = table->item(row, ui::kResultColumn);
                 EXPECT_EQ(cell->text(), point.pass ? words.pass : words.fail);
                 if (!point.measuredMa) {
                     EXPECT_EQ(table->item(row, 3)->text(), words.notSettled);

@@ -1,7 +1,9 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
 
 #include "calibration/pt100.h"
+#include "verification/ui/verification_table.h"
 #include "verification_bench.h"
 
 namespace vantor::testing {
@@ -21,18 +23,93 @@ TEST_F(Runs, CalibratedBoardPassesAsFoundWithOnlyAmmeterReads) {
     EXPECT_EQ(run.kind, RunKind::AsFound);
     EXPECT_EQ(run.tolerancePercent, 0.1);
     ASSERT_EQ(run.points.size(), 5u);
-    for (const auto& p : run.points) {
+    EXPECT_EQ(run.rule, uncertainty::DecisionRule::Simple);
+    for (std::size_t i = 0; i < run.points.size(); ++i) {
+        const auto& p = run.points[i];
         SCOPED_TRACE(p.input);
         ASSERT_TRUE(p.measuredMa);
         EXPECT_LE(std::abs(p.errorPercentSpan), 0.1);
         EXPECT_TRUE(p.pass);
+        // Each point has its budget: nothing registered, so the reading's resolution and the
+        // scatter of the averaged readings alone, and is decided by the simple rule.
+        ASSERT_TRUE(p.budget);
+        EXPECT_EQ(p.decision, uncertainty::Decision::Pass);
+        EXPECT_FALSE(p.budget->referenceMa);
+        EXPECT_FALSE(p.budget->meterMa);
+        EXPECT_DOUBLE_EQ(p.budget->resolutionMa, 0.0001 / std::sqrt(12.0));
+        ASSERT_TRUE(p.budget->repeatabilityMa);
+        EXPECT_NEAR(p.budget->expandedMa,
+                    2 * std::hypot(p.budget->resolutionMa, *p.budget->repeatabilityMa), 1e-15);
+        const QStringList row = tableRow(static_cast<int>(i));
+        ASSERT_EQ(row.size(), 9);
+        EXPECT_EQ(row[7], QString::number(p.budget->expandedMa, 'f', 4));
+        EXPECT_EQ(row[8], QStringLiteral("≤允差"));
     }
+    // Without the reference's and the meter's uncertainty there is no ratio to give.
+    EXPECT_FALSE(run.testUncertaintyRatio);
+    EXPECT_EQ(find<QLabel>("Label_verify_tur")->text(),
+              QStringLiteral("判定规则：简单接受；TUR —（参考源或电流表的不确定度未登记）"));
     // Nothing but the ammeter: no write, no read of the board.
     EXPECT_GT(count("A_ADP"), 5 * 5);
     EXPECT_EQ(commandsOtherThan("A_ADP"), 0);
-    EXPECT_EQ(tableRow(4).back(), QStringLiteral("合格"));
+    EXPECT_EQ(tableRow(4)[ui::kResultColumn], QStringLiteral("合格"));
     EXPECT_TRUE(runLine(0).endsWith(QStringLiteral("合格")));
     EXPECT_EQ(status.status(), "来料校验完成：合格。");
+}
+
+// Guarded acceptance with the registered uncertainties: the calibrated board (errors within
+// 0.008 mA, tolerance 0.016 mA) passes against a good reference; against a poor one (U above the
+// tolerance) every point lies within the guard band, and the run neither passes nor fails.
+TEST_F(Runs, GuardedAcceptanceJudgesByTheRegisteredUncertainty) {
+    using uncertainty::Decision;
+    using uncertainty::Specification;
+    calibrate();
+    pick("Combo_verify_rule", QStringLiteral("保护带接受"));
+    const Specification meter{0.0001, 0.0005, std::sqrt(3.0)};  // (0.0012 + 0.0005) / √3 at 12 mA
+    const struct {
+        const char* name;
+        Specification reference;  // in % of the range: 0.16 mA per %
+        Decision decision;
+        const char* verdict;
+        bool flagged;
+    } cases[] = {
+        {"good reference: U about 0.002 mA", {0, 0.001, 2}, Decision::Pass, "合格", false},
+        {"poor reference: U about 0.16 mA", {0, 1.0, 2}, Decision::Conditional, "待定", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        verification->setSpecifications(c.reference, meter);
+        const auto& run = this->run(RunKind::AsFound);
+        ASSERT_EQ(run.end, RunEnd::Completed);
+        EXPECT_EQ(run.rule, uncertainty::DecisionRule::Guarded);
+        double largest = 0;
+        for (const auto& p : run.points) {
+            ASSERT_TRUE(p.budget);
+            ASSERT_TRUE(p.budget->referenceMa);
+            EXPECT_NEAR(*p.budget->referenceMa, c.reference.absolute / 2 * 0.16, 1e-12);
+            ASSERT_TRUE(p.budget->meterMa);
+            EXPECT_NEAR(*p.budget->meterMa, (0.0001 * *p.measuredMa + 0.0005) / std::sqrt(3.0),
+                        1e-12);
+            EXPECT_EQ(p.decision, c.decision) << p.errorMa << " ± " << p.budget->expandedMa;
+            EXPECT_EQ(p.pass, c.decision == Decision::Pass);
+            largest = std::max(largest, p.budget->expandedMa);
+        }
+        EXPECT_EQ(run.pass(), c.decision == Decision::Pass);
+        ASSERT_TRUE(run.testUncertaintyRatio);
+        EXPECT_DOUBLE_EQ(*run.testUncertaintyRatio, 0.016 / largest);
+        EXPECT_EQ(uncertainty::belowMinimumRatio(*run.testUncertaintyRatio), c.flagged);
+        EXPECT_EQ(find<QLabel>("Label_verify_tur")->text().endsWith(QStringLiteral("（低于 4:1）")),
+                  c.flagged);
+        EXPECT_EQ(tableRow(0)[ui::kResultColumn], QString::fromUtf8(c.verdict));
+        EXPECT_TRUE(runLine(static_cast<int>(verification->runs().size()) - 1)
+                        .endsWith(QString::fromUtf8(c.verdict)));
+        EXPECT_EQ(status.status(), "来料校验完成：" + std::string(c.verdict) + "。");
+    }
+    // The rule is remembered with the other settings.
+    ui::VerificationWindow again(*context, *window,
+                                 std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat));
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("Combo_verify_rule"))->currentText(),
+              QStringLiteral("保护带接受"));
 }
 
 TEST_F(Runs, BoardWithWrongDacCodesFailsByItsOwnErrors) {

@@ -81,8 +81,13 @@ TEST_F(SettlingRuns, CurrentThatNeverSettlesFailsThePointAtTheLimit) {
     EXPECT_TRUE(run.points[1].pass);
     EXPECT_FALSE(run.pass());
     // The measured cell says why there is no measurement nor error; the result is a fail.
+    // It has no U, and its decision column says why.
     EXPECT_EQ(tableRow(0).mid(3), (QStringList{QStringLiteral("未稳定"), QStringLiteral("—"),
-                                               QStringLiteral("—"), QStringLiteral("不合格")}));
+                                               QStringLiteral("—"), QStringLiteral("不合格"),
+                                               QStringLiteral("—"), QStringLiteral("未稳定")}));
+    EXPECT_FALSE(run.points[0].budget);
+    EXPECT_EQ(run.points[0].decision, uncertainty::Decision::Fail);
+    EXPECT_TRUE(run.points[1].budget);
     EXPECT_EQ(find<QTableWidget>("Table_verify_points")->item(0, 3)->toolTip(),
               run.points[0].reason);
     // The first point read every 250 ms and gave up at the limit, not before and not after.

@@ -143,6 +143,8 @@ records::VerificationRun toRecord(const verification::RunResult& run) {
     out.started = run.startedUtc;
     out.tolerancePercent = run.tolerancePercent;
     out.passed = run.pass();
+    out.decisionRule = run.rule;
+    out.testUncertaintyRatio = run.testUncertaintyRatio;
     for (const verification::PointResult& p : run.points) {
         records::RunPoint point;
         point.input = p.input;
@@ -155,6 +157,8 @@ records::VerificationRun toRecord(const verification::RunResult& run) {
             p.measuredMa ? p.errorPercentSpan : point.errorMa / verification::kSpanMa * 100.0;
         point.passed = p.pass;
         if (!p.measuredMa) point.reason = records::kReasonNotSettled;
+        point.budget = p.budget;
+        point.decision = p.decision;
         out.points.push_back(point);
     }
     return out;

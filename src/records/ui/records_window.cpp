@@ -32,6 +32,7 @@
 #include "records/record_html.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
+#include "records/ui/record_uncertainty_view.h"
 #include "uikit/text_limit.h"
 #include "uikit/tool_window.h"
 #include "verification/plan.h"
@@ -152,6 +153,8 @@ QString verdict(records::Result result) {
 
 // A point's verdict with the reason of a point that failed without a measurement of its own.
 QString pointVerdict(const records::RunPoint& p) {
+    // The decision as the run made it (a point within the guard band is neither pass nor fail).
+    if (const QString decided = pointDecisionHtml(p); !decided.isEmpty()) return decided;
     if (p.reason.isEmpty()) return verdict(p.passed);
     return verdict(p.passed) + html(RecordsWindow::tr("（%1）").arg(records::reasonText(p.reason)));
 }
@@ -233,16 +236,17 @@ QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
                         verdict(run.passed));
         std::vector<QStringList> rows;
         for (const records::RunPoint& p : run.points)
-            rows.push_back({html(numberText(p.input)), html(numberText(p.reference)),
-                            QString::number(p.expectedMa, 'f', 4),
-                            QString::number(p.measuredMa, 'f', 4),
-                            QString::number(p.errorMa, 'f', 4),
-                            QString::number(p.errorPercent, 'f', 3), pointVerdict(p)});
-        out += tableHtml(
-            {RecordsWindow::tr("输入") + unit, RecordsWindow::tr("标准值") + unit,
-             RecordsWindow::tr("期望 mA"), RecordsWindow::tr("实测 mA"),
-             RecordsWindow::tr("误差 mA"), RecordsWindow::tr("误差 %"), RecordsWindow::tr("结果")},
-            rows, 6);
+            rows.push_back(
+                {html(numberText(p.input)), html(numberText(p.reference)),
+                 QString::number(p.expectedMa, 'f', 4), QString::number(p.measuredMa, 'f', 4),
+                 QString::number(p.errorMa, 'f', 4), QString::number(p.errorPercent, 'f', 3),
+                 pointVerdict(p), expandedUncertaintyText(run, p)});
+        out += tableHtml({RecordsWindow::tr("输入") + unit, RecordsWindow::tr("标准值") + unit,
+                          RecordsWindow::tr("期望 mA"), RecordsWindow::tr("实测 mA"),
+                          RecordsWindow::tr("误差 mA"), RecordsWindow::tr("误差 %"),
+                          RecordsWindow::tr("结果"), RecordsWindow::tr("U mA (k=2)")},
+                         rows, 6);
+        out += runUncertaintyHtml(run);
     }
 
     out += QStringLiteral("<h4>%1</h4>").arg(RecordsWindow::tr("写入记录（审计）"));

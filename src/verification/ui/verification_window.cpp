@@ -1,5 +1,6 @@
 #include "verification/ui/verification_window.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -97,13 +98,20 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
 
     points_ = named<QLineEdit>("Text_verify_points", percentsText(kDefaultPercents));
     tolerance_ = named<QLineEdit>("Text_verify_tolerance", numberText(remembered.tolerancePercent));
+    rule_ = named<QComboBox>("Combo_verify_rule");
+    rule_->addItem(QString(),
+                   QVariant::fromValue(static_cast<int>(uncertainty::DecisionRule::Simple)));
+    rule_->addItem(QString(),
+                   QVariant::fromValue(static_cast<int>(uncertainty::DecisionRule::Guarded)));
+    rule_->setCurrentIndex(remembered.rule == uncertainty::DecisionRule::Guarded ? 1 : 0);
     band_ = named<QLineEdit>("Text_verify_band", numberText(remembered.bandMa));
     settle_ = named<QLineEdit>("Text_verify_settle", numberText(remembered.settleMs / 1000.0));
     auto* asFound = asFound_ = named<QPushButton>("Command_verify_as_found");
     auto* asLeft = asLeft_ = named<QPushButton>("Command_verify_as_left");
     auto* saveRecord = saveRecord_ = named<QPushButton>("Command_record_save");
     result_ = named<QLabel>("Label_verify_result");
-    table_ = named<QTableWidget>("Table_verify_points", 0, 7);
+    uncertainty_ = named<QLabel>("Label_verify_tur");
+    table_ = named<QTableWidget>("Table_verify_points", 0, static_cast<int>(pointHeaders().size()));
     // The input column holds a PT100 point's resistance too: it takes what it needs.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -118,6 +126,7 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     auto* planForm = new QFormLayout(planBox);
     planForm->addRow(pointsLabel_ = new QLabel, points_);
     planForm->addRow(toleranceLabel_ = new QLabel, tolerance_);
+    planForm->addRow(ruleLabel_ = new QLabel, rule_);
     auto* settleBox = settleBox_ = named<QGroupBox>("Frame_verify_settle");
     auto* settleForm = new QFormLayout(settleBox);
     settleForm->addRow(bandLabel_ = new QLabel, band_);
@@ -138,6 +147,7 @@ VerificationWindow::VerificationWindow(WindowContext& context, QWidget& owner,
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->addWidget(table_, 3);
+    layout->addWidget(uncertainty_);
     layout->addWidget(runsLabel_ = new QLabel);
     layout->addWidget(list_, 2);
     // Made smaller where the room beside the calibration frame is less (the smallest screen).
@@ -165,6 +175,12 @@ void VerificationWindow::retranslate() {
     planBox_->setTitle(Texts::tr("校验点与允差"));
     pointsLabel_->setText(Texts::tr("校验点（量程%）："));
     toleranceLabel_->setText(Texts::tr("允差（±%量程16mA）："));
+    ruleLabel_->setText(Texts::tr("判定规则："));
+    rule_->setItemText(0, ruleText(uncertainty::DecisionRule::Simple));
+    rule_->setItemText(1, ruleText(uncertainty::DecisionRule::Guarded));
+    rule_->setToolTip(
+        Texts::tr("简单接受：|误差| ≤ 允差即合格。保护带接受：|误差| ≤ 允差 − U 合格，"
+                  "|误差| > 允差 + U 不合格，其间为待定（U 为扩展不确定度，k=2）"));
     settleBox_->setTitle(Texts::tr("稳定判据"));
     bandLabel_->setText(Texts::tr("波动带宽（mA）："));
     settleLabel_->setText(Texts::tr("保持时间（秒）："));
@@ -180,6 +196,12 @@ void VerificationWindow::languageChanged() {
 
 void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) {
     applier_ = std::move(applier);
+}
+
+void VerificationWindow::setSpecifications(std::optional<uncertainty::Specification> reference,
+                                           std::optional<uncertainty::Specification> meter) {
+    referenceSpecification_ = reference;
+    meterSpecification_ = meter;
 }
 
 void VerificationWindow::open() {
@@ -256,7 +278,8 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
         context_.message(Texts::tr(kMessageSettle));
         return std::nullopt;
     }
-    saveSettings(settings_.get(), {*tolerance, *band, settleMs});
+    const auto rule = static_cast<uncertainty::DecisionRule>(rule_->currentData().toInt());
+    saveSettings(settings_.get(), {*tolerance, *band, settleMs, rule});
 
     RunPlan p;
     p.kind = kind;
@@ -266,6 +289,9 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     p.range = {*zero, *full};
     p.points = planPoints(p.range, *percents, p.product);
     p.tolerancePercent = *tolerance;
+    p.rule = rule;
+    p.referenceSpecification = referenceSpecification_;
+    p.meterSpecification = meterSpecification_;
     p.settle.bandMa = *band;
     p.settle.holdMs = settleMs;
     p.restartBoard = context_.session().boardMode() != session::BoardMode::Running;
@@ -277,6 +303,7 @@ void VerificationWindow::start(RunKind kind) {
     const auto runPlan = plan(kind);
     if (!runPlan) return;
     table_->setRowCount(0);
+    uncertainty_->clear();
     list_->blockSignals(true);
     list_->clearSelection();
     list_->blockSignals(false);
@@ -288,7 +315,9 @@ void VerificationWindow::start(RunKind kind) {
         applier_->request(request, std::move(answered));
     };
     observer.withdraw = [this] { applier_->withdraw(); };
-    observer.pointDone = [this](const PointResult& point) { appendPoint(*table_, point); };
+    observer.pointDone = [this, rule = runPlan->rule](const PointResult& point) {
+        appendPoint(*table_, point, rule);
+    };
     observer.reading = [this, kind](double ma) {
         result_->setText(
             Texts::tr("%1进行中… 实测 %2 mA").arg(runName(kind), QString::number(ma, 'f', 4)));
@@ -317,6 +346,7 @@ void VerificationWindow::runEnded(const RunResult& run) {
     list_->setCurrentRow(number - 1);
     list_->blockSignals(false);
     result_->setText(Texts::tr("%1：%2").arg(runName(run.kind), runVerdict(run)));
+    showUncertainty(run);
     emit runFinished(run);
 }
 
@@ -325,14 +355,24 @@ void VerificationWindow::startEvent() {
     list_->clear();
     table_->setRowCount(0);
     result_->clear();
+    uncertainty_->clear();
 }
 
 void VerificationWindow::showRun(int index) {
     if (index < 0 || index >= static_cast<int>(runs_.size())) return;
     const RunResult& run = runs_[static_cast<std::size_t>(index)];
     table_->setRowCount(0);
-    for (const PointResult& p : run.points) appendPoint(*table_, p);
+    for (const PointResult& p : run.points) appendPoint(*table_, p, run.rule);
     result_->setText(Texts::tr("%1：%2").arg(runName(run.kind), runVerdict(run)));
+    showUncertainty(run);
+}
+
+void VerificationWindow::showUncertainty(const RunResult& run) {
+    uncertainty_->setText(uncertaintyLine(run));
+    const bool low =
+        run.testUncertaintyRatio && uncertainty::belowMinimumRatio(*run.testUncertaintyRatio);
+    uncertainty_->setStyleSheet(low ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                    : QString());
 }
 
 VerificationWindow* installVerificationWindow(WindowContext& context) {

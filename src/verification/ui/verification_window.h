@@ -12,6 +12,7 @@
 #include "verification/results.h"
 #include "verification/verification_run.h"
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -41,6 +42,11 @@ class VerificationWindow : public ToolWindow {
     void start(verification::RunKind kind);
     // Who applies each point's input: the dialog unless replaced (the demo bench, a script).
     void setInputApplier(std::unique_ptr<verification::InputApplier> applier);
+    // The specifications the next runs' budgets take, none where nothing is registered (their
+    // components then show as not registered): the reference source's in the board's unit (in Ω
+    // on a PT100 board), the current meter's in mA.
+    void setSpecifications(std::optional<uncertainty::Specification> reference,
+                           std::optional<uncertainty::Specification> meter);
 
     const std::vector<verification::RunResult>& runs() const { return runs_; }
     // Another calibration event begins (another board, or the last one kept as a record): the
@@ -65,6 +71,7 @@ class VerificationWindow : public ToolWindow {
     std::optional<verification::RunPlan> plan(verification::RunKind kind);
     void showRun(int index);
     void runEnded(const verification::RunResult& run);
+    void showUncertainty(const verification::RunResult& run);
 
     WindowContext& context_;
     std::unique_ptr<QSettings> settings_;
@@ -74,6 +81,7 @@ class VerificationWindow : public ToolWindow {
     QGroupBox* settleBox_;
     QLabel* pointsLabel_;
     QLabel* toleranceLabel_;
+    QLabel* ruleLabel_;
     QLabel* bandLabel_;
     QLabel* settleLabel_;
     QLabel* runsLabel_;
@@ -82,12 +90,16 @@ class VerificationWindow : public ToolWindow {
     QPushButton* saveRecord_;
     QLineEdit* points_;
     QLineEdit* tolerance_;
+    QComboBox* rule_;  // the decision rule: simple or guarded acceptance
     QLineEdit* band_;
     QLineEdit* settle_;
     QLabel* result_;
+    QLabel* uncertainty_;  // the shown run's decision rule and test uncertainty ratio
     QTableWidget* table_;
     QListWidget* list_;
     std::vector<verification::RunResult> runs_;
+    std::optional<uncertainty::Specification> referenceSpecification_;
+    std::optional<uncertainty::Specification> meterSpecification_;
 };
 
 // The window behind "校验" on the window of `context`; the window owns it.
