@@ -1,5 +1,6 @@
 #include "records/record_csv.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 
 #include "config/csv_cell.h"
@@ -41,7 +42,9 @@ const QStringList kHeader = {"record_id",
                              "error_ma",
                              "error_pct",
                              "point_result",
-                             "point_reason"};
+                             "point_reason",
+                             // The register's references as the record keeps them.
+                             "references"};
 
 // Numbers as the records window shows them: inputs, reference values, the range and the
 // tolerance to at most four decimals, trailing zeros dropped; currents to four decimals and
@@ -103,6 +106,13 @@ QStringList pointCells(std::size_t index, const RunPoint& p) {
             percentOfSpan(p.errorPercent), resultName(p.passed),    p.reason};
 }
 
+// The references the record was made with as one cell: their JSON, compact; empty for none.
+QString referencesCell(const CalibrationRecord& r) {
+    if (r.references.empty()) return {};
+    return QString::fromUtf8(
+        QJsonDocument(referencesToJson(r.references)).toJson(QJsonDocument::Compact));
+}
+
 QString line(const QStringList& cells) {
     QStringList quoted;
     for (const auto& c : cells) quoted << config::csvCell(c);
@@ -120,11 +130,12 @@ QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
         for (std::size_t r = 0; r < record.runs.size(); ++r) {
             const auto& run = record.runs[r];
             for (std::size_t p = 0; p < run.points.size(); ++p) {
-                lines << line(head + runCells(r, run) + pointCells(p, run.points[p]));
+                lines << line(head + runCells(r, run) + pointCells(p, run.points[p]) +
+                              QStringList{referencesCell(record)});
                 any = true;
             }
         }
-        if (!any) lines << line(head + noRun + noPoint);
+        if (!any) lines << line(head + noRun + noPoint + QStringList{referencesCell(record)});
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }

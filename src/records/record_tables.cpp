@@ -1,6 +1,9 @@
 #include "records/record_tables.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QVariant>
 
@@ -69,7 +72,8 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
 
 }  // namespace
 
-RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db), audit_(db) {
+RecordWriter::RecordWriter(QSqlDatabase db)
+    : record_(db), run_(db), point_(db), audit_(db), reference_(db) {
     prepared_ =
         record_.prepare(QStringLiteral(
             "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
@@ -87,9 +91,12 @@ RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db),
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
         audit_.prepare(QStringLiteral(
             "INSERT INTO audit (record_id, entry_index, field_key, old_value, new_value, at_ms) "
-            "VALUES (?, ?, ?, ?, ?, ?)"));
+            "VALUES (?, ?, ?, ?, ?, ?)")) &&
+        reference_.prepare(QStringLiteral(
+            "INSERT INTO record_references (record_id, entry_index, reference_json) "
+            "VALUES (?, ?, ?)"));
     if (!prepared_) {
-        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_})
+        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_, &reference_})
             if (q->lastError().isValid() && prepareError_.isEmpty())
                 prepareError_ = failure("cannot prepare the record statements", *q);
     }
@@ -139,6 +146,14 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
         bindAll(audit_, {id, index, e.key, e.oldValue, e.newValue, ms(e.at)});
         if (!audit_.exec())
             return {Outcome::Failed, failure("cannot write an audit entry", audit_)};
+    }
+    // The references as the record keeps them, one row each.
+    for (int index = 0; index < static_cast<int>(r.references.size()); ++index) {
+        const QJsonObject copy = referenceToJson(r.references[static_cast<std::size_t>(index)]);
+        bindAll(reference_,
+                {id, index, QString::fromUtf8(QJsonDocument(copy).toJson(QJsonDocument::Compact))});
+        if (!reference_.exec())
+            return {Outcome::Failed, failure("cannot write a reference of the record", reference_)};
     }
     return {Outcome::Inserted, {}};
 }
@@ -266,6 +281,26 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                          r.audit[index] = {q.value(2).toString(), q.value(3).toString(),
                                            q.value(4).toString(), utc(q.value(5))};
                      });
+    QString unreadable;  // a copy that is not a reference
+    if (error.isEmpty())
+        error = children(
+            QStringLiteral("SELECT c.record_id, c.entry_index, c.reference_json FROM "
+                           "record_references c JOIN records r ON r.id = c.record_id"),
+            "cannot read the references of the records",
+            [&unreadable](CalibrationRecord& r, const QSqlQuery& q) {
+                const auto index = q.value(1).toULongLong();
+                const QJsonDocument json = QJsonDocument::fromJson(q.value(2).toByteArray());
+                ParsedReferences parsed = referencesFromJson(QJsonArray{json.object()});
+                if (!json.isObject() || !parsed.error.isEmpty() || parsed.entries.size() != 1) {
+                    if (unreadable.isEmpty())
+                        unreadable = QStringLiteral("a reference of the record %1 cannot be read: %2")
+                                    .arg(r.id.toString(QUuid::WithoutBraces), parsed.error);
+                    return;
+                }
+                if (r.references.size() <= index) r.references.resize(index + 1);
+                r.references[index] = std::move(parsed.entries.front());
+            });
+    if (error.isEmpty()) error = unreadable;
     if (!error.isEmpty()) return {{}, error};
     // The result as it was kept stands where the runs would now give another.
     for (CalibrationRecord& r : list.records) {

@@ -38,6 +38,7 @@ class RecordWriter {
     bool prepared_ = false;
     QString prepareError_;
     QSqlQuery record_, run_, point_, audit_;
+    QSqlQuery reference_;  // the record's copies of its references
 };
 
 struct RecordList {
