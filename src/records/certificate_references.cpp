@@ -46,12 +46,12 @@ QString referencesCertificateHtml(const CalibrationRecord& record) {
                     {{}, referenceCell(e.certificateNumber)},
                     {{}, e.due.isValid() ? e.due.toString(Qt::ISODate) : kDash}};
         if (anyOverride)
-            row.push_back({{},
-                           e.overrideReason.isEmpty()
-                               ? kDash
-                               : QStringLiteral("<span style=\"color:%1;\">%2</span>")
-                                     .arg(kReferencesOverrideColour,
-                                          e.overrideReason.toHtmlEscaped())});
+            row.push_back(
+                {{},
+                 e.overrideReason.isEmpty()
+                     ? kDash
+                     : QStringLiteral("<span style=\"color:%1;\">%2</span>")
+                           .arg(kReferencesOverrideColour, e.overrideReason.toHtmlEscaped())});
         table.rows.push_back(std::move(row));
     }
     return QStringLiteral(

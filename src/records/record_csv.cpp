@@ -10,41 +10,15 @@ namespace vantor::records {
 
 namespace {
 
-const QStringList kHeader = {"record_id",
-                             "board_id",
-                             "product_type",
-                             "range_zero",
-                             "range_full_scale",
-                             "unit",
-                             "operator",
-                             "station",
-                             "recorded_utc",
-                             "utc_offset_s",
-                             "program_version",
-                             "debugger_version",
-                             "reference",
-                             "reference_serial",
-                             "reference_due",
-                             "dac_low",
-                             "dac_high",
-                             "parameter_set_sha256",
-                             "record_result",
-                             "run",
-                             "run_kind",
-                             "run_started_utc",
-                             "tolerance_pct",
-                             "run_result",
-                             "point",
-                             "input",
-                             "reference_value",
-                             "expected_ma",
-                             "measured_ma",
-                             "error_ma",
-                             "error_pct",
-                             "point_result",
-                             "point_reason",
-                             // The register's references as the record keeps them.
-                             "references"};
+const QStringList kHeader = {
+    "record_id", "board_id", "product_type", "range_zero", "range_full_scale", "unit", "operator",
+    "station", "recorded_utc", "utc_offset_s", "program_version", "debugger_version", "reference",
+    "reference_serial", "reference_due", "dac_low", "dac_high", "parameter_set_sha256",
+    "record_result", "run", "run_kind", "run_started_utc", "tolerance_pct", "run_result", "point",
+    "input", "reference_value", "expected_ma", "measured_ma", "error_ma", "error_pct",
+    "point_result", "point_reason",
+    // The register's references as the record keeps them.
+    "references"};
 
 // Numbers as the records window shows them: inputs, reference values, the range and the
 // tolerance to at most four decimals, trailing zeros dropped; currents to four decimals and

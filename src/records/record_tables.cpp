@@ -91,12 +91,9 @@ RecordWriter::RecordWriter(QSqlDatabase db)
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
         audit_.prepare(QStringLiteral(
             "INSERT INTO audit (record_id, entry_index, field_key, old_value, new_value, at_ms) "
-            "VALUES (?, ?, ?, ?, ?, ?)")) &&
-        reference_.prepare(QStringLiteral(
-            "INSERT INTO record_references (record_id, entry_index, reference_json) "
-            "VALUES (?, ?, ?)"));
+            "VALUES (?, ?, ?, ?, ?, ?)"));
     if (!prepared_) {
-        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_, &reference_})
+        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_})
             if (q->lastError().isValid() && prepareError_.isEmpty())
                 prepareError_ = failure("cannot prepare the record statements", *q);
     }
@@ -147,7 +144,16 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
         if (!audit_.exec())
             return {Outcome::Failed, failure("cannot write an audit entry", audit_)};
     }
-    // The references as the record keeps them, one row each.
+    // The references as the record keeps them, one row each. Prepared with the first record
+    // that has any: a database of an older schema still takes records without them.
+    if (!r.references.empty() && !referencePrepared_) {
+        referencePrepared_ = reference_.prepare(
+            QStringLiteral("INSERT INTO record_references (record_id, entry_index, reference_json) "
+                           "VALUES (?, ?, ?)"));
+        if (!referencePrepared_)
+            return {Outcome::Failed,
+                    failure("cannot prepare the statement of the record's references", reference_)};
+    }
     for (int index = 0; index < static_cast<int>(r.references.size()); ++index) {
         const QJsonObject copy = referenceToJson(r.references[static_cast<std::size_t>(index)]);
         bindAll(reference_,
@@ -282,7 +288,9 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                                            q.value(4).toString(), utc(q.value(5))};
                      });
     QString unreadable;  // a copy that is not a reference
-    if (error.isEmpty())
+    // A database migrated step by step reads its records before it has the table (the chain's
+    // step hashes them): they have no references then.
+    if (error.isEmpty() && db.tables().contains(QStringLiteral("record_references")))
         error = children(
             QStringLiteral("SELECT c.record_id, c.entry_index, c.reference_json FROM "
                            "record_references c JOIN records r ON r.id = c.record_id"),
@@ -293,8 +301,9 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                 ParsedReferences parsed = referencesFromJson(QJsonArray{json.object()});
                 if (!json.isObject() || !parsed.error.isEmpty() || parsed.entries.size() != 1) {
                     if (unreadable.isEmpty())
-                        unreadable = QStringLiteral("a reference of the record %1 cannot be read: %2")
-                                    .arg(r.id.toString(QUuid::WithoutBraces), parsed.error);
+                        unreadable =
+                            QStringLiteral("a reference of the record %1 cannot be read: %2")
+                                .arg(r.id.toString(QUuid::WithoutBraces), parsed.error);
                     return;
                 }
                 if (r.references.size() <= index) r.references.resize(index + 1);

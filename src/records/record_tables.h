@@ -39,6 +39,7 @@ class RecordWriter {
     QString prepareError_;
     QSqlQuery record_, run_, point_, audit_;
     QSqlQuery reference_;  // the record's copies of its references
+    bool referencePrepared_ = false;
 };
 
 struct RecordList {

@@ -137,16 +137,14 @@ void RecordsService::references(bool withRetired, QObject* receiver,
 
 void RecordsService::addReference(const ReferenceEntry& entry, QObject* receiver,
                                   std::function<void(const RegisterChange&)> done) {
-    withStore(receiver, std::move(done), [entry](RecordStore& store) {
-        return RegisterChange{store.addReference(entry)};
-    });
+    withStore(receiver, std::move(done),
+              [entry](RecordStore& store) { return RegisterChange{store.addReference(entry)}; });
 }
 
 void RecordsService::updateReference(const ReferenceEntry& entry, QObject* receiver,
                                      std::function<void(const RegisterChange&)> done) {
-    withStore(receiver, std::move(done), [entry](RecordStore& store) {
-        return RegisterChange{store.updateReference(entry)};
-    });
+    withStore(receiver, std::move(done),
+              [entry](RecordStore& store) { return RegisterChange{store.updateReference(entry)}; });
 }
 
 void RecordsService::retireReference(const QUuid& id, QObject* receiver,

@@ -64,8 +64,7 @@ DueState dueState(const ReferenceEntry& entry, const QDate& today) {
     return {DueState::Kind::Valid, left};
 }
 
-const ReferenceRange* rangeHolding(const ReferenceEntry& entry, double value,
-                                   const QString& unit) {
+const ReferenceRange* rangeHolding(const ReferenceEntry& entry, double value, const QString& unit) {
     for (const ReferenceRange& range : entry.ranges)
         if (range.unit == unit && range.low <= value && value <= range.high) return &range;
     return nullptr;
@@ -105,7 +104,8 @@ QString referenceProblem(const ReferenceEntry& entry) {
     for (std::size_t i = 0; i < entry.ranges.size(); ++i) {
         const ReferenceRange& r = entry.ranges[i];
         const int row = static_cast<int>(i) + 1;
-        if (r.unit.trimmed().isEmpty()) return ReferenceWords::tr("第 %1 个量程没有单位。").arg(row);
+        if (r.unit.trimmed().isEmpty())
+            return ReferenceWords::tr("第 %1 个量程没有单位。").arg(row);
         if (!finite(r.low) || !finite(r.high) || r.low >= r.high)
             return ReferenceWords::tr("第 %1 个量程的下限必须小于上限。").arg(row);
         if (!finite(r.ofReading) || !finite(r.absolute) || r.ofReading < 0 || r.absolute < 0)
@@ -138,7 +138,8 @@ QJsonObject referenceToJson(const ReferenceEntry& e) {
                        {"ranges", rangesToJson(e.ranges)},
                        {"calibrated", dateText(e.calibrated)},
                        {"due", dateText(e.due)}};
-    if (!e.overrideReason.isEmpty()) object.insert(QStringLiteral("overrideReason"), e.overrideReason);
+    if (!e.overrideReason.isEmpty())
+        object.insert(QStringLiteral("overrideReason"), e.overrideReason);
     return object;
 }
 

@@ -23,9 +23,9 @@ inline const QString kReferenceMeter = QStringLiteral("meter");  // multimeter, 
 struct ReferenceRange {
     double low = 0;
     double high = 0;
-    QString unit;           // "kPa", "Ω", "°C", "mA"
-    double ofReading = 0;   // a fraction of the value
-    double absolute = 0;    // in the unit
+    QString unit;          // "kPa", "Ω", "°C", "mA"
+    double ofReading = 0;  // a fraction of the value
+    double absolute = 0;   // in the unit
     double coverageFactor = 2;
     bool operator==(const ReferenceRange&) const = default;
 };

@@ -276,6 +276,7 @@ void VerificationWindow::start(RunKind kind) {
     if (context_.session().busy()) return;
     const auto runPlan = plan(kind);
     if (!runPlan) return;
+    if (runCheck_ && !runCheck_(kind)) return;
     table_->setRowCount(0);
     list_->blockSignals(true);
     list_->clearSelection();
