@@ -235,6 +235,34 @@
         <source>%1（%2）</source>
         <translation>%1 (%2)</translation>
     </message>
+    <message>
+        <source>类别</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Serial no.</translation>
+    </message>
+    <message>
+        <source>证书编号</source>
+        <translation>Certificate no.</translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>超期使用原因</source>
+        <translation>Used past due date because</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFile</name>
@@ -1398,6 +1426,357 @@ This calibration&apos;s data is kept; you can save it again.</translation>
             <numerusform>%n board due within %1 days or overdue.</numerusform>
             <numerusform>%n boards due within %1 days or overdue.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>超期使用参考标准（编号 → 原因）</source>
+        <translation>Reference used past its due date (serial → reason)</translation>
+    </message>
+    <message>
+        <source>参考标准</source>
+        <translation>References</translation>
+    </message>
+    <message>
+        <source>类别</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>证书编号</source>
+        <translation>Certificate no.</translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>超期使用原因</source>
+        <translation>Used past due date because</translation>
+    </message>
+</context>
+<context>
+    <name>References</name>
+    <message>
+        <source>编号 %1</source>
+        <translation>serial %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>压力源</source>
+        <translation>pressure source</translation>
+    </message>
+    <message>
+        <source>电阻标准</source>
+        <translation>resistance standard</translation>
+    </message>
+    <message>
+        <source>电流表</source>
+        <translation>current meter</translation>
+    </message>
+    <message>
+        <source>请选择参考标准的类别。</source>
+        <translation>Choose the kind of the reference.</translation>
+    </message>
+    <message>
+        <source>请填写参考标准的编号。</source>
+        <translation>Enter the reference's serial number.</translation>
+    </message>
+    <message>
+        <source>有效期至（%1）必须晚于校准日期（%2）。</source>
+        <translation>The due date (%1) must be after the calibration date (%2).</translation>
+    </message>
+    <message>
+        <source>第 %1 个量程没有单位。</source>
+        <translation>Range %1 has no unit.</translation>
+    </message>
+    <message>
+        <source>第 %1 个量程的下限必须小于上限。</source>
+        <translation>The low end of range %1 must be below its high end.</translation>
+    </message>
+    <message>
+        <source>第 %1 个量程的准确度不能为负数。</source>
+        <translation>The accuracy of range %1 cannot be negative.</translation>
+    </message>
+    <message>
+        <source>第 %1 个量程的包含因子必须大于 0。</source>
+        <translation>The coverage factor of range %1 must be greater than 0.</translation>
+    </message>
+</context>
+<context>
+    <name>vantor::ui::ReferenceRegisterDialog</name>
+    <message>
+        <source>无有效期</source>
+        <translation>no due date</translation>
+    </message>
+    <message numerus="yes">
+        <source>已过期 %n 天</source>
+        <translation>
+            <numerusform>overdue by %n day</numerusform>
+            <numerusform>overdue by %n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>今天到期</source>
+        <translation>due today</translation>
+    </message>
+    <message numerus="yes">
+        <source>还有 %n 天到期</source>
+        <translation>
+            <numerusform>due in %n day</numerusform>
+            <numerusform>due in %n days</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>有效</source>
+        <translation>valid</translation>
+    </message>
+    <message>
+        <source>参考标准登记</source>
+        <translation>Reference register</translation>
+    </message>
+    <message>
+        <source>类别</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>Serial no.</translation>
+    </message>
+    <message>
+        <source>证书编号</source>
+        <translation>Certificate no.</translation>
+    </message>
+    <message>
+        <source>校准日期</source>
+        <translation>Calibrated</translation>
+    </message>
+    <message>
+        <source>有效期至</source>
+        <translation>Due</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>停用</source>
+        <translation>Retire</translation>
+    </message>
+    <message>
+        <source>停用的参考标准不再供选择；用它做的记录保留它的副本</source>
+        <translation>A retired reference is no longer offered; the records made with it keep their copy of it</translation>
+    </message>
+    <message>
+        <source>正在读取参考标准登记…</source>
+        <translation>Reading the reference register…</translation>
+    </message>
+    <message>
+        <source>无法读取参考标准登记。（%1）</source>
+        <translation>Cannot read the reference register. (%1)</translation>
+    </message>
+    <message>
+        <source>登记中还没有参考标准。</source>
+        <translation>The register holds no reference yet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %n 个参考标准。</source>
+        <translation>
+            <numerusform>%n reference.</numerusform>
+            <numerusform>%n references.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请先在列表中选择一个参考标准。</source>
+        <translation>Select a reference in the list first.</translation>
+    </message>
+    <message>
+        <source>参考标准登记没有改变：%1</source>
+        <translation>The reference register was not changed: %1</translation>
+    </message>
+    <message>
+        <source>参考标准 %1 已登记。</source>
+        <translation>Reference %1 registered.</translation>
+    </message>
+    <message>
+        <source>参考标准 %1 已修改。</source>
+        <translation>Reference %1 changed.</translation>
+    </message>
+    <message>
+        <source>参考标准 %1 已停用。</source>
+        <translation>Reference %1 retired.</translation>
+    </message>
+</context>
+<context>
+    <name>vantor::ui::ReferenceEditor</name>
+    <message>
+        <source>参考标准</source>
+        <translation>Reference standard</translation>
+    </message>
+    <message>
+        <source>压力源（压力控制器）</source>
+        <translation>Pressure source (pressure controller)</translation>
+    </message>
+    <message>
+        <source>电阻标准（电阻箱、RTD 校验仪）</source>
+        <translation>Resistance standard (decade box, RTD calibrator)</translation>
+    </message>
+    <message>
+        <source>电流表（万用表或调试器电流表）</source>
+        <translation>Current meter (multimeter or the debugger's ammeter)</translation>
+    </message>
+    <message>
+        <source>类别：</source>
+        <translation>Kind:</translation>
+    </message>
+    <message>
+        <source>制造商：</source>
+        <translation>Maker:</translation>
+    </message>
+    <message>
+        <source>型号：</source>
+        <translation>Model:</translation>
+    </message>
+    <message>
+        <source>编号：</source>
+        <translation>Serial no.:</translation>
+    </message>
+    <message>
+        <source>证书编号：</source>
+        <translation>Certificate no.:</translation>
+    </message>
+    <message>
+        <source>校准日期：</source>
+        <translation>Calibrated:</translation>
+    </message>
+    <message>
+        <source>有效期至：</source>
+        <translation>Due:</translation>
+    </message>
+    <message>
+        <source>量程与准确度：±(读数的% × |值| + 固定值)，按包含因子 k 给出</source>
+        <translation>Ranges and accuracy: ±(% of reading × |value| + fixed), stated at coverage factor k</translation>
+    </message>
+    <message>
+        <source>下限</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>上限</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>读数的 %</source>
+        <translation>% of reading</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>Fixed</translation>
+    </message>
+    <message>
+        <source>包含因子 k</source>
+        <translation>Coverage k</translation>
+    </message>
+    <message>
+        <source>证书给出的扩展不确定度：k = 2；制造商给出的允许误差限：k = √3</source>
+        <translation>A certificate's expanded uncertainty: k = 2; a maker's error limits: k = √3</translation>
+    </message>
+    <message>
+        <source>添加量程</source>
+        <translation>Add range</translation>
+    </message>
+    <message>
+        <source>删除量程</source>
+        <translation>Remove range</translation>
+    </message>
+    <message>
+        <source>第 %1 个量程的“%2”不是数字：“%3”。</source>
+        <translation>The “%2” of range %1 is not a number: “%3”.</translation>
+    </message>
+</context>
+<context>
+    <name>vantor::ui::ReferenceSelector</name>
+    <message>
+        <source>参考源：</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>电流表：</source>
+        <translation>Meter:</translation>
+    </message>
+    <message>
+        <source>参考标准登记…</source>
+        <translation>Reference register…</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>本次校准使用的压力源或电阻标准（来自参考标准登记）</source>
+        <translation>The pressure source or resistance standard of this calibration (from the reference register)</translation>
+    </message>
+    <message>
+        <source>本次校准使用的电流表（来自参考标准登记）</source>
+        <translation>The current meter of this calibration (from the reference register)</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
+    <name>vantor::ui::ReferenceGate</name>
+    <message>
+        <source>参考标准已过期</source>
+        <translation>Reference past its due date</translation>
+    </message>
+    <message>
+        <source>参考标准 %1 的有效期至 %2，已经过期。如仍要使用它进行校验，请填写原因（记入校准记录和证书）：</source>
+        <translation>Reference %1 was due on %2 and is past its due date. To use it for this verification all the same, give the reason (kept in the calibration record and on the certificate):</translation>
+    </message>
+    <message>
+        <source>仍然使用</source>
+        <translation>Use it</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请填写超期使用的原因。</source>
+        <translation>Give the reason for using it past its due date.</translation>
+    </message>
+    <message numerus="yes">
+        <source>参考标准 %1 将于 %2 到期（还有 %n 天）。</source>
+        <translation>
+            <numerusform>Reference %1 is due on %2 (in %n day).</numerusform>
+            <numerusform>Reference %1 is due on %2 (in %n days).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>参考标准 %1 的有效期至 %2，已经过期，校验没有开始。请在“校准记录”中选择有效的参考标准，或填写原因后仍然使用。</source>
+        <translation>Reference %1 was due on %2 and is past its due date; the verification did not start. Choose a valid reference in “Calibration records”, or give a reason to use it all the same.</translation>
     </message>
 </context>
 </TS>

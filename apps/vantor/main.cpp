@@ -25,6 +25,7 @@
 #include "records/store_location.h"
 #include "records/ui/event_recorder.h"
 #include "records/ui/records_window.h"
+#include "records/ui/reference_gate.h"
 #include "records/unsaved_records.h"
 #include "session/bench_session.h"
 #include "settings/settings_opener.h"
@@ -218,6 +219,11 @@ int main(int argc, char** argv) {
     // Each verification point's input: the demo bench sets its board itself, a script answers
     // the question as it was told, the engineer otherwise uses the window's dialog.
     if (auto* checks = frames.verification) {
+        // A run with a reference past its due date needs the engineer's reason; a script has
+        // nobody to give one, and such a run is refused.
+        auto* gate = ui::installReferenceGate(*context, recordsWindow->referenceChoice(), *recorder,
+                                              *checks);
+        if (scriptPrompter) gate->setOverrideQuestion(nullptr);
         if (demoBench)
             checks->setInputApplier(std::make_unique<verification::SimulatedInputApplier>(
                 [bench = demoBench.get()](double input) { bench->setInput(input); }));

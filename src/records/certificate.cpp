@@ -19,6 +19,7 @@
 #include "records/certificate_parts.h"
 #include "records/certificate_plot.h"
 #include "records/certificate_uncertainty.h"
+#include "records/certificate_references.h"
 #include "records/record_html.h"
 
 namespace vantor::records {
@@ -293,6 +294,7 @@ QString certificateHtml(const CalibrationRecord& r) {
             .arg(Words::tr("记录编号 %1")
                      .arg(monospace(r.id.isNull() ? kDash : r.id.toString(QUuid::WithoutBraces))));
     html += recordSection(r);
+    html += referencesCertificateHtml(r);
 
     html += heading(Words::tr("校验结果"));
     if (r.runs.empty())

@@ -8,6 +8,7 @@
 
 #include "uncertainty/decision.h"
 #include "uncertainty/uncertainty.h"
+#include "records/reference.h"
 
 // One calibration event of one board: who, where, when and with what it was calibrated, the
 // verification runs with their points, the DAC codes found, the parameter set written and every
@@ -108,6 +109,9 @@ struct CalibrationRecord {
     // before a record could be left unverified say "fail" without any run. Empty for every
     // record whose result follows from its runs.
     std::optional<Result> keptResult;
+    // The register's references the runs were made with, each as it was then (with the reason
+    // where one was used past its due date); empty in records made without the register.
+    std::vector<ReferenceEntry> references;
 
     // Not verified without any run; else pass when the last as-left run passes, and fail
     // without one. A kept result stands.

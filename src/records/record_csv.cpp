@@ -1,5 +1,6 @@
 #include "records/record_csv.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 
 #include "config/csv_cell.h"
@@ -136,6 +137,13 @@ QStringList pointUncertaintyCells(const RunPoint& p) {
             number(b.coverageFactor)};
 }
 
+// The references the record was made with as one cell: their JSON, compact; empty for none.
+QString referencesCell(const CalibrationRecord& r) {
+    if (r.references.empty()) return {};
+    return QString::fromUtf8(
+        QJsonDocument(referencesToJson(r.references)).toJson(QJsonDocument::Compact));
+}
+
 QString line(const QStringList& cells) {
     QStringList quoted;
     for (const auto& c : cells) quoted << config::csvCell(c);
@@ -145,7 +153,9 @@ QString line(const QStringList& cells) {
 }  // namespace
 
 QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
-    QStringList lines{(kHeader + kUncertaintyHeader).join(QLatin1Char(','))};
+    // The register's references as the record keeps them come last.
+    QStringList lines{(kHeader + kUncertaintyHeader + QStringList{QStringLiteral("references")})
+                          .join(QLatin1Char(','))};
     const QStringList noRun(5), noPoint(9);
     for (const auto& record : records) {
         const QStringList head = recordCells(record);
@@ -154,11 +164,14 @@ QByteArray recordsCsv(const std::vector<CalibrationRecord>& records) {
             const auto& run = record.runs[r];
             for (std::size_t p = 0; p < run.points.size(); ++p) {
                 lines << line(head + runCells(r, run) + pointCells(p, run.points[p]) +
-                              runUncertaintyCells(run) + pointUncertaintyCells(run.points[p]));
+                              runUncertaintyCells(run) + pointUncertaintyCells(run.points[p]) +
+                              QStringList{referencesCell(record)});
                 any = true;
             }
         }
-        if (!any) lines << line(head + noRun + noPoint + QStringList(kUncertaintyHeader.size()));
+        if (!any)
+            lines << line(head + noRun + noPoint + QStringList(kUncertaintyHeader.size()) +
+                          QStringList{referencesCell(record)});
     }
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }

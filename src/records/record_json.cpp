@@ -164,6 +164,24 @@ VerificationRun readRun(Reader& in, const QJsonObject& object) {
     return run;
 }
 
+// ---- the references the record was made with ----
+
+// Only records made with the register have the member, so that older records' JSON (and
+// their hashes in the chain) stay as they were.
+void addReferences(QJsonObject& object, const CalibrationRecord& record) {
+    if (!record.references.empty())
+        object.insert(QStringLiteral("references"), referencesToJson(record.references));
+}
+
+QString readReferences(const QJsonObject& object, CalibrationRecord& record) {
+    const QJsonValue value = object.value(QLatin1String("references"));
+    if (value.isUndefined()) return {};
+    if (!value.isArray()) return QStringLiteral("\"references\" must be a list");
+    ParsedReferences parsed = referencesFromJson(value.toArray());
+    record.references = std::move(parsed.entries);
+    return parsed.error;
+}
+
 }  // namespace
 
 QString timeText(const QDateTime& utc) {
@@ -187,7 +205,7 @@ QJsonObject toJsonObject(const CalibrationRecord& record) {
     QJsonValue dac = QJsonValue::Null;
     if (record.dacCodes)
         dac = QJsonObject{{"low", record.dacCodes->low}, {"high", record.dacCodes->high}};
-    return {
+    QJsonObject object{
         {"id", record.id.toString(QUuid::WithoutBraces)},
         {"boardId", record.boardId},
         {"productType", record.productType},
@@ -211,6 +229,8 @@ QJsonObject toJsonObject(const CalibrationRecord& record) {
         {"audit", audit},
         {"result", resultName(record.result())},
     };
+    addReferences(object, record);
+    return object;
 }
 
 QByteArray toJson(const CalibrationRecord& record) {
@@ -283,6 +303,8 @@ ParsedRecord recordFromJson(const QByteArray& json) {
         if (!kept) in.miss("result", "pass, fail or not_verified");
         if (kept && *kept != record.result()) record.keptResult = kept;
     }
+    if (const QString error = readReferences(o, record); in.error.isEmpty() && !error.isEmpty())
+        in.error = error;
     if (!in.error.isEmpty()) return {std::nullopt, in.error};
     return {record, {}};
 }

@@ -238,6 +238,49 @@ DueList RecordStore::due(const RecordSettings& settings, const QDate& today, int
     return out;
 }
 
+QSqlDatabase RecordStore::registerDatabase(QString& error) {
+    if (!usesServer()) return local_->database();
+    if (const ServerState server = connectServer(); !server.error.isEmpty()) {
+        error = server.error;
+        return {};
+    }
+    return server_->database();
+}
+
+ReferenceList RecordStore::references(bool withRetired) {
+    QString error;
+    QSqlDatabase db = registerDatabase(error);
+    if (!error.isEmpty()) return {{}, error};
+    ReferenceList list = selectReferences(db, withRetired);
+    if (!list.error.isEmpty() && usesServer()) dropServer();
+    return list;
+}
+
+QString RecordStore::changeRegister(const std::function<QString(QSqlDatabase)>& change) {
+    QString error;
+    QSqlDatabase db = registerDatabase(error);
+    if (!error.isEmpty()) return error;
+    error = change(db);
+    // A server that failed is connected anew for the next call.
+    if (!error.isEmpty() && usesServer() && !db.isOpen()) dropServer();
+    return error;
+}
+
+QString RecordStore::addReference(const ReferenceEntry& entry) {
+    if (entry.id.isNull()) return QStringLiteral("the reference has no id");
+    if (const QString problem = referenceProblem(entry); !problem.isEmpty()) return problem;
+    return changeRegister([&](QSqlDatabase db) { return insertReference(db, entry); });
+}
+
+QString RecordStore::updateReference(const ReferenceEntry& entry) {
+    if (const QString problem = referenceProblem(entry); !problem.isEmpty()) return problem;
+    return changeRegister([&](QSqlDatabase db) { return records::updateReference(db, entry); });
+}
+
+QString RecordStore::retireReference(const QUuid& id) {
+    return changeRegister([&](QSqlDatabase db) { return records::retireReference(db, id); });
+}
+
 int RecordStore::pending() const {
     return usesServer() ? Outbox(local_->database()).count() : 0;
 }

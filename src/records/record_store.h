@@ -9,6 +9,7 @@
 #include "records/record.h"
 #include "records/record_chain.h"
 #include "records/record_tables.h"
+#include "records/reference_tables.h"
 #include "records/store_location.h"
 
 // The calibration records store: an SQLite file, or a PostgreSQL server with the local SQLite
@@ -73,6 +74,15 @@ class RecordStore {
     DueList due(const RecordSettings& settings, const QDate& today, int withinDays,
                 const QString& boardId = {});
 
+    // ---- The reference register: on the server when the store is one, else in the file ----
+    // The entries offered (and the retired ones with `withRetired`).
+    ReferenceList references(bool withRetired = false);
+    // Each returns why the register was not changed (an entry with a problem, see
+    // referenceProblem(), is refused), empty when it was.
+    QString addReference(const ReferenceEntry& entry);
+    QString updateReference(const ReferenceEntry& entry);
+    QString retireReference(const QUuid& id);
+
     // Called in every write's transaction just before its commit: tests stop the server there.
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
 
@@ -87,6 +97,9 @@ class RecordStore {
     };
     ServerState connectServer();
     void dropServer();
+    // The database the register is kept in, connected; null with the error when it cannot be.
+    QSqlDatabase registerDatabase(QString& error);
+    QString changeRegister(const std::function<QString(QSqlDatabase)>& change);
     RecordWriter::Result commit(QSqlDatabase db, RecordWriter& writer,
                                 const CalibrationRecord& record);
 

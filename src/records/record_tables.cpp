@@ -1,6 +1,9 @@
 #include "records/record_tables.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVariant>
@@ -163,7 +166,9 @@ RecordWriter::RecordWriter(QSqlDatabase db)
                                           "coverage_factor decision")
                                 : QStringList())),
       audit_(db, QStringLiteral("audit"),
-             columns("record_id entry_index field_key old_value new_value at_ms")) {
+             columns("record_id entry_index field_key old_value new_value at_ms")),
+      references_(db, QStringLiteral("record_references"),
+                  columns("record_id entry_index reference_json")) {
     prepared_ = record_.prepare(QStringLiteral(
         "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
         "range_unit, operator_name, station, recorded_ms, utc_offset_s, program_version, "
@@ -219,9 +224,18 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
         const AuditEntry& e = r.audit[static_cast<std::size_t>(index)];
         audit.push_back({id, index, e.key, e.oldValue, e.newValue, ms(e.at)});
     }
+    // The references as the record keeps them, one row each (a database of an older schema,
+    // without their table, still takes records without them).
+    std::vector<QVariantList> references;
+    for (int index = 0; index < static_cast<int>(r.references.size()); ++index) {
+        const QJsonObject copy = referenceToJson(r.references[static_cast<std::size_t>(index)]);
+        references.push_back(
+            {id, index, QString::fromUtf8(QJsonDocument(copy).toJson(QJsonDocument::Compact))});
+    }
     QString error = runs_.insert(runs);
     if (error.isEmpty()) error = points_.insert(points);
     if (error.isEmpty()) error = audit_.insert(audit);
+    if (error.isEmpty()) error = references_.insert(references);
     if (!error.isEmpty()) return {Outcome::Failed, error};
     return {Outcome::Inserted, {}};
 }
@@ -368,6 +382,29 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                          r.audit[index] = {q.value(2).toString(), q.value(3).toString(),
                                            q.value(4).toString(), utc(q.value(5))};
                      });
+    QString unreadable;  // a copy that is not a reference
+    // A database migrated step by step reads its records before it has the table (the chain's
+    // step hashes them): they have no references then.
+    if (error.isEmpty() && db.tables().contains(QStringLiteral("record_references")))
+        error = children(
+            QStringLiteral("SELECT c.record_id, c.entry_index, c.reference_json FROM "
+                           "record_references c JOIN records r ON r.id = c.record_id"),
+            "cannot read the references of the records",
+            [&unreadable](CalibrationRecord& r, const QSqlQuery& q) {
+                const auto index = q.value(1).toULongLong();
+                const QJsonDocument json = QJsonDocument::fromJson(q.value(2).toByteArray());
+                ParsedReferences parsed = referencesFromJson(QJsonArray{json.object()});
+                if (!json.isObject() || !parsed.error.isEmpty() || parsed.entries.size() != 1) {
+                    if (unreadable.isEmpty())
+                        unreadable =
+                            QStringLiteral("a reference of the record %1 cannot be read: %2")
+                                .arg(r.id.toString(QUuid::WithoutBraces), parsed.error);
+                    return;
+                }
+                if (r.references.size() <= index) r.references.resize(index + 1);
+                r.references[index] = std::move(parsed.entries.front());
+            });
+    if (error.isEmpty()) error = unreadable;
     if (!error.isEmpty()) return {{}, error};
     // The result as it was kept stands where the runs would now give another.
     for (CalibrationRecord& r : list.records) {

@@ -42,6 +42,7 @@ class RecordWriter {
     QString prepareError_;
     QSqlQuery record_;
     RowInserter runs_, points_, audit_;
+    RowInserter references_;  // the record's copies of its references
 };
 
 struct RecordList {

@@ -75,6 +75,12 @@ void setOpenError(SyncResult& result, const QString& error) {
 void setOpenError(DueList& result, const QString& error) {
     result.error = error;
 }
+void setOpenError(ReferenceList& result, const QString& error) {
+    result.error = error;
+}
+void setOpenError(RegisterChange& result, const QString& error) {
+    result.error = error;
+}
 
 }  // namespace
 
@@ -121,6 +127,30 @@ void RecordsService::due(const RecordSettings& settings, const QDate& today, int
 void RecordsService::sync(QObject* receiver, std::function<void(const SyncResult&)> done) {
     withStore(receiver, std::move(done),
               [](RecordStore& store) { return store.usesServer() ? store.sync() : SyncResult{}; });
+}
+
+void RecordsService::references(bool withRetired, QObject* receiver,
+                                std::function<void(const ReferenceList&)> done) {
+    withStore(receiver, std::move(done),
+              [withRetired](RecordStore& store) { return store.references(withRetired); });
+}
+
+void RecordsService::addReference(const ReferenceEntry& entry, QObject* receiver,
+                                  std::function<void(const RegisterChange&)> done) {
+    withStore(receiver, std::move(done),
+              [entry](RecordStore& store) { return RegisterChange{store.addReference(entry)}; });
+}
+
+void RecordsService::updateReference(const ReferenceEntry& entry, QObject* receiver,
+                                     std::function<void(const RegisterChange&)> done) {
+    withStore(receiver, std::move(done),
+              [entry](RecordStore& store) { return RegisterChange{store.updateReference(entry)}; });
+}
+
+void RecordsService::retireReference(const QUuid& id, QObject* receiver,
+                                     std::function<void(const RegisterChange&)> done) {
+    withStore(receiver, std::move(done),
+              [id](RecordStore& store) { return RegisterChange{store.retireReference(id)}; });
 }
 
 bool RecordsService::waitUntilDone(int timeoutMs) {

@@ -16,6 +16,11 @@
 // opened with the first call.
 namespace vantor::records {
 
+// What a change of the reference register came to: why it was not made, empty when it was.
+struct RegisterChange {
+    QString error;
+};
+
 class RecordsService {
   public:
     explicit RecordsService(StoreLocation location, StoreOptions options = {});
@@ -36,6 +41,15 @@ class RecordsService {
              const QString& boardId, QObject* receiver, std::function<void(const DueList&)> done);
     // Sends what waits in the outbox to the server (nothing to do for an SQLite store).
     void sync(QObject* receiver, std::function<void(const SyncResult&)> done);
+    // The reference register (RecordStore::references and the changes beside it).
+    void references(bool withRetired, QObject* receiver,
+                    std::function<void(const ReferenceList&)> done);
+    void addReference(const ReferenceEntry& entry, QObject* receiver,
+                      std::function<void(const RegisterChange&)> done);
+    void updateReference(const ReferenceEntry& entry, QObject* receiver,
+                         std::function<void(const RegisterChange&)> done);
+    void retireReference(const QUuid& id, QObject* receiver,
+                         std::function<void(const RegisterChange&)> done);
     // Runs the window's events until every queued call was answered; false on time-out.
     bool waitUntilDone(int timeoutMs = 30000);
 

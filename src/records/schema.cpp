@@ -81,6 +81,19 @@ const std::vector<Migration>& migrations() {
           QStringLiteral("ALTER TABLE points ADD COLUMN decision TEXT"),
           QStringLiteral("ALTER TABLE runs ADD COLUMN decision_rule TEXT"),
           QStringLiteral("ALTER TABLE runs ADD COLUMN tur DOUBLE PRECISION")}},
+        // 7: the reference register (its ranges as JSON text; retired entries stay for the
+        // records made with them), and each record's copies of the references it was made
+        // with, as JSON text of its own rows. Older records have none.
+        {{QStringLiteral(
+              "CREATE TABLE reference_register (id TEXT PRIMARY KEY, kind TEXT NOT NULL, "
+              "maker TEXT NOT NULL, model TEXT NOT NULL, serial TEXT NOT NULL, "
+              "certificate_number TEXT NOT NULL, ranges_json TEXT NOT NULL, "
+              "calibrated TEXT NOT NULL, due TEXT NOT NULL, retired INTEGER NOT NULL DEFAULT 0, "
+              "changed_ms BIGINT NOT NULL)"),
+          QStringLiteral(
+              "CREATE TABLE record_references (record_id TEXT NOT NULL REFERENCES records (id), "
+              "entry_index INTEGER NOT NULL, reference_json TEXT NOT NULL, "
+              "PRIMARY KEY (record_id, entry_index))")}},
     };
     return steps;
 }

@@ -6,7 +6,7 @@
 // version is kept in the one row of schema_version.
 namespace vantor::records {
 
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 // The version of the database's schema: 0 for a database without one, -1 when it cannot be read.
 int schemaVersion(QSqlDatabase db);

@@ -17,6 +17,8 @@
 #include "editor/parameter_map.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
+#include "records/ui/reference_choice.h"
+#include "records/ui/reference_selector.h"
 #include "registers/board_commands.h"
 #include "text/qt_string.h"
 #include "uikit/text_limit.h"
@@ -325,6 +327,12 @@ void EventRecorder::endEvent(const QString& name) {
     record.operatorName = name;
     record.station = records::stationName(remembered);
     record.reference = remembered.reference;
+    // Readers of the free-text reference see the register's source the runs were made with.
+    for (const records::ReferenceEntry& used : record.references)
+        if (ReferenceChoice::isSourceKind(used.kind)) {
+            record.reference = standardOf(used);
+            break;
+        }
     record.programVersion = config::programVersionText();
     waiting_.push_back(record);
     keepWaiting();
@@ -431,6 +439,39 @@ void EventRecorder::waitingSent(const records::SyncResult& result) {
     retry_->stop();
     if (const int sent = result.sent + result.alreadyStored; sent > 0)
         context_.confirm(tr(kWaitingSent, nullptr, sent));
+}
+
+void EventRecorder::useReferences(const std::vector<records::ReferenceEntry>& entries) {
+    for (const records::ReferenceEntry& entry : entries) {
+        const auto copy =
+            std::find_if(event_.references.begin(), event_.references.end(),
+                         [&](const records::ReferenceEntry& kept) { return kept.id == entry.id; });
+        if (copy == event_.references.end()) {
+            event_.references.push_back(entry);
+            continue;
+        }
+        const QString reason = copy->overrideReason;
+        *copy = entry;
+        if (copy->overrideReason.isEmpty()) copy->overrideReason = reason;
+    }
+}
+
+void EventRecorder::overrideReference(const records::ReferenceEntry& entry, const QString& reason) {
+    records::ReferenceEntry used = entry;
+    used.overrideReason = reason;
+    useReferences({used});
+    records::AuditEntry audit;
+    audit.key = QStringLiteral("reference.override");
+    audit.oldValue = entry.serial;
+    audit.newValue = reason;
+    audit.at = nowUtc();
+    event_.audit.push_back(audit);
+}
+
+QString EventRecorder::overrideReasonOf(const QUuid& id) const {
+    for (const records::ReferenceEntry& kept : event_.references)
+        if (kept.id == id) return kept.overrideReason;
+    return {};
 }
 
 EventRecorder* installEventRecorder(WindowContext& context, records::RecordsService& service,

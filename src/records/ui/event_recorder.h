@@ -67,6 +67,16 @@ class EventRecorder : public QObject {
     // operator); the status line tells what became of them.
     void saveLeftOver();
 
+    // ---- The register's references of this event ----
+    // The references a run is made with, copied into the event as they are now; a copy already
+    // there keeps the reason it was used past its due date.
+    void useReferences(const std::vector<records::ReferenceEntry>& entries);
+    // The engineer uses `entry` past its due date for `reason`: an audit entry
+    // ("reference.override": its serial, the reason, the time) and the reason on its copy.
+    void overrideReference(const records::ReferenceEntry& entry, const QString& reason);
+    // Why this event uses the reference past its due date; empty when it was not overridden.
+    QString overrideReasonOf(const QUuid& id) const;
+
   signals:
     // The record went to the store (or waits in its outbox for the server).
     void recordSaved(const records::CalibrationRecord& record, records::WriteOutcome outcome);

@@ -33,6 +33,8 @@
 #include "records/record_settings.h"
 #include "records/records_service.h"
 #include "records/ui/record_uncertainty_view.h"
+#include "records/ui/reference_choice.h"
+#include "records/ui/reference_selector.h"
 #include "uikit/text_limit.h"
 #include "uikit/tool_window.h"
 #include "verification/plan.h"
@@ -138,6 +140,8 @@ QString auditName(const QString& key) {
         return RecordsWindow::tr("寄存器 %1")
             .arg(QStringLiteral("0x%1").arg(p->address, 2, 16, QLatin1Char('0')));
     if (key.startsWith(QLatin1String("0x"))) return RecordsWindow::tr("寄存器 %1").arg(key);
+    if (key == QLatin1String("reference.override"))
+        return RecordsWindow::tr("超期使用参考标准（编号 → 原因）");
     return key;
 }
 
@@ -222,6 +226,22 @@ QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
             {{{}, QStringLiteral("<b>%1</b>").arg(html(RecordsWindow::tr("%1：").arg(name)))},
              {{}, value}});
     out += records::tableHtml(description);
+
+    // ---- The register's references the record was made with ----
+    if (!r.references.empty()) {
+        std::vector<QStringList> rows;
+        for (const records::ReferenceEntry& e : r.references)
+            rows.push_back(
+                {html(records::referenceKindText(e.kind)), html(records::referenceName(e)),
+                 html(e.certificateNumber),
+                 html(e.due.isValid() ? e.due.toString(kDateFormat) : QStringLiteral("—")),
+                 html(e.overrideReason.isEmpty() ? QStringLiteral("—") : e.overrideReason)});
+        out += QStringLiteral("<h4>%1</h4>").arg(RecordsWindow::tr("参考标准"));
+        out += tableHtml({RecordsWindow::tr("类别"), RecordsWindow::tr("参考标准"),
+                          RecordsWindow::tr("证书编号"), RecordsWindow::tr("有效期至"),
+                          RecordsWindow::tr("超期使用原因")},
+                         rows);
+    }
 
     if (r.runs.empty())
         out += QStringLiteral("<h4>%1</h4><p>%2</p>")
@@ -416,7 +436,21 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     settingsGrid->addLayout(dueRow, 1, 2, 1, 2);
     settingsGrid->addWidget(storeLabel_ = new QLabel, 2, 0);
     settingsGrid->addWidget(storeText_, 2, 1, 1, 3);
-    settingsGrid->addWidget(saveButton, 0, 4, 3, 1, Qt::AlignBottom);
+    // The register's references in use; the chosen source fills the free-text reference above,
+    // which every record keeps.
+    references_ = new ReferenceChoice(service_, settings_, this);
+    referenceSelector_ = new ReferenceSelector(context_, service_, *references_);
+    settingsGrid->addWidget(referenceSelector_, 3, 0, 1, 4);
+    connect(referenceSelector_, &ReferenceSelector::sourceChosen, this,
+            [this](const records::ReferenceEntry& entry) {
+                const records::ReferenceStandard standard = standardOf(entry);
+                referenceDescription_->setText(standard.description);
+                referenceSerial_->setText(standard.serial);
+                dueSet_->setChecked(standard.certificateDue.isValid());
+                if (standard.certificateDue.isValid()) due_->setDate(standard.certificateDue);
+                saveSettings();
+            });
+    settingsGrid->addWidget(saveButton, 0, 4, 4, 1, Qt::AlignBottom);
     settingsGrid->setColumnStretch(1, 1);
     settingsGrid->setColumnStretch(3, 2);
     loadSettingsIntoFields();
@@ -478,6 +512,14 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
 }
 
 RecordsWindow::~RecordsWindow() = default;
+
+std::optional<records::ReferenceEntry> RecordsWindow::chosenSource() const {
+    return references_->source();
+}
+
+std::optional<records::ReferenceEntry> RecordsWindow::chosenMeter() const {
+    return references_->meter();
+}
 
 void RecordsWindow::retranslate() {
     setWindowTitle(tr("校准记录"));

@@ -26,6 +26,9 @@ class RecordsService;
 
 namespace vantor::ui {
 
+class ReferenceChoice;
+class ReferenceSelector;
+
 // "校准记录": a tool window of the main window that lists the calibration records of the store
 // by board, date and result (newest first), shows a record whole (its runs with their points,
 // the DAC codes, the parameter set's hash, the audit trail), exports the listed records as CSV
@@ -70,6 +73,12 @@ class RecordsWindow : public ToolWindow {
     const std::vector<records::CalibrationRecord>& records() const { return records_; }
     // A list asked of the store and not answered yet.
     bool listing() const { return pending_ > 0; }
+
+    // The register's references chosen for this session's runs (see ReferenceChoice).
+    ReferenceChoice& referenceChoice() const { return *references_; }
+    std::optional<records::ReferenceEntry> chosenSource() const;
+    std::optional<records::ReferenceEntry> chosenMeter() const;
+    ReferenceSelector& referenceSelector() const { return *referenceSelector_; }
 
   signals:
     // The answer to the latest list request is shown (the records, or the store's error).
@@ -142,6 +151,8 @@ class RecordsWindow : public ToolWindow {
     QCheckBox* dueSet_;
     QDateEdit* due_;
     QLineEdit* storeText_;
+    ReferenceChoice* references_;
+    ReferenceSelector* referenceSelector_;
 
     std::optional<records::RecordFilter> lastFilter_;
     bool dueShown_ = false;  // the list is of the due boards

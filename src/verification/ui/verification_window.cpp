@@ -302,6 +302,7 @@ void VerificationWindow::start(RunKind kind) {
     if (context_.session().busy()) return;
     const auto runPlan = plan(kind);
     if (!runPlan) return;
+    if (runCheck_ && !runCheck_(kind)) return;
     table_->setRowCount(0);
     uncertainty_->clear();
     list_->blockSignals(true);

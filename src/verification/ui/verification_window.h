@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,11 @@ class VerificationWindow : public ToolWindow {
     // on a PT100 board), the current meter's in mA.
     void setSpecifications(std::optional<uncertainty::Specification> reference,
                            std::optional<uncertainty::Specification> meter);
+    // A check before each run starts, once its plan is accepted: false refuses the run (the
+    // check tells the engineer why).
+    void setRunCheck(std::function<bool(verification::RunKind)> check) {
+        runCheck_ = std::move(check);
+    }
 
     const std::vector<verification::RunResult>& runs() const { return runs_; }
     // Another calibration event begins (another board, or the last one kept as a record): the
@@ -76,6 +82,7 @@ class VerificationWindow : public ToolWindow {
     WindowContext& context_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<verification::InputApplier> applier_;
+    std::function<bool(verification::RunKind)> runCheck_;
 
     QGroupBox* planBox_;
     QGroupBox* settleBox_;
