@@ -18,8 +18,8 @@
 #include "files/file_access.h"
 #include "records/certificate_parts.h"
 #include "records/certificate_plot.h"
-#include "records/certificate_uncertainty.h"
 #include "records/certificate_references.h"
+#include "records/certificate_uncertainty.h"
 #include "records/record_html.h"
 
 namespace vantor::records {

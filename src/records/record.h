@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "records/reference.h"
 #include "uncertainty/decision.h"
 #include "uncertainty/uncertainty.h"
-#include "records/reference.h"
 
 // One calibration event of one board: who, where, when and with what it was calibrated, the
 // verification runs with their points, the DAC codes found, the parameter set written and every

@@ -388,7 +388,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     if (error.isEmpty() && db.tables().contains(QStringLiteral("record_references")))
         error = children(
             QStringLiteral("SELECT c.record_id, c.entry_index, c.reference_json FROM "
-                           "record_references c JOIN records r ON r.id = c.record_id"),
+                           "record_references c"),
             "cannot read the references of the records",
             [&unreadable](CalibrationRecord& r, const QSqlQuery& q) {
                 const auto index = q.value(1).toULongLong();

@@ -318,7 +318,7 @@ TEST_P(ReferenceStoreTest, ARecordChainedBeforeTheRegisterKeepsItsHash) {
         ASSERT_TRUE(db.transaction());
         RecordWriter writer(db);
         ASSERT_EQ(writer.insert(older).outcome, RecordWriter::Outcome::Inserted);
-        ASSERT_EQ(linkToChain(db, older.id), "");
+        ASSERT_EQ(linkToChain(db, older), "");
         ASSERT_TRUE(db.commit());
         QSqlQuery hash(db);
         ASSERT_TRUE(hash.exec(QStringLiteral("SELECT content_sha256 FROM records")));
