@@ -198,6 +198,26 @@ ChainReport RecordStore::verifyChain() {
     return report;
 }
 
+ApprovalResult RecordStore::approve(const QUuid& id, const QString& approver, const QDateTime& at) {
+    if (!usesServer()) return approveRecord(local_->database(), id, approver, at);
+    if (const ServerState server = connectServer(); !server.error.isEmpty())
+        return {ApprovalResult::Outcome::Failed, server.error, std::nullopt};
+    ApprovalResult result = approveRecord(server_->database(), id, approver, at);
+    if (result.outcome == ApprovalResult::Outcome::Failed) dropServer();
+    // A record still in the outbox is not on the server yet.
+    const auto waiting = [&] {
+        const auto entries = Outbox(local_->database()).entries().entries;
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const Outbox::Entry& e) { return e.id == id; });
+    };
+    if (result.outcome == ApprovalResult::Outcome::Refused && !result.approval && waiting())
+        result.message = QStringLiteral(
+                             "the record %1 waits in the outbox for the server: approve it "
+                             "once it was sent")
+                             .arg(id.toString(QUuid::WithoutBraces));
+    return result;
+}
+
 CalibrationEntries RecordStore::calibrationEntries() {
     if (!usesServer()) return selectCalibrationEntries(local_->database());
     if (const ServerState server = connectServer(); !server.error.isEmpty())

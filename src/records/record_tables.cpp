@@ -4,6 +4,9 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include "records/certificate_numbers.h"
+#include "records/schema.h"
+
 namespace vantor::records {
 
 namespace {
@@ -64,12 +67,28 @@ Condition conditionFor(const RecordFilter& filter) {
     return c;
 }
 
+// The certificate's columns from `first` on: number, conditions, method, approval; each stays
+// empty where the record has none (records of schema 7 and older).
+void readCertificateColumns(CalibrationRecord& r, const QSqlQuery& q, int first) {
+    if (!q.value(first).isNull())
+        r.certificateNumber =
+            CertificateNumber{q.value(first).toString(), q.value(first + 1).toLongLong()};
+    if (!q.value(first + 2).isNull()) r.environment.temperatureC = q.value(first + 2).toDouble();
+    if (!q.value(first + 3).isNull()) r.environment.humidityPercent = q.value(first + 3).toDouble();
+    if (!q.value(first + 4).isNull())
+        r.method = {q.value(first + 4).toString(), q.value(first + 5).toString()};
+    if (!q.value(first + 6).isNull())
+        r.approval = Approval{q.value(first + 6).toString(), utc(q.value(first + 7)),
+                              q.value(first + 8).toString()};
+}
+
 // The records matching `where`, whole, in `order`.
 RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString& order);
 
 }  // namespace
 
-RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db), audit_(db) {
+RecordWriter::RecordWriter(QSqlDatabase db)
+    : db_(db), record_(db), run_(db), point_(db), audit_(db), certificate_(db) {
     prepared_ =
         record_.prepare(QStringLiteral(
             "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
@@ -88,8 +107,14 @@ RecordWriter::RecordWriter(QSqlDatabase db) : record_(db), run_(db), point_(db),
         audit_.prepare(QStringLiteral(
             "INSERT INTO audit (record_id, entry_index, field_key, old_value, new_value, at_ms) "
             "VALUES (?, ?, ?, ?, ?, ?)"));
+    // A database of an older schema (only tests write to one) takes the record without them.
+    certificateColumns_ = schemaVersion(db) >= kCertificateSchemaVersion;
+    if (prepared_ && certificateColumns_)
+        prepared_ = certificate_.prepare(QStringLiteral(
+            "UPDATE records SET env_temperature_c = ?, env_humidity_pct = ?, method_name = ?, "
+            "method_version = ? WHERE id = ?"));
     if (!prepared_) {
-        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_})
+        for (const QSqlQuery* q : {&record_, &run_, &point_, &audit_, &certificate_})
             if (q->lastError().isValid() && prepareError_.isEmpty())
                 prepareError_ = failure("cannot prepare the record statements", *q);
     }
@@ -140,6 +165,29 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
         if (!audit_.exec())
             return {Outcome::Failed, failure("cannot write an audit entry", audit_)};
     }
+
+    // ---- the certificate's data: conditions, method, number; NULL where not recorded ----
+    if (!certificateColumns_) return {Outcome::Inserted, {}};
+    if (r.environment.recorded() || r.method.recorded()) {
+        const auto number = [](const std::optional<double>& v) {
+            return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
+        };
+        const auto text = [&](const QString& v) {
+            return r.method.recorded() ? QVariant(v.isNull() ? QStringLiteral("") : v)
+                                       : QVariant(QMetaType(QMetaType::QString));
+        };
+        for (const QVariant& value :
+             {number(r.environment.temperatureC), number(r.environment.humidityPercent),
+              text(r.method.name), text(r.method.version), QVariant(id)})
+            certificate_.addBindValue(value);
+        if (!certificate_.exec())
+            return {Outcome::Failed,
+                    failure("cannot write the conditions and the method", certificate_)};
+    }
+    if (r.certificateNumber) {
+        if (const QString error = numberRecord(db_, r.id, *r.certificateNumber); !error.isEmpty())
+            return {Outcome::Failed, error};
+    }
     return {Outcome::Inserted, {}};
 }
 
@@ -174,6 +222,8 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     QHash<QString, std::size_t> indexOf;
     QHash<QUuid, QString> keptResults;
 
+    // The certificate's columns are there from schema 8 on; a migration before it reads without.
+    const bool certificateColumns = schemaVersion(db) >= kCertificateSchemaVersion;
     QSqlQuery records(db);
     records.setForwardOnly(true);
     records.prepare(
@@ -182,7 +232,13 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                        "r.recorded_ms, r.utc_offset_s, r.program_version, r.debugger_version, "
                        "r.reference_description, r.reference_serial, r.reference_due, "
                        "r.dac_low, r.dac_high, r.parameter_set, r.parameter_set_sha256, "
-                       "r.result FROM records r") +
+                       "r.result") +
+        (certificateColumns
+             ? QStringLiteral(", r.certificate_prefix, r.certificate_seq, r.env_temperature_c, "
+                              "r.env_humidity_pct, r.method_name, r.method_version, a.approver, "
+                              "a.approved_ms, a.record_sha256 FROM records r LEFT JOIN approvals "
+                              "a ON a.record_id = r.id")
+             : QStringLiteral(" FROM records r")) +
         where.sql + QStringLiteral(" ORDER BY ") + order);
     bindAll(records, where.values);
     if (!records.exec()) return {{}, failure("cannot read the records", records)};
@@ -207,6 +263,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
         r.parameterSet = records.value(17).toString();
         r.parameterSetSha256 = records.value(18).toString();
         keptResults.insert(r.id, records.value(19).toString());
+        if (certificateColumns) readCertificateColumns(r, records, 20);
         indexOf.insert(id, list.records.size());
         list.records.push_back(std::move(r));
     }

@@ -22,7 +22,8 @@ struct RecordFilter {
 };
 
 // Inserts records on one connection with statements prepared once. The caller holds the
-// transaction; a record whose id the table already has is left as it is.
+// transaction; a record whose id the table already has is left as it is. A record that carries
+// a certificate prefix gets its number here (certificate_numbers.h).
 class RecordWriter {
   public:
     explicit RecordWriter(QSqlDatabase db);
@@ -37,7 +38,10 @@ class RecordWriter {
   private:
     bool prepared_ = false;
     QString prepareError_;
+    QSqlDatabase db_;
     QSqlQuery record_, run_, point_, audit_;
+    QSqlQuery certificate_;            // the conditions and the method
+    bool certificateColumns_ = false;  // the schema has them
 };
 
 struct RecordList {

@@ -34,6 +34,9 @@ class RecordsService {
     // The boards due for calibration (RecordStore::due).
     void due(const RecordSettings& settings, const QDate& today, int withinDays,
              const QString& boardId, QObject* receiver, std::function<void(const DueList&)> done);
+    // A second person's approval of a stored record (RecordStore::approve).
+    void approve(const QUuid& id, const QString& approver, QObject* receiver,
+                 std::function<void(const ApprovalResult&)> done);
     // Sends what waits in the outbox to the server (nothing to do for an SQLite store).
     void sync(QObject* receiver, std::function<void(const SyncResult&)> done);
     // Runs the window's events until every queued call was answered; false on time-out.

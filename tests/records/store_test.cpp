@@ -66,26 +66,32 @@ void writeAsBeforeReasons(QSqlDatabase db, const CalibrationRecord& r) {
         ASSERT_TRUE(query.exec()) << table << ": " << query.lastError().text().toStdString();
     };
     const QString id = r.id.toString(QUuid::WithoutBraces);
-    insert("records", {id,
-                       r.boardId,
-                       r.productType,
-                       r.range.zero,
-                       r.range.fullScale,
-                       r.range.unit,
-                       r.operatorName,
-                       r.station,
-                       r.recorded.toMSecsSinceEpoch(),
-                       r.utcOffsetSeconds,
-                       r.programVersion,
-                       r.debuggerVersion,
-                       r.reference.description,
-                       r.reference.serial,
-                       r.reference.certificateDue.toString(Qt::ISODate),
-                       r.dacCodes->low,
-                       r.dacCodes->high,
-                       r.parameterSet,
-                       r.parameterSetSha256,
-                       resultName(r.passed())});
+    // Its columns named: later schemas (the chain on) add columns of their own.
+    insert(
+        "records (id, board_id, product_type, range_zero, range_full_scale, range_unit, "
+        "operator_name, station, recorded_ms, utc_offset_s, program_version, "
+        "debugger_version, reference_description, reference_serial, reference_due, dac_low, "
+        "dac_high, parameter_set, parameter_set_sha256, result)",
+        {id,
+         r.boardId,
+         r.productType,
+         r.range.zero,
+         r.range.fullScale,
+         r.range.unit,
+         r.operatorName,
+         r.station,
+         r.recorded.toMSecsSinceEpoch(),
+         r.utcOffsetSeconds,
+         r.programVersion,
+         r.debuggerVersion,
+         r.reference.description,
+         r.reference.serial,
+         r.reference.certificateDue.toString(Qt::ISODate),
+         r.dacCodes->low,
+         r.dacCodes->high,
+         r.parameterSet,
+         r.parameterSetSha256,
+         resultName(r.passed())});
     for (int i = 0; i < static_cast<int>(r.runs.size()); ++i) {
         const VerificationRun& run = r.runs[static_cast<std::size_t>(i)];
         insert("runs", {id, i, runKindName(run.kind), run.started.toMSecsSinceEpoch(),
