@@ -26,6 +26,8 @@ class RecordsService;
 
 namespace vantor::ui {
 
+class CertificateControls;
+
 // "校准记录": a tool window of the main window that lists the calibration records of the store
 // by board, date and result (newest first), shows a record whole (its runs with their points,
 // the DAC codes, the parameter set's hash, the audit trail), exports the listed records as CSV
@@ -142,6 +144,7 @@ class RecordsWindow : public ToolWindow {
     QCheckBox* dueSet_;
     QDateEdit* due_;
     QLineEdit* storeText_;
+    CertificateControls* certificate_ = nullptr;  // prefix, conditions, approval
 
     std::optional<records::RecordFilter> lastFilter_;
     bool dueShown_ = false;  // the list is of the due boards
