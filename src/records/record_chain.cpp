@@ -7,6 +7,7 @@
 
 #include "records/record_json.h"
 #include "records/record_tables.h"
+#include "records/schema.h"
 
 namespace vantor::records {
 
@@ -87,6 +88,11 @@ QString ChainProblem::text() const {
         case Kind::Unchained:
             return QStringLiteral(
                        "unchained: %1%2: not in the chain (added behind the store's back)")
+                .arg(idText(id), board);
+        case Kind::ApprovalMismatch:
+            return QStringLiteral(
+                       "approval: %1%2: the approval names other content than the record's (one "
+                       "of them was changed after the approval)")
                 .arg(idText(id), board);
     }
     return {};
@@ -233,6 +239,23 @@ ChainReport verifyChain(QSqlDatabase db) {
                                    {},
                                    0,
                                    unchained.value(1).toString()});
+    // Each approval names the content hash it approved: the record's must still be that.
+    if (schemaVersion(db) < kCertificateSchemaVersion) return report;
+    QSqlQuery approvals(db);
+    approvals.setForwardOnly(true);
+    if (!approvals.exec(QStringLiteral(
+            "SELECT r.id, r.board_id FROM approvals a JOIN records r ON r.id = a.record_id "
+            "WHERE r.content_sha256 IS NULL OR a.record_sha256 <> r.content_sha256 "
+            "ORDER BY r.chain_seq"))) {
+        report.error = chainFailure("cannot read the approvals", approvals);
+        return report;
+    }
+    while (approvals.next())
+        report.problems.push_back({ChainProblem::Kind::ApprovalMismatch,
+                                   QUuid::fromString(approvals.value(0).toString()),
+                                   {},
+                                   0,
+                                   approvals.value(1).toString()});
     return report;
 }
 

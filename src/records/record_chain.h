@@ -28,6 +28,9 @@ struct ChainProblem {
         Removed,    // places missing before `id` (`after` is the record before the gap)
         Relinked,   // its link names another hash than the record before it has
         Unchained,  // a record without a place: added behind the store's back
+        // An approval that names another content hash than its record's: the record (or
+        // the approval) was changed after the approval.
+        ApprovalMismatch,
     };
     Kind kind = Kind::Changed;
     QUuid id;
@@ -43,7 +46,7 @@ struct ChainReport {
     qint64 records = 0;                  // records in the chain
     QUuid lastId;                        // the chain's newest record
     QString lastHash;                    // and its content hash
-    std::vector<ChainProblem> problems;  // in the chain's order, the unchained last
+    std::vector<ChainProblem> problems;  // in the chain's order, the unchained, then approvals
     QString error;                       // the records could not be read
     bool intact() const { return error.isEmpty() && problems.empty(); }
 };

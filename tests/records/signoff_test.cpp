@@ -152,6 +152,17 @@ TEST_P(SignoffTest, ASecondPersonApprovesOnceAndTheContentHashStays) {
     EXPECT_EQ(storedHash(where, record.id), hashBefore);
     EXPECT_EQ(contentHash(back), hashBefore);
     EXPECT_TRUE(store->verifyChain().intact());
+    // An approval changed behind the store's back no longer names the record's content.
+    {
+        auto c = Connection::open(where);
+        ASSERT_TRUE(c.connection);
+        QSqlQuery tamper(c.connection->database());
+        ASSERT_TRUE(tamper.exec(QStringLiteral("UPDATE approvals SET record_sha256 = 'x'")));
+    }
+    const ChainReport report = store->verifyChain();
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0].kind, ChainProblem::Kind::ApprovalMismatch);
+    EXPECT_EQ(report.problems[0].id, record.id);
     // An unknown record is refused, not approved.
     EXPECT_EQ(store->approve(QUuid::createUuid(), "Li Na", at).outcome, Outcome::Refused);
 }

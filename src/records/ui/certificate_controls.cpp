@@ -49,15 +49,19 @@ CertificateControls::CertificateControls(Place place)
     QGridLayout& grid = place_.settingsGrid;
     grid.addWidget(prefixLabel_ = new QLabel, place_.settingsRow, 0);
     grid.addWidget(prefix_, place_.settingsRow, 1);
-    grid.addWidget(temperatureLabel_ = new QLabel, place_.settingsRow, 2);
+    // The conditions on a row of their own, across the section.
+    grid.addWidget(temperatureLabel_ = new QLabel, place_.settingsRow + 1, 0);
     auto* conditions = new QHBoxLayout;
     conditions->addWidget(temperature_, 1);
     conditions->addWidget(humidityLabel_ = new QLabel);
     conditions->addWidget(humidity_, 1);
-    grid.addLayout(conditions, place_.settingsRow, 3);
-    place_.outputRow.addWidget(approverLabel_ = new QLabel);
-    place_.outputRow.addWidget(approver_);
-    place_.outputRow.addWidget(approve_);
+    conditions->addStretch(2);
+    grid.addLayout(conditions, place_.settingsRow + 1, 1, 1, 3);
+    approvalRow_ = new QHBoxLayout;
+    approvalRow_->addWidget(approverLabel_ = new QLabel);
+    approvalRow_->addWidget(approver_, 1);
+    approvalRow_->addWidget(approve_);
+    approvalRow_->addStretch(2);
 
     loadSettings();
     if (!place_.settings)

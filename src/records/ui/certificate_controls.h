@@ -34,8 +34,7 @@ class CertificateControls : public QObject {
         records::RecordsService& service;
         QSettings* settings;        // null: the boxes are disabled
         QGridLayout& settingsGrid;  // the station's section
-        int settingsRow;            // its free row
-        QBoxLayout& outputRow;      // the approval goes after the outputs
+        int settingsRow;            // its first free row (of two)
         // The record selected in the list; null for none.
         std::function<const records::CalibrationRecord*()> selected;
         std::function<void()> approved;  // lists again
@@ -50,8 +49,11 @@ class CertificateControls : public QObject {
     void saveSettings();
     // Approves the selected record by the name in the approver's box.
     void approveSelected();
+    // The approver's box and the button, a row of their own for the window to place.
+    QHBoxLayout* approvalRow() const { return approvalRow_; }
 
   private:
+    QHBoxLayout* approvalRow_;
     Place place_;
     QLabel* prefixLabel_;
     QLineEdit* prefix_;

@@ -420,7 +420,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     settingsGrid->setColumnStretch(3, 2);
     // The certificate: prefix and conditions with the settings, the approval by the outputs.
     certificate_ = new CertificateControls(
-        {*this, context_, service_, settings_, *settingsGrid, 3, *outputRow,
+        {*this, context_, service_, settings_, *settingsGrid, 3,
          [this]() -> const CalibrationRecord* {
              const int row = selectedRow();
              return row < 0 ? nullptr : &records_[static_cast<std::size_t>(row)];
@@ -439,6 +439,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     layout->addLayout(boardsDueRow);
     layout->addWidget(split, 1);
     layout->addLayout(outputRow);
+    layout->addLayout(certificate_->approvalRow());
     layout->addWidget(settingsBox_);
     // Small enough for the smallest screen (1024 × 768).
     resize(780, 640);
