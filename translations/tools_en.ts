@@ -4,6 +4,78 @@
 <context>
     <name>Certificate</name>
     <message>
+        <source>签字</source>
+        <translation>Signatures</translation>
+    </message>
+    <message>
+        <source>附录：%1</source>
+        <translation>Annex: %1</translation>
+    </message>
+    <message>
+        <source>批准人签字：</source>
+        <translation>Approved by: </translation>
+    </message>
+    <message>
+        <source>待分配（记录尚未存入记录库）</source>
+        <translation>pending (the record is not in the records store yet)</translation>
+    </message>
+    <message>
+        <source>—（本记录没有证书编号）</source>
+        <translation>— (this record has no certificate number)</translation>
+    </message>
+    <message>
+        <source>版本 %1</source>
+        <translation>version %1</translation>
+    </message>
+    <message>
+        <source>校准方法与条件</source>
+        <translation>Method and conditions</translation>
+    </message>
+    <message>
+        <source>校准方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>环境温度</source>
+        <translation>Ambient temperature</translation>
+    </message>
+    <message>
+        <source>相对湿度</source>
+        <translation>Relative humidity</translation>
+    </message>
+    <message>
+        <source>姓名：%1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>日期：%1</source>
+        <translation>Date: %1</translation>
+    </message>
+    <message>
+        <source>批准</source>
+        <translation>Approval</translation>
+    </message>
+    <message>
+        <source>证书编号 %1</source>
+        <translation>Certificate No. %1</translation>
+    </message>
+    <message>
+        <source>本证书结果仅对所校准的物品有效。</source>
+        <translation>The results relate only to the item calibrated.</translation>
+    </message>
+    <message>
+        <source>— 证书结束 —</source>
+        <translation>— End of certificate —</translation>
+    </message>
+    <message>
+        <source>校准证书 · 证书编号 %1</source>
+        <translation>Calibration certificate · No. %1</translation>
+    </message>
+    <message>
+        <source>草稿（未批准）</source>
+        <translation>Draft (not approved)</translation>
+    </message>
+    <message>
         <source>合格</source>
         <translation>Pass</translation>
     </message>
@@ -416,6 +488,10 @@
 </context>
 <context>
     <name>Records</name>
+    <message>
+        <source>手动验证</source>
+        <translation>manual verification</translation>
+    </message>
     <message>
         <source>未稳定</source>
         <translation>not settled</translation>
@@ -1777,6 +1853,129 @@ This calibration&apos;s data is kept; you can save it again.</translation>
     <message>
         <source>参考标准 %1 的有效期至 %2，已经过期，校验没有开始。请在“校准记录”中选择有效的参考标准，或填写原因后仍然使用。</source>
         <translation>Reference %1 was due on %2 and is past its due date; the verification did not start. Choose a valid reference in “Calibration records”, or give a reason to use it all the same.</translation>
+    </message>
+</context>
+<context>
+    <name>vantor::ui::CertificateControls</name>
+    <message>
+        <source>证书编号前缀：</source>
+        <translation>Certificate prefix:</translation>
+    </message>
+    <message>
+        <source>空：%1</source>
+        <translation>Empty: %1</translation>
+    </message>
+    <message>
+        <source>本工位证书编号的前缀：1 到 %1 个大写字母或数字</source>
+        <translation>The prefix of this station's certificate numbers: 1 to %1 capital letters or digits</translation>
+    </message>
+    <message>
+        <source>环境温度 (°C)：</source>
+        <translation>Temperature (°C):</translation>
+    </message>
+    <message>
+        <source>相对湿度 (%)：</source>
+        <translation>Humidity (%):</translation>
+    </message>
+    <message>
+        <source>本次校准时的环境温度，%1 到 %2 °C；空：不记录</source>
+        <translation>The ambient temperature of this session, %1 to %2 °C; empty: not recorded</translation>
+    </message>
+    <message>
+        <source>本次校准时的相对湿度，0 到 100 %；空：不记录</source>
+        <translation>The relative humidity of this session, 0 to 100 %; empty: not recorded</translation>
+    </message>
+    <message>
+        <source>批准人：</source>
+        <translation>Approver:</translation>
+    </message>
+    <message>
+        <source>批准人姓名</source>
+        <translation>Approver's name</translation>
+    </message>
+    <message>
+        <source>批准记录</source>
+        <translation>Approve</translation>
+    </message>
+    <message>
+        <source>由操作员以外的另一人批准选中的记录；批准后证书不再是草稿</source>
+        <translation>A person other than its operator approves the selected record; its certificate is then no longer a draft</translation>
+    </message>
+    <message>
+        <source>证书编号前缀只能是 1 到 %1 个字母 A-Z 或数字，现在是“%2”。</source>
+        <translation>The certificate prefix takes 1 to %1 letters A-Z or digits, not &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>环境温度必须是 %1 到 %2 之间的数（°C），或留空；现在是“%3”。</source>
+        <translation>The temperature must be a number from %1 to %2 (°C), or empty; not &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>相对湿度必须是 0 到 100 之间的数（%），或留空；现在是“%1”。</source>
+        <translation>The relative humidity must be a number from 0 to 100 (%), or empty; not &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>记录设置没有保存：设置文件会超过%1字节，程序下次启动将无法读取它。</source>
+        <translation>The records settings were not saved: the settings file would be larger than %1 bytes, and the program could not read it at its next start.</translation>
+    </message>
+    <message>
+        <source>请先在列表中选择要批准的记录。</source>
+        <translation>Select the record to approve in the list first.</translation>
+    </message>
+    <message>
+        <source>请在“批准人”框中填写批准人的姓名。</source>
+        <translation>Enter the approver's name in the &quot;Approver&quot; box.</translation>
+    </message>
+    <message>
+        <source>板卡 %1 的这条记录已由 %2 批准，不能再次批准。</source>
+        <translation>This record of board %1 was approved by %2 already; it cannot be approved again.</translation>
+    </message>
+    <message>
+        <source>%1 是这条记录的操作员，不能批准自己的记录：记录须由另一人批准。</source>
+        <translation>%1 is the operator of this record and cannot approve it: a second person approves a record.</translation>
+    </message>
+    <message>
+        <source>板卡 %1 的记录已由 %2 批准。</source>
+        <translation>The record of board %1 was approved by %2.</translation>
+    </message>
+    <message>
+        <source>记录没有批准：%1</source>
+        <translation>The record was not approved: %1</translation>
+    </message>
+    <message>
+        <source>证书编号</source>
+        <translation>Certificate number</translation>
+    </message>
+    <message>
+        <source>待分配</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>环境条件</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>%1，相对湿度 %2</source>
+        <translation>%1, relative humidity %2</translation>
+    </message>
+    <message>
+        <source>校准方法</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>%1（版本 %2）</source>
+        <translation>%1 (version %2)</translation>
+    </message>
+    <message>
+        <source>批准</source>
+        <translation>Approval</translation>
+    </message>
+    <message>
+        <source>%1，%2 (UTC)</source>
+        <translation>%1, %2 (UTC)</translation>
+    </message>
+    <message>
+        <source>未批准（证书为草稿）</source>
+        <translation>Not approved (the certificate is a draft)</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kResolution = 300;  // dots per inch of the PDF's coordinates
 constexpr double kMarginMm = 15;
+constexpr double kHeaderMm = 8;
 constexpr double kFooterMm = 8;
 constexpr double kPlotHeightMm = 82;  // with its title and legend
 constexpr double kBodyPoints = 9;
@@ -62,6 +64,21 @@ QString escaped(const QString& text) {
 // A dash stands for an empty text.
 QString value(const QString& text) {
     return text.trimmed().isEmpty() ? kDash : escaped(text);
+}
+
+// A key of the audit trail ("linearisation.point_3.reference") may break after its
+// separators, between its words, where a narrow column needs it; a zero-width space marks
+// each place, and nothing breaks inside a word.
+QString breakable(const QString& html) {
+    QString out;
+    out.reserve(html.size() + 8);
+    for (const QChar c : html) {
+        out += c;
+        if (c == QLatin1Char('.') || c == QLatin1Char('_') || c == QLatin1Char('/') ||
+            c == QLatin1Char('-'))
+            out += QChar(0x200B);
+    }
+    return out;
 }
 
 // With a "+" before positive values, as errors are shown.
@@ -192,17 +209,63 @@ QString referenceDueText(const CalibrationRecord& record) {
     return text;
 }
 
-QString recordSection(const CalibrationRecord& r) {
+// ---- the certificate's own data: number, conditions, method, approval ----
+
+// The certificate number, or why there is none yet.
+QString numberText(const CalibrationRecord& r) {
+    if (r.certificateNumber && r.certificateNumber->numbered())
+        return escaped(r.certificateNumber->text());
+    if (r.certificateNumber) return Words::tr("待分配（记录尚未存入记录库）");
+    return Words::tr("—（本记录没有证书编号）");
+}
+
+QString notRecorded() {
+    return Words::tr("—（未记录）");
+}
+
+QString environmentText(const std::optional<double>& value, const QString& unit) {
+    return value ? QStringLiteral("%1 %2").arg(fixed(*value, 1), unit) : notRecorded();
+}
+
+QString methodHtml(const Method& method) {
+    if (!method.recorded()) return notRecorded();
+    QString text = value(methodText(method.name));
+    if (!method.version.trimmed().isEmpty())
+        text += QStringLiteral("　") + Words::tr("版本 %1").arg(escaped(method.version));
+    return text;
+}
+
+// The approval's date as the station's local day.
+QString dayText(const QDateTime& time, int offsetSeconds) {
+    return time.isValid() ? time.toOffsetFromUtc(offsetSeconds).toString(Qt::ISODate).left(10)
+                          : kDash;
+}
+
+QString itemSection(const CalibrationRecord& r) {
     QString hash = r.parameterSetSha256;
     if (hash.isEmpty() && !r.parameterSet.isEmpty()) hash = parameterSetHash(r.parameterSet);
     const QString dac =
         r.dacCodes ? Words::tr("低端 %1，高端 %2").arg(r.dacCodes->low).arg(r.dacCodes->high)
-                   : Words::tr("—（未记录）");
+                   : notRecorded();
     HtmlTable table{kTableStart, {}, {}, {}, {}};
     table.rows = {
         row(Words::tr("板卡编号"), QStringLiteral("<b>%1</b>").arg(value(r.boardId)),
             Words::tr("产品类型"), value(productTypeText(r.productType))),
-        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("结论"), resultHtml(r.result())),
+        row(Words::tr("输出范围"), rangeText(r.range), Words::tr("DAC码"), dac),
+        wideRow(Words::tr("参数集哈希 (SHA-256)"),
+                hash.isEmpty() ? kDash : monospace(escaped(hash))),
+    };
+    return heading(Words::tr("被校准器具与校准条件")) + tableHtml(table);
+}
+
+QString conditionsSection(const CalibrationRecord& r) {
+    HtmlTable table{kTableStart, {}, {}, {}, {}};
+    table.rows = {
+        wideRow(Words::tr("校准方法"), methodHtml(r.method)),
+        row(Words::tr("环境温度"),
+            environmentText(r.environment.temperatureC, QStringLiteral("°C")),
+            Words::tr("相对湿度"),
+            environmentText(r.environment.humidityPercent, QStringLiteral("%"))),
         row(Words::tr("操作员"), value(r.operatorName), Words::tr("工位"), value(r.station)),
         row(Words::tr("时间 (UTC)"), utcText(r.recorded), Words::tr("时间 (当地)"),
             localText(r.recorded, r.utcOffsetSeconds)),
@@ -210,11 +273,31 @@ QString recordSection(const CalibrationRecord& r) {
             value(r.debuggerVersion)),
         row(Words::tr("参考标准"), value(r.reference.description), Words::tr("参考标准编号"),
             value(r.reference.serial)),
-        row(Words::tr("证书有效期"), referenceDueText(r), Words::tr("DAC码"), dac),
-        wideRow(Words::tr("参数集哈希 (SHA-256)"),
-                hash.isEmpty() ? kDash : monospace(escaped(hash))),
+        row(Words::tr("证书有效期"), referenceDueText(r), Words::tr("结论"),
+            resultHtml(r.result())),
     };
-    return heading(Words::tr("被校准器具与校准条件")) + tableHtml(table);
+    return heading(Words::tr("校准方法与条件")) + tableHtml(table);
+}
+
+// The operator's and the approver's names with their days; blank lines for a signature by
+// hand, and for the approver while there is none.
+QString signaturesSection(const CalibrationRecord& r) {
+    const QString blank = QStringLiteral("________________");
+    const auto cell = [&](const QString& role, const QString& name, const QString& day) {
+        return QStringLiteral(
+                   "<td width=\"50%\" style=\"padding-right:12px;\">"
+                   "<p style=\"margin-top:14px;\"><b>%1</b>%2</p>"
+                   "<p style=\"margin-top:4px;\">%3</p>"
+                   "<p style=\"margin-top:4px;\">%4</p></td>")
+            .arg(role, blank, Words::tr("姓名：%1").arg(name), Words::tr("日期：%1").arg(day));
+    };
+    const QString approver = r.approval ? value(r.approval->approver) : blank;
+    const QString approved = r.approval ? dayText(r.approval->at, r.utcOffsetSeconds) : blank;
+    return heading(Words::tr("签字")) +
+           QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>") +
+           cell(Words::tr("校准员签字："), value(r.operatorName),
+                dayText(r.recorded, r.utcOffsetSeconds)) +
+           cell(Words::tr("批准人签字："), approver, approved) + QStringLiteral("</tr></table>");
 }
 
 QString runSection(const VerificationRun& run, int number, int ofKind, const QString& unit) {
@@ -260,8 +343,8 @@ QString runSection(const VerificationRun& run, int number, int ofKind, const QSt
 }
 
 QString auditSection(const CalibrationRecord& r) {
-    QString html = heading(Words::tr("写入记录（审计追踪）"));
-    if (r.audit.empty())
+    QString html = heading(Words::tr("附录：%1").arg(Words::tr("写入记录（审计追踪）")));
+    if (r.audit.empty() && !r.approval)
         return html +
                QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无写入记录。"));
     HtmlTable table = certificateTable();
@@ -275,28 +358,22 @@ QString auditSection(const CalibrationRecord& r) {
     int index = 0;
     for (const AuditEntry& e : r.audit)
         table.rows.push_back({{kCentred, QString::number(++index)},
-                              {{}, value(e.key)},
+                              {{}, breakable(value(e.key))},
                               {{}, value(e.oldValue)},
                               {{}, value(e.newValue)},
                               {{}, utcPlain(e.at)}});
+    // The approval, after the writes: who approved the record, and when.
+    if (r.approval)
+        table.rows.push_back({{kCentred, QString::number(++index)},
+                              {{}, Words::tr("批准")},
+                              {{}, kDash},
+                              {{}, value(r.approval->approver)},
+                              {{}, utcPlain(r.approval->at)}});
     return html + tableHtml(table);
 }
 
-QString certificateHtml(const CalibrationRecord& r) {
-    QString html = QStringLiteral("<html><body>");
-    html += QStringLiteral(
-                "<p align=\"center\" style=\"margin:0; font-size:20pt; font-weight:bold;\">%1</p>"
-                "<p align=\"center\" style=\"margin-top:2px; margin-bottom:6px; font-size:8pt; "
-                "color:#555555;\">%2</p>")
-                .arg(Words::tr("校准证书"), Words::tr("4-20 mA 变送器板卡校准"));
-    html +=
-        QStringLiteral("<p align=\"center\" style=\"margin:0;\">%1</p>")
-            .arg(Words::tr("记录编号 %1")
-                     .arg(monospace(r.id.isNull() ? kDash : r.id.toString(QUuid::WithoutBraces))));
-    html += recordSection(r);
-    html += referencesCertificateHtml(r);
-
-    html += heading(Words::tr("校验结果"));
+QString runsSection(const CalibrationRecord& r) {
+    QString html = heading(Words::tr("校验结果"));
     if (r.runs.empty())
         html += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Words::tr("无校验记录。"));
     for (std::size_t i = 0; i < r.runs.size(); ++i) {
@@ -320,20 +397,42 @@ QString certificateHtml(const CalibrationRecord& r) {
     const bool anyPoints =
         std::any_of(r.runs.begin(), r.runs.end(),
                     [](const VerificationRun& run) { return !run.points.empty(); });
-    if (anyPoints) {
+    // The plot draws its own heading, so the two never part at a page's end.
+    if (anyPoints)
         html += QStringLiteral(
                     "<p style=\"margin-top:10px; margin-bottom:0;\">"
                     "<a name=\"%1\">#</a></p>")
                     .arg(kPlotAnchor);
-    }
-    html += auditSection(r);
+    return html;
+}
+
+// The document: the certificate's parts in their order. The signatures follow the results;
+// the audit trail is the annex; the end mark closes the certificate.
+QString certificateHtml(const CalibrationRecord& r) {
+    QString html = QStringLiteral("<html><body>");
     html += QStringLiteral(
-                "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
-                "style=\"margin-top:24px;\">"
-                "<tr><td width=\"34%\">%1____________</td>"
-                "<td width=\"33%\">%2____________</td>"
-                "<td width=\"33%\">%3____________</td></tr></table>")
-                .arg(Words::tr("校准员签字："), Words::tr("核验员签字："), Words::tr("日期："));
+                "<p align=\"center\" style=\"margin:0; font-size:20pt; font-weight:bold;\">%1</p>"
+                "<p align=\"center\" style=\"margin-top:2px; margin-bottom:6px; font-size:8pt; "
+                "color:#555555;\">%2</p>")
+                .arg(Words::tr("校准证书"), Words::tr("4-20 mA 变送器板卡校准"));
+    html += QStringLiteral("<p align=\"center\" style=\"margin:0; font-size:11pt;\">%1</p>")
+                .arg(Words::tr("证书编号 %1").arg(QStringLiteral("<b>%1</b>").arg(numberText(r))));
+    html +=
+        QStringLiteral("<p align=\"center\" style=\"margin:0;\">%1</p>")
+            .arg(Words::tr("记录编号 %1")
+                     .arg(monospace(r.id.isNull() ? kDash : r.id.toString(QUuid::WithoutBraces))));
+    html += itemSection(r);
+    html += conditionsSection(r);
+    html += referencesCertificateHtml(r);
+    // The results with their uncertainty.
+    html += runsSection(r);
+    html += QStringLiteral("<p style=\"margin-top:10px;\"><b>%1</b></p>")
+                .arg(Words::tr("本证书结果仅对所校准的物品有效。"));
+    html += signaturesSection(r);
+    html += auditSection(r);
+    html +=
+        QStringLiteral("<p align=\"center\" style=\"margin-top:14px; font-weight:bold;\">%1</p>")
+            .arg(Words::tr("— 证书结束 —"));
     html += QStringLiteral("</body></html>");
     return html;
 }
@@ -385,14 +484,19 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
 
     const double dotsPerMm = kResolution / 25.4;
     const QRectF paper = writer.pageLayout().paintRectPixels(kResolution);
+    const double header = kHeaderMm * dotsPerMm;
     const double footer = kFooterMm * dotsPerMm;
-    const QSizeF body(paper.width(), paper.height() - footer);
+    const QSizeF body(paper.width(), paper.height() - header - footer);
 
     // The object and the document live until the painter is done.
     certificate::PlotObject plot(record, QSizeF(body.width() - 1, kPlotHeightMm * dotsPerMm));
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&writer);
     doc.setDefaultFont(certificateFont(kBodyPoints));
+    // Lines break between words only: a key of the audit trail is never cut inside a word.
+    QTextOption wrapping = doc.defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(wrapping);
     doc.setDocumentMargin(0);
     doc.setPageSize(body);
     doc.documentLayout()->registerHandler(kPlotObjectType, &plot);
@@ -406,15 +510,36 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
         return QStringLiteral("cannot write %1: the PDF cannot be started").arg(path);
     }
     const QString idText = record.id.isNull() ? kDash : record.id.toString(QUuid::WithoutBraces);
+    const QString number = record.certificateNumber && record.certificateNumber->numbered()
+                               ? record.certificateNumber->text()
+                               : kDash;
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !writer.newPage()) {
             painter.end();
             file.cancel();
             return QStringLiteral("cannot write %1: the PDF cannot take a new page").arg(path);
         }
+        // The heading of every page: the certificate's number, and the draft mark of a record
+        // not approved.
+        const QRectF head(0, 0, body.width(), header - 2 * dotsPerMm);
+        painter.setPen(QColor(0x55, 0x55, 0x55));
+        painter.setFont(certificateFont(7.5));
+        painter.drawText(head, Qt::AlignLeft | Qt::AlignBottom,
+                         Words::tr("校准证书 · 证书编号 %1").arg(number));
+        if (!record.approval) {
+            QFont draft = certificateFont(12);
+            draft.setBold(true);
+            painter.setFont(draft);
+            painter.setPen(QColor(kFailColour));
+            painter.drawText(head, Qt::AlignRight | Qt::AlignBottom, Words::tr("草稿（未批准）"));
+        }
+        painter.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 0.2 * dotsPerMm));
+        painter.drawLine(QPointF(0, header - 1 * dotsPerMm),
+                         QPointF(body.width(), header - 1 * dotsPerMm));
+
         painter.save();
         const QRectF view(0, page * body.height(), body.width(), body.height());
-        painter.translate(0, -view.top());
+        painter.translate(0, header - view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = view;
@@ -422,7 +547,7 @@ QString writeCertificate(const CalibrationRecord& record, const QString& path) {
         doc.documentLayout()->draw(&painter, context);
         painter.restore();
 
-        const QRectF foot(0, body.height(), body.width(), footer);
+        const QRectF foot(0, header + body.height(), body.width(), footer);
         painter.setPen(QPen(QColor(0x9a, 0xa3, 0xad), 0.2 * dotsPerMm));
         painter.drawLine(foot.topLeft() + QPointF(0, 2 * dotsPerMm),
                          foot.topRight() + QPointF(0, 2 * dotsPerMm));

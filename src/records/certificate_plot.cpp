@@ -232,9 +232,16 @@ PlotObject::PlotObject(const CalibrationRecord& record, QSizeF size)
 
 void PlotObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                             const QTextFormat&) {
-    // The layout also calls for the page before, when the paragraph starts there: drawn
-    // outside the clip it would stay invisible, but its texts would be in that page's text.
-    if (painter->hasClipping() && !painter->clipBoundingRect().intersects(rect)) return;
+    // The layout puts the plot whole on one page, but also calls for the page before when the
+    // plot starts right at that page's end: the clip, mapped back through the page's shift,
+    // then overlaps it by a rounding error. Drawn there it would stay invisible while its texts
+    // went into that page's text, so it is drawn only on the page its top lies on (a dot of
+    // slack for that rounding).
+    constexpr double kSlack = 1;
+    if (painter->hasClipping()) {
+        const QRectF page = painter->clipBoundingRect();
+        if (rect.top() < page.top() - kSlack || rect.top() >= page.bottom() - kSlack) return;
+    }
     drawPlot(*painter, rect, plot_);
 }
 

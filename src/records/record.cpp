@@ -99,4 +99,18 @@ QString productTypeText(const QString& stored) {
     return i18n::translated(i18n::kWindowContext, stored);
 }
 
+QString CertificateNumber::text() const {
+    if (!numbered()) return {};
+    return QStringLiteral("%1-%2").arg(prefix).arg(sequence, 6, 10, QLatin1Char('0'));
+}
+
+QString methodText(const QString& stored) {
+    if (stored == kMethodManual) return RecordWords::tr("手动验证");
+    return stored;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return QString::compare(a.trimmed(), b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace vantor::records

@@ -88,6 +88,49 @@ struct AuditEntry {
     bool operator==(const AuditEntry&) const = default;
 };
 
+// ---- certificate: number, conditions, method, approval ----
+
+// The certificate number a store gives a record: the station's prefix and the store's next
+// number of that prefix ("SH3-000042"). A record made at the bench carries its prefix with
+// sequence 0 until a store numbers it (a record waiting in the outbox is numbered by the
+// server that takes it).
+struct CertificateNumber {
+    QString prefix;
+    qint64 sequence = 0;  // 0: not numbered yet
+    bool numbered() const { return sequence > 0; }
+    QString text() const;  // "SH3-000042"; empty while not numbered
+    bool operator==(const CertificateNumber&) const = default;
+};
+
+// The laboratory's conditions during the session, as the operator entered them.
+struct Environment {
+    std::optional<double> temperatureC;
+    std::optional<double> humidityPercent;  // relative
+    bool recorded() const { return temperatureC || humidityPercent; }
+    bool operator==(const Environment&) const = default;
+};
+
+// The procedure the board was calibrated by: its name (kMethodManual, or a procedure's own
+// name) and version.
+struct Method {
+    QString name;
+    QString version;
+    bool recorded() const { return !name.isEmpty() || !version.isEmpty(); }
+    bool operator==(const Method&) const = default;
+};
+
+// The runs this program's engineer starts by hand.
+inline const QString kMethodManual = QStringLiteral("manual_verification");
+
+// A second person's approval of a stored record. Kept apart from the record's content (the
+// content hash does not change by it); `recordSha256` is the content hash it approved.
+struct Approval {
+    QString approver;
+    QDateTime at;  // UTC
+    QString recordSha256;
+    bool operator==(const Approval&) const = default;
+};
+
 struct CalibrationRecord {
     QUuid id;
     QString boardId;
@@ -112,6 +155,11 @@ struct CalibrationRecord {
     // The register's references the runs were made with, each as it was then (with the reason
     // where one was used past its due date); empty in records made without the register.
     std::vector<ReferenceEntry> references;
+    // The certificate's data; absent in records made before it (schema 7 and older).
+    std::optional<CertificateNumber> certificateNumber;  // empty: the record gets none
+    Environment environment;                             // the conditions entered
+    Method method;                                       // the procedure followed
+    std::optional<Approval> approval;  // from the store's approvals, not the content
 
     // Not verified without any run; else pass when the last as-left run passes, and fail
     // without one. A kept result stands.
@@ -144,5 +192,10 @@ QString ruleText(uncertainty::DecisionRule rule);
 // A record's product type as the reader's language words it: the window's list words
 // ("压力类型", "温度类型") are kept as they are and shown translated; anything else is data.
 QString productTypeText(const QString& stored);
+// A record's method name as the reader's language words it ("手动验证" for kMethodManual);
+// anything else is data.
+QString methodText(const QString& stored);
+// Whether `approver` is the record's operator: names compared trimmed and case-insensitively.
+bool sameName(const QString& a, const QString& b);
 
 }  // namespace vantor::records

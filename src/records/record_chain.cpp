@@ -7,6 +7,7 @@
 
 #include "records/record_json.h"
 #include "records/record_tables.h"
+#include "records/schema.h"
 
 namespace vantor::records {
 
@@ -84,15 +85,25 @@ QString ChainProblem::text() const {
             return QStringLiteral(
                        "unchained: %1%2: not in the chain (added behind the store's back)")
                 .arg(storedId(id), board);
+        case Kind::ApprovalMismatch:
+            return QStringLiteral(
+                       "approval: %1%2: the approval names other content than the record's (one "
+                       "of them was changed after the approval)")
+                .arg(storedId(id), board);
     }
     return {};
 }
 
-QString linkToChain(QSqlDatabase db, const CalibrationRecord& record) {
-    // The store keeps every field as it is given (texts, whole milliseconds, doubles exactly),
-    // so the record as written hashes as a later walk reads it back.
-    const QString content = contentHash(record);
-    const QUuid id = record.id;
+QString linkToChain(QSqlDatabase db, const QUuid& id) {
+    // The hash is of the record as the store holds it, which is what a later walk reads (the
+    // store gives it its certificate number on the way in).
+    RecordFilter filter;
+    filter.id = id;
+    const RecordList stored = selectRecords(db, filter);
+    if (!stored.error.isEmpty()) return stored.error;
+    if (stored.records.size() != 1)
+        return QStringLiteral("the record %1 cannot be read back to chain it").arg(storedId(id));
+    const QString content = contentHash(stored.records.front());
 
     if (db.driverName() == QLatin1String("QPSQL")) {
         QSqlQuery lock(db);
@@ -225,6 +236,23 @@ ChainReport verifyChain(QSqlDatabase db) {
                                    {},
                                    0,
                                    unchained.value(1).toString()});
+    // Each approval names the content hash it approved: the record's must still be that.
+    if (schemaVersion(db) < kCertificateSchemaVersion) return report;
+    QSqlQuery approvals(db);
+    approvals.setForwardOnly(true);
+    if (!approvals.exec(QStringLiteral(
+            "SELECT r.id, r.board_id FROM approvals a JOIN records r ON r.id = a.record_id "
+            "WHERE r.content_sha256 IS NULL OR a.record_sha256 <> r.content_sha256 "
+            "ORDER BY r.chain_seq"))) {
+        report.error = chainFailure("cannot read the approvals", approvals);
+        return report;
+    }
+    while (approvals.next())
+        report.problems.push_back({ChainProblem::Kind::ApprovalMismatch,
+                                   QUuid::fromString(approvals.value(0).toString()),
+                                   {},
+                                   0,
+                                   approvals.value(1).toString()});
     return report;
 }
 

@@ -4,8 +4,6 @@
 #include <QUuid>
 #include <vector>
 
-#include "records/record.h"
-
 // The tamper-evident chain of a store's records. Each record keeps its place in the store's
 // write order (chain_seq: 1, 2, …), the SHA-256 of its own content (record_json's
 // canonicalJson, as the store holds the record) and that of the record before it
@@ -15,10 +13,10 @@
 // before.
 namespace vantor::records {
 
-// Puts the record, just inserted as it is in the caller's transaction, at the end of the chain. On
+// Puts the record `id`, inserted in the caller's transaction, at the end of the chain. On
 // PostgreSQL a lock of the transaction keeps two writers from taking the same place; on SQLite
 // the insert already holds the file's write lock. Returns an error text, empty on success.
-QString linkToChain(QSqlDatabase db, const CalibrationRecord& record);
+QString linkToChain(QSqlDatabase db, const QUuid& id);
 
 // Chains every record without a place yet, in the order they were recorded (by time, then id),
 // after the chain's end. For the migration that brings the chain in.
@@ -30,6 +28,9 @@ struct ChainProblem {
         Removed,    // places missing before `id` (`after` is the record before the gap)
         Relinked,   // its link names another hash than the record before it has
         Unchained,  // a record without a place: added behind the store's back
+        // An approval that names another content hash than its record's: the record (or
+        // the approval) was changed after the approval.
+        ApprovalMismatch,
     };
     Kind kind = Kind::Changed;
     QUuid id;
@@ -45,7 +46,7 @@ struct ChainReport {
     qint64 records = 0;                  // records in the chain
     QUuid lastId;                        // the chain's newest record
     QString lastHash;                    // and its content hash
-    std::vector<ChainProblem> problems;  // in the chain's order, the unchained last
+    std::vector<ChainProblem> problems;  // in the chain's order, the unchained, then approvals
     QString error;                       // the records could not be read
     bool intact() const { return error.isEmpty() && problems.empty(); }
 };

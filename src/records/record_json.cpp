@@ -182,6 +182,34 @@ QString readReferences(const QJsonObject& object, CalibrationRecord& record) {
     return parsed.error;
 }
 
+// The certificate's data of a record that has it (records made before have none of the keys).
+void readCertificateData(Reader& in, const QJsonObject& o, CalibrationRecord& record) {
+    if (o.contains(QLatin1String("certificate"))) {
+        const QJsonObject number = in.object(o, "certificate");
+        const double sequence = in.number(number, "sequence");
+        if (sequence < 0 || sequence != static_cast<double>(static_cast<qint64>(sequence)))
+            in.miss("sequence", "a whole number from 0");
+        record.certificateNumber =
+            CertificateNumber{in.text(number, "prefix"), static_cast<qint64>(sequence)};
+    }
+    if (o.contains(QLatin1String("environment"))) {
+        const QJsonObject environment = in.object(o, "environment");
+        if (environment.contains(QLatin1String("temperatureC")))
+            record.environment.temperatureC = in.number(environment, "temperatureC");
+        if (environment.contains(QLatin1String("humidityPercent")))
+            record.environment.humidityPercent = in.number(environment, "humidityPercent");
+    }
+    if (o.contains(QLatin1String("method"))) {
+        const QJsonObject method = in.object(o, "method");
+        record.method = {in.text(method, "name"), in.text(method, "version")};
+    }
+    if (o.contains(QLatin1String("approval"))) {
+        const QJsonObject approval = in.object(o, "approval");
+        record.approval = Approval{in.text(approval, "approver"), in.time(approval, "at"),
+                                   in.text(approval, "recordSha256")};
+    }
+}
+
 }  // namespace
 
 QString timeText(const QDateTime& utc) {
@@ -192,6 +220,8 @@ QDateTime timeFromText(const QString& text) {
     if (!text.endsWith(QLatin1Char('Z'))) return {};
     return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
+
+void addCertificateData(QJsonObject& object, const CalibrationRecord& r);
 
 QJsonObject toJsonObject(const CalibrationRecord& record) {
     QJsonArray runs;
@@ -230,7 +260,34 @@ QJsonObject toJsonObject(const CalibrationRecord& record) {
         {"result", resultName(record.result())},
     };
     addReferences(object, record);
+    addCertificateData(object, record);
     return object;
+}
+
+// ---- the certificate's data: each key only where the record holds a value, so records made
+// before keep their hash ----
+
+void addCertificateData(QJsonObject& object, const CalibrationRecord& r) {
+    if (r.certificateNumber)
+        object.insert(QStringLiteral("certificate"),
+                      QJsonObject{{"prefix", r.certificateNumber->prefix},
+                                  {"sequence", r.certificateNumber->sequence}});
+    if (r.environment.recorded()) {
+        QJsonObject environment;
+        if (r.environment.temperatureC)
+            environment.insert(QStringLiteral("temperatureC"), *r.environment.temperatureC);
+        if (r.environment.humidityPercent)
+            environment.insert(QStringLiteral("humidityPercent"), *r.environment.humidityPercent);
+        object.insert(QStringLiteral("environment"), environment);
+    }
+    if (r.method.recorded())
+        object.insert(QStringLiteral("method"),
+                      QJsonObject{{"name", r.method.name}, {"version", r.method.version}});
+    if (r.approval)
+        object.insert(QStringLiteral("approval"),
+                      QJsonObject{{"approver", r.approval->approver},
+                                  {"at", timeText(r.approval->at)},
+                                  {"recordSha256", r.approval->recordSha256}});
 }
 
 QByteArray toJson(const CalibrationRecord& record) {
@@ -245,8 +302,10 @@ QByteArray toJson(const std::vector<CalibrationRecord>& records) {
 
 QByteArray canonicalJson(const CalibrationRecord& record) {
     QJsonObject object = toJsonObject(record);
-    // Should the JSON ever carry the chain's hashes, they are not part of what they hash.
-    for (const char* key : {"contentSha256", "previousSha256"}) object.remove(QLatin1String(key));
+    // Should the JSON ever carry the chain's hashes, they are not part of what they hash; an
+    // approval comes after the content and names its hash.
+    for (const char* key : {"contentSha256", "previousSha256", "approval"})
+        object.remove(QLatin1String(key));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -305,6 +364,7 @@ ParsedRecord recordFromJson(const QByteArray& json) {
     }
     if (const QString error = readReferences(o, record); in.error.isEmpty() && !error.isEmpty())
         in.error = error;
+    readCertificateData(in, o, record);
     if (!in.error.isEmpty()) return {std::nullopt, in.error};
     return {record, {}};
 }

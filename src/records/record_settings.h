@@ -23,6 +23,10 @@ struct RecordSettings {
     // records/calibrationIntervalMonths/<product type> = 1..120 months; only read here (the
     // settings file is where a laboratory sets them).
     std::map<QString, int> intervalMonths;
+    // The certificate: the prefix of this station's certificate numbers (empty: defaultPrefix
+    // of the station's name) and the conditions of the session as last entered.
+    QString certificatePrefix;
+    Environment environment;
 };
 
 // The longest text a box of these settings takes: the settings file is read only up to a size.
@@ -40,5 +44,14 @@ int intervalMonthsOf(const RecordSettings& remembered, const QString& productTyp
 
 // The station's name: the setting, or the machine's host name.
 QString stationName(const RecordSettings& remembered);
+// The prefix of the station's certificate numbers: the setting, or the default of its name.
+QString certificatePrefix(const RecordSettings& remembered);
+
+// The conditions a laboratory calibrates in: what the boxes take (°C, % relative humidity).
+inline constexpr double kLowestTemperatureC = -40;
+inline constexpr double kHighestTemperatureC = 85;
+// A text of the temperature or humidity box: nullopt for an empty box, else the number; an
+// error (`*ok` false) for anything else or a value out of its range.
+std::optional<double> environmentValue(const QString& text, double low, double high, bool* ok);
 
 }  // namespace vantor::records

@@ -90,7 +90,7 @@ RecordWriter::Result RecordStore::commit(QSqlDatabase db, RecordWriter& writer,
     // A record new to this database takes the next place of its chain, here and now: a record
     // sent from the outbox is chained on the server as the server receives it.
     if (result.outcome == RecordWriter::Outcome::Inserted) {
-        if (const QString error = linkToChain(db, record); !error.isEmpty())
+        if (const QString error = linkToChain(db, record.id); !error.isEmpty())
             result = {RecordWriter::Outcome::Failed, error};
     }
     if (result.outcome == RecordWriter::Outcome::Failed) {
@@ -196,6 +196,26 @@ ChainReport RecordStore::verifyChain() {
     ChainReport report = records::verifyChain(server_->database());
     if (!report.error.isEmpty()) dropServer();
     return report;
+}
+
+ApprovalResult RecordStore::approve(const QUuid& id, const QString& approver, const QDateTime& at) {
+    if (!usesServer()) return approveRecord(local_->database(), id, approver, at);
+    if (const ServerState server = connectServer(); !server.error.isEmpty())
+        return {ApprovalResult::Outcome::Failed, server.error, std::nullopt};
+    ApprovalResult result = approveRecord(server_->database(), id, approver, at);
+    if (result.outcome == ApprovalResult::Outcome::Failed) dropServer();
+    // A record still in the outbox is not on the server yet.
+    const auto waiting = [&] {
+        const auto entries = Outbox(local_->database()).entries().entries;
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const Outbox::Entry& e) { return e.id == id; });
+    };
+    if (result.outcome == ApprovalResult::Outcome::Refused && !result.approval && waiting())
+        result.message = QStringLiteral(
+                             "the record %1 waits in the outbox for the server: approve it "
+                             "once it was sent")
+                             .arg(id.toString(QUuid::WithoutBraces));
+    return result;
 }
 
 CalibrationEntries RecordStore::calibrationEntries() {

@@ -7,6 +7,7 @@
 #include "records/connection.h"
 #include "records/due_dates.h"
 #include "records/record.h"
+#include "records/record_approval.h"
 #include "records/record_chain.h"
 #include "records/record_tables.h"
 #include "records/reference_tables.h"
@@ -67,6 +68,10 @@ class RecordStore {
     int pending() const;  // records in the outbox
     // Walks the chain of the server's records or the file's (not the outbox's).
     ChainReport verifyChain();
+    // A second person's approval of the stored record `id` (record_approval.h), on the server
+    // or in the file; a record still waiting in the outbox cannot be approved yet.
+    ApprovalResult approve(const QUuid& id, const QString& approver,
+                           const QDateTime& at = QDateTime::currentDateTimeUtc());
     // Every record's board, product type, time and result, for the due dates.
     CalibrationEntries calibrationEntries();
     // The boards due within `withinDays` of `today` or overdue (see due_dates.h), with their

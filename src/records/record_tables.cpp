@@ -8,6 +8,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "records/certificate_numbers.h"
+#include "records/schema.h"
+
 namespace vantor::records {
 
 namespace {
@@ -95,7 +98,7 @@ bool hasUncertaintyColumns(QSqlDatabase db) {
            db.record(QStringLiteral("points")).contains(QStringLiteral("u_expanded_ma"));
 }
 
-// The columns, their placeholders (", ?" each) and what the reader finds there, or nothing.
+// The columns the reader takes, or nothing.
 QString runUncertaintyColumns(bool present, const QString& prefix = {}) {
     if (!present) return {};
     return QStringLiteral(", %1decision_rule, %1tur").arg(prefix);
@@ -107,11 +110,6 @@ QString pointUncertaintyColumns(bool present, const QString& prefix = {}) {
                "%1u_combined_ma, %1u_expanded_ma, %1coverage_factor, %1decision")
         .arg(prefix);
 }
-QString placeholders(int count) {
-    return QStringLiteral(", ?").repeated(count);
-}
-constexpr int kRunUncertaintyCount = 2;
-constexpr int kPointUncertaintyCount = 8;
 
 // A WHERE clause over records r for the filter, with its values in order.
 struct Condition {
@@ -147,6 +145,21 @@ Condition conditionFor(const RecordFilter& filter) {
     return c;
 }
 
+// The certificate's columns from `first` on: number, conditions, method, approval; each stays
+// empty where the record has none (records of schema 7 and older).
+void readCertificateColumns(CalibrationRecord& r, const QSqlQuery& q, int first) {
+    if (!q.value(first).isNull())
+        r.certificateNumber =
+            CertificateNumber{q.value(first).toString(), q.value(first + 1).toLongLong()};
+    if (!q.value(first + 2).isNull()) r.environment.temperatureC = q.value(first + 2).toDouble();
+    if (!q.value(first + 3).isNull()) r.environment.humidityPercent = q.value(first + 3).toDouble();
+    if (!q.value(first + 4).isNull())
+        r.method = {q.value(first + 4).toString(), q.value(first + 5).toString()};
+    if (!q.value(first + 6).isNull())
+        r.approval = Approval{q.value(first + 6).toString(), utc(q.value(first + 7)),
+                              q.value(first + 8).toString()};
+}
+
 // The records matching `where`, whole, in `order`.
 RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString& order);
 
@@ -154,6 +167,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
 
 RecordWriter::RecordWriter(QSqlDatabase db)
     : uncertainty_(hasUncertaintyColumns(db)),
+      db_(db),
       record_(db),
       runs_(db, QStringLiteral("runs"),
             columns("record_id run_index kind started_ms tolerance_pct passed") +
@@ -168,7 +182,8 @@ RecordWriter::RecordWriter(QSqlDatabase db)
       audit_(db, QStringLiteral("audit"),
              columns("record_id entry_index field_key old_value new_value at_ms")),
       references_(db, QStringLiteral("record_references"),
-                  columns("record_id entry_index reference_json")) {
+                  columns("record_id entry_index reference_json")),
+      certificate_(db) {
     prepared_ = record_.prepare(QStringLiteral(
         "INSERT INTO records (id, board_id, product_type, range_zero, range_full_scale, "
         "range_unit, operator_name, station, recorded_ms, utc_offset_s, program_version, "
@@ -176,7 +191,19 @@ RecordWriter::RecordWriter(QSqlDatabase db)
         "dac_high, parameter_set, parameter_set_sha256, result) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (id) DO NOTHING"));
-    if (!prepared_) prepareError_ = failure("cannot prepare the record statement", record_);
+    if (!prepared_) {
+        prepareError_ = failure("cannot prepare the record statement", record_);
+        return;
+    }
+    // A database of an older schema (only tests write to one) takes the record without them.
+    certificateColumns_ = schemaVersion(db) >= kCertificateSchemaVersion;
+    if (certificateColumns_ &&
+        !certificate_.prepare(QStringLiteral(
+            "UPDATE records SET env_temperature_c = ?, env_humidity_pct = ?, method_name = ?, "
+            "method_version = ? WHERE id = ?"))) {
+        prepared_ = false;
+        prepareError_ = failure("cannot prepare the record statements", certificate_);
+    }
 }
 
 RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
@@ -237,6 +264,27 @@ RecordWriter::Result RecordWriter::insert(const CalibrationRecord& r) {
     if (error.isEmpty()) error = audit_.insert(audit);
     if (error.isEmpty()) error = references_.insert(references);
     if (!error.isEmpty()) return {Outcome::Failed, error};
+
+    // ---- the certificate's data: conditions, method, number; NULL where not recorded ----
+    if (!certificateColumns_) return {Outcome::Inserted, {}};
+    if (r.environment.recorded() || r.method.recorded()) {
+        const auto number = [](const std::optional<double>& v) {
+            return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
+        };
+        const auto text = [&](const QString& v) {
+            return r.method.recorded() ? QVariant(v.isNull() ? QStringLiteral("") : v)
+                                       : QVariant(QMetaType(QMetaType::QString));
+        };
+        for (const QVariant& value :
+             {number(r.environment.temperatureC), number(r.environment.humidityPercent),
+              text(r.method.name), text(r.method.version), QVariant(id)})
+            certificate_.addBindValue(value);
+        if (!certificate_.exec())
+            return {Outcome::Failed,
+                    failure("cannot write the conditions and the method", certificate_)};
+    }
+    if (r.certificateNumber) error = numberRecord(db_, r.id, *r.certificateNumber);
+    if (!error.isEmpty()) return {Outcome::Failed, error};
     return {Outcome::Inserted, {}};
 }
 
@@ -272,6 +320,8 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
     QHash<QUuid, QString> keptResults;
     const bool uncertainty = hasUncertaintyColumns(db);
 
+    // The certificate's columns are there from schema 8 on; a migration before it reads without.
+    const bool certificateColumns = schemaVersion(db) >= kCertificateSchemaVersion;
     QSqlQuery records(db);
     records.setForwardOnly(true);
     records.prepare(
@@ -280,7 +330,13 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
                        "r.recorded_ms, r.utc_offset_s, r.program_version, r.debugger_version, "
                        "r.reference_description, r.reference_serial, r.reference_due, "
                        "r.dac_low, r.dac_high, r.parameter_set, r.parameter_set_sha256, "
-                       "r.result FROM records r") +
+                       "r.result") +
+        (certificateColumns
+             ? QStringLiteral(", r.certificate_prefix, r.certificate_seq, r.env_temperature_c, "
+                              "r.env_humidity_pct, r.method_name, r.method_version, a.approver, "
+                              "a.approved_ms, a.record_sha256 FROM records r LEFT JOIN approvals "
+                              "a ON a.record_id = r.id")
+             : QStringLiteral(" FROM records r")) +
         where.sql + QStringLiteral(" ORDER BY ") + order);
     bindAll(records, where.values);
     if (!records.exec()) return {{}, failure("cannot read the records", records)};
@@ -305,6 +361,7 @@ RecordList selectMatching(QSqlDatabase db, const Condition& where, const QString
         r.parameterSet = records.value(17).toString();
         r.parameterSetSha256 = records.value(18).toString();
         keptResults.insert(r.id, records.value(19).toString());
+        if (certificateColumns) readCertificateColumns(r, records, 20);
         indexOf.insert(id, list.records.size());
         list.records.push_back(std::move(r));
     }

@@ -24,7 +24,8 @@ struct RecordFilter {
 
 // Inserts records on one connection with statements prepared once; a record's runs, points
 // and audit entries go in a few rows a statement. The caller holds the transaction; a record
-// whose id the table already has is left as it is.
+// whose id the table already has is left as it is. A record that carries a certificate prefix
+// gets its number here (certificate_numbers.h).
 class RecordWriter {
   public:
     explicit RecordWriter(QSqlDatabase db);
@@ -40,9 +41,12 @@ class RecordWriter {
     bool uncertainty_ = false;  // the tables have the uncertainty columns (schema 6 on)
     bool prepared_ = false;
     QString prepareError_;
+    QSqlDatabase db_;
     QSqlQuery record_;
     RowInserter runs_, points_, audit_;
-    RowInserter references_;  // the record's copies of its references
+    RowInserter references_;           // the record's copies of its references
+    QSqlQuery certificate_;            // the conditions and the method
+    bool certificateColumns_ = false;  // the schema has them
 };
 
 struct RecordList {

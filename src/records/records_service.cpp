@@ -81,6 +81,9 @@ void setOpenError(ReferenceList& result, const QString& error) {
 void setOpenError(RegisterChange& result, const QString& error) {
     result.error = error;
 }
+void setOpenError(ApprovalResult& result, const QString& error) {
+    result = {ApprovalResult::Outcome::Failed, error, std::nullopt};
+}
 
 }  // namespace
 
@@ -122,6 +125,12 @@ void RecordsService::due(const RecordSettings& settings, const QDate& today, int
               [settings, today, withinDays, boardId](RecordStore& store) {
                   return store.due(settings, today, withinDays, boardId);
               });
+}
+
+void RecordsService::approve(const QUuid& id, const QString& approver, QObject* receiver,
+                             std::function<void(const ApprovalResult&)> done) {
+    withStore(receiver, std::move(done),
+              [id, approver](RecordStore& store) { return store.approve(id, approver); });
 }
 
 void RecordsService::sync(QObject* receiver, std::function<void(const SyncResult&)> done) {

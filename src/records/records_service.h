@@ -39,6 +39,9 @@ class RecordsService {
     // The boards due for calibration (RecordStore::due).
     void due(const RecordSettings& settings, const QDate& today, int withinDays,
              const QString& boardId, QObject* receiver, std::function<void(const DueList&)> done);
+    // A second person's approval of a stored record (RecordStore::approve).
+    void approve(const QUuid& id, const QString& approver, QObject* receiver,
+                 std::function<void(const ApprovalResult&)> done);
     // Sends what waits in the outbox to the server (nothing to do for an SQLite store).
     void sync(QObject* receiver, std::function<void(const SyncResult&)> done);
     // The reference register (RecordStore::references and the changes beside it).

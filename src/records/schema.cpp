@@ -94,6 +94,23 @@ const std::vector<Migration>& migrations() {
               "CREATE TABLE record_references (record_id TEXT NOT NULL REFERENCES records (id), "
               "entry_index INTEGER NOT NULL, reference_json TEXT NOT NULL, "
               "PRIMARY KEY (record_id, entry_index))")}},
+        // 8: the certificate. Each record's number (its station's prefix and the store's
+        // sequence of that prefix, counted in certificate_counters), the conditions and the
+        // method; the approvals, one per record, apart from the records' content. Older records
+        // have none of these (NULL: not recorded).
+        {{QStringLiteral("ALTER TABLE records ADD COLUMN certificate_prefix TEXT"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN certificate_seq BIGINT"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN env_temperature_c DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN env_humidity_pct DOUBLE PRECISION"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN method_name TEXT"),
+          QStringLiteral("ALTER TABLE records ADD COLUMN method_version TEXT"),
+          QStringLiteral("CREATE UNIQUE INDEX records_certificate ON records "
+                         "(certificate_prefix, certificate_seq)"),
+          QStringLiteral("CREATE TABLE certificate_counters (prefix TEXT PRIMARY KEY, "
+                         "last_seq BIGINT NOT NULL)"),
+          QStringLiteral("CREATE TABLE approvals (record_id TEXT PRIMARY KEY REFERENCES records "
+                         "(id), approver TEXT NOT NULL, approved_ms BIGINT NOT NULL, "
+                         "record_sha256 TEXT NOT NULL)")}},
     };
     return steps;
 }

@@ -6,7 +6,9 @@
 // version is kept in the one row of schema_version.
 namespace vantor::records {
 
-inline constexpr int kSchemaVersion = 7;
+inline constexpr int kSchemaVersion = 8;
+// The version that brought the certificate's columns and the approvals.
+inline constexpr int kCertificateSchemaVersion = 8;
 
 // The version of the database's schema: 0 for a database without one, -1 when it cannot be read.
 int schemaVersion(QSqlDatabase db);

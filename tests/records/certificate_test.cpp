@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+#include "i18n/language.h"
 #include "pdf_tools.h"
 #include "records_fixture.h"
 
@@ -287,6 +288,181 @@ TEST_F(Certificate, ALongAuditTrailRunsOverPagesWithEveryEntry) {
     EXPECT_TRUE(text.contains(QStringLiteral("出厂校验（第 2 次）")));
     const int pages = static_cast<int>(text.count(QLatin1Char('\f')));
     EXPECT_TRUE(text.contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
+}
+
+// ---- the certificate a laboratory signs: number, method, conditions, signatures, draft ----
+
+// The record as the store gives it back once numbered and approved.
+CalibrationRecord signedOff(CalibrationRecord r) {
+    r.certificateNumber = CertificateNumber{QStringLiteral("SH3"), 42};
+    r.environment = {23.4, 41.5};
+    r.method = {kMethodManual, QStringLiteral("vantor 1.2")};
+    r.approval =
+        Approval{QStringLiteral("李娜"), utcAt("2026-03-06T02:15:00.000Z"), contentHash(r)};
+    return r;
+}
+
+// The pages of pdftotext's text (each ended by a form feed).
+QStringList pagesOf(const QString& text) {
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Where `what` first stands in `text`; fails the test when it is missing.
+qsizetype at(const QString& text, const QString& what) {
+    const qsizetype index = text.indexOf(what);
+    EXPECT_GE(index, 0) << what.toStdString();
+    return index;
+}
+
+class SignedCertificate : public Certificate {
+  protected:
+    void TearDown() override { i18n::installLanguage(i18n::Language::Chinese); }
+};
+
+TEST_F(SignedCertificate, HoldsEveryItemInBothLanguagesInTheirOrder) {
+    const CalibrationRecord record = signedOff(certificateRecord());
+    struct Case {
+        i18n::Language language;
+        std::vector<const char*> items;  // anywhere
+        // In this order: the results, the validity, the signatures, the annex, the end mark.
+        std::vector<const char*> order;
+    };
+    const Case cases[] = {
+        {i18n::Language::Chinese,
+         {"证书编号 SH3-000042", "校准方法", "手动验证", "版本 vantor 1.2", "环境温度", "23.4 °C",
+          "相对湿度", "41.5 %", "板卡编号", "产品类型", "输出范围", "姓名：张伟",
+          "日期：2026-03-05", "姓名：李娜", "日期：2026-03-06", "批准", "来料校验", "出厂校验"},
+         {"校验结果", "结论：", "本证书结果仅对所校准的物品有效。", "校准员签字：", "批准人签字：",
+          "附录：写入记录（审计追踪）", "dac.low", "2026-03-06 02:15:00", "— 证书结束 —"}},
+        {i18n::Language::English,
+         {"Certificate No. SH3-000042", "Method", "manual verification", "version vantor 1.2",
+          "Ambient temperature", "23.4 °C", "Relative humidity", "41.5 %", "Name: 张伟",
+          "Date: 2026-03-05", "Name: 李娜", "Date: 2026-03-06", "Approval", "As found", "As left"},
+         {"Verification results", "The results relate only to the item calibrated.",
+          "Calibrated by:", "Approved by:", "Annex: Writes to the board (audit trail)", "dac.low",
+          "2026-03-06 02:15:00", "— End of certificate —"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i18n::languageCode(c.language).toStdString());
+        i18n::installLanguage(c.language);
+        const QString text = written(record, file("signed.pdf"));
+        ASSERT_FALSE(text.isEmpty());
+        for (const char* item : c.items)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(item))) << item;
+        for (const QString& data :
+             {record.boardId, record.productType, QStringLiteral("0 ~ 1000 kPa → 4 ~ 20 mA")})
+            EXPECT_TRUE(text.contains(data)) << data.toStdString();
+        qsizetype before = -1;
+        for (const char* item : c.order) {
+            const qsizetype index = at(text, QString::fromUtf8(item));
+            EXPECT_GT(index, before) << item << " comes too early";
+            before = std::max(before, index);
+        }
+        // The end mark is the last content: only the page's foot follows it.
+        const QString last = pagesOf(text).last();
+        const QString mark = QString::fromUtf8(c.order.back());
+        EXPECT_EQ(text.count(mark), 1);
+        const QStringList after =
+            last.mid(last.indexOf(mark) + mark.size()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList written;
+        for (const QString& line : after)
+            if (!line.trimmed().isEmpty()) written << line.trimmed();
+        EXPECT_EQ(written.size(), 1) << written.join('|').toStdString();
+    }
+}
+
+// Each page's foot says which of how many it is, the total right on every page; its heading
+// carries the certificate's number. Nothing stands below the foot: no text hidden there.
+TEST_F(SignedCertificate, EveryPageSaysItsNumberOfTheRightTotal) {
+    CalibrationRecord record = signedOff(certificateRecord());
+    for (int i = 0; i < 150; ++i)
+        record.audit.push_back({QStringLiteral("param.%1").arg(i), QString::number(i),
+                                QString::number(i + 1),
+                                utcAt("2026-03-05T06:00:00.000Z").addSecs(i)});
+    for (const auto& [language, foot, head] :
+         {std::tuple{i18n::Language::Chinese, "第 %1 页，共 %2 页", "证书编号 SH3-000042"},
+          std::tuple{i18n::Language::English, "Page %1 of %2", "No. SH3-000042"}}) {
+        SCOPED_TRACE(i18n::languageCode(language).toStdString());
+        i18n::installLanguage(language);
+        const QStringList pages = pagesOf(written(record, file("pages.pdf")));
+        ASSERT_GE(pages.size(), 4);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            const QString own = QString::fromUtf8(foot).arg(page + 1).arg(pages.size());
+            EXPECT_EQ(pages[page].count(own), 1);
+            EXPECT_TRUE(pages[page].contains(QString::fromUtf8(head)));
+            // The foot is the page's last line.
+            QStringList lines = pages[page].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.last().contains(own)) << lines.last().toStdString();
+        }
+    }
+}
+
+TEST_F(SignedCertificate, ARecordNotApprovedIsADraftOnEveryPage) {
+    const CalibrationRecord approved = signedOff(certificateRecord());
+    CalibrationRecord draft = approved;
+    draft.approval.reset();
+    for (const auto& [language, mark] : {std::pair{i18n::Language::Chinese, "草稿"},
+                                         std::pair{i18n::Language::English, "Draft"}}) {
+        SCOPED_TRACE(i18n::languageCode(language).toStdString());
+        i18n::installLanguage(language);
+        const QStringList draftPages = pagesOf(written(draft, file("draft.pdf")));
+        ASSERT_FALSE(draftPages.isEmpty());
+        for (const QString& page : draftPages) EXPECT_TRUE(page.contains(QString::fromUtf8(mark)));
+        const QString approvedText = written(approved, file("approved.pdf"));
+        ASSERT_FALSE(approvedText.isEmpty());
+        EXPECT_FALSE(approvedText.contains(QString::fromUtf8(mark)));
+    }
+}
+
+// The plot draws its heading and legend once, on the page it stands on: the page before, where
+// its paragraph starts, holds no invisible copy of them. And a long key of the audit trail
+// wraps between its words.
+TEST_F(SignedCertificate, ThePlotsTextsStandOnceAndLongKeysWrapBetweenWords) {
+    CalibrationRecord record = signedOff(certificateRecord());
+    record.audit.push_back({QStringLiteral("linearisation.point_3.reference_value.compensation"),
+                            QStringLiteral("1"), QStringLiteral("2"),
+                            utcAt("2026-03-05T06:22:00.000Z")});
+    CalibrationRecord longer = record;
+    for (int copy = 0; copy < 2; ++copy) longer.runs.push_back(longer.runs[copy]);
+    for (const CalibrationRecord& r : {record, longer}) {
+        const QString text = written(r, file("plot.pdf"));
+        EXPECT_EQ(text.count(QStringLiteral("误差曲线")), 1);
+        // The legend's tolerance entry, apart from each run's line "允差 ±0.1 % 量程".
+        EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("允差 ±0\\.1 %(?! 量程)"))), 1);
+        // Each word whole, wherever the lines break.
+        for (const char* word : {"linearisation", "point_3", "reference_value", "compensation"})
+            EXPECT_TRUE(
+                QRegularExpression(
+                    QStringLiteral("(^|[\\s.])%1([\\s.]|$)").arg(QRegularExpression::escape(word)),
+                    QRegularExpression::MultilineOption)
+                    .match(text)
+                    .hasMatch())
+                << word << "\n"
+                << text.toStdString();
+    }
+}
+
+// A record of schema 7 or older has no number, conditions, method or approval: its certificate
+// says so and is a draft.
+TEST_F(SignedCertificate, AnOlderRecordSaysWhatItLacks) {
+    const QString text = written(certificateRecord(), file("older.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("证书编号 —（本记录没有证书编号）")));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("校准方法\\s+—（未记录）")).match(text).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("环境温度\\s+—（未记录）\\s+相对湿度\\s+—（未记录）"))
+            .match(text)
+            .hasMatch());
+    EXPECT_TRUE(text.contains(QStringLiteral("草稿")));
+    // A record from the bench not numbered yet (waiting in the outbox) says it waits.
+    CalibrationRecord waiting = certificateRecord();
+    waiting.certificateNumber = CertificateNumber{QStringLiteral("SH3"), 0};
+    EXPECT_TRUE(written(waiting, file("waiting.pdf")).contains(QStringLiteral("待分配")));
 }
 
 // Finding one record by its id, in an SQLite file and on the server.

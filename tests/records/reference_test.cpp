@@ -217,7 +217,7 @@ TEST(RecordReferences, TheCertificateListsTheReferencesWithTheOverrideReason) {
     ASSERT_EQ(writeCertificate(
                   sampleRecord(QStringLiteral("REF-2"), utcAt("2026-12-14T08:00:00.000Z")), plain),
               "");
-    EXPECT_FALSE(testing::pdfText(plain).contains(QStringLiteral("证书编号")));
+    EXPECT_FALSE(testing::pdfText(plain).contains(QStringLiteral("有效期至")));
 }
 
 class ReferenceStoreTest : public testing::BackendStores {
@@ -318,7 +318,7 @@ TEST_P(ReferenceStoreTest, ARecordChainedBeforeTheRegisterKeepsItsHash) {
         ASSERT_TRUE(db.transaction());
         RecordWriter writer(db);
         ASSERT_EQ(writer.insert(older).outcome, RecordWriter::Outcome::Inserted);
-        ASSERT_EQ(linkToChain(db, older), "");
+        ASSERT_EQ(linkToChain(db, older.id), "");
         ASSERT_TRUE(db.commit());
         QSqlQuery hash(db);
         ASSERT_TRUE(hash.exec(QStringLiteral("SELECT content_sha256 FROM records")));

@@ -67,7 +67,7 @@ void writeAsBeforeReasons(QSqlDatabase db, const CalibrationRecord& r) {
         ASSERT_TRUE(query.exec()) << table << ": " << query.lastError().text().toStdString();
     };
     const QString id = r.id.toString(QUuid::WithoutBraces);
-    // Its columns named: a schema of the chain (5 on) leaves a record's place in it empty.
+    // Its columns named: later schemas (the chain on) add columns of their own.
     insert(
         "records (id, board_id, product_type, range_zero, range_full_scale, range_unit, "
         "operator_name, station, recorded_ms, utc_offset_s, program_version, "

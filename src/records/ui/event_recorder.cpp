@@ -334,6 +334,12 @@ void EventRecorder::endEvent(const QString& name) {
             break;
         }
     record.programVersion = config::programVersionText();
+    // The certificate's data: the station's prefix (the store numbers the record), the
+    // conditions entered for the session, and the method: the runs of this window are manual.
+    record.certificateNumber =
+        records::CertificateNumber{records::certificatePrefix(remembered), 0};
+    record.environment = remembered.environment;
+    record.method = {records::kMethodManual, config::programVersionText()};
     waiting_.push_back(record);
     keepWaiting();
 

@@ -32,6 +32,7 @@
 #include "records/record_html.h"
 #include "records/record_settings.h"
 #include "records/records_service.h"
+#include "records/ui/certificate_controls.h"
 #include "records/ui/record_uncertainty_view.h"
 #include "records/ui/reference_choice.h"
 #include "records/ui/reference_selector.h"
@@ -221,7 +222,9 @@ QString recordHtml(const CalibrationRecord& r, bool unchangedWrites) {
     };
     records::HtmlTable description{
         QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">"), {}, {}, {}, {}};
-    for (const auto& [name, value] : fields)
+    std::vector<std::pair<QString, QString>> shown(std::begin(fields), std::end(fields));
+    for (auto& field : certificateDetails(r)) shown.push_back(std::move(field));
+    for (const auto& [name, value] : shown)
         description.rows.push_back(
             {{{}, QStringLiteral("<b>%1</b>").arg(html(RecordsWindow::tr("%1：").arg(name)))},
              {{}, value}});
@@ -453,6 +456,14 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     settingsGrid->addWidget(saveButton, 0, 4, 4, 1, Qt::AlignBottom);
     settingsGrid->setColumnStretch(1, 1);
     settingsGrid->setColumnStretch(3, 2);
+    // The certificate: prefix and conditions with the settings, the approval by the outputs.
+    certificate_ = new CertificateControls(
+        {*this, context_, service_, settings_, *settingsGrid, 3,
+         [this]() -> const CalibrationRecord* {
+             const int row = selectedRow();
+             return row < 0 ? nullptr : &records_[static_cast<std::size_t>(row)];
+         },
+         [this] { refresh(); }});
     loadSettingsIntoFields();
     if (!settings_) {
         for (QWidget* w : std::initializer_list<QWidget*>{
@@ -466,6 +477,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     layout->addLayout(boardsDueRow);
     layout->addWidget(split, 1);
     layout->addLayout(outputRow);
+    layout->addLayout(certificate_->approvalRow());
     layout->addWidget(settingsBox_);
     // Small enough for the smallest screen (1024 × 768).
     resize(780, 640);
@@ -562,6 +574,7 @@ void RecordsWindow::retranslate() {
     serialLabel_->setText(tr("标准器编号："));
     storeLabel_->setText(tr("记录库："));
     if (!settings_) settingsBox_->setToolTip(tr("没有可用的设置文件：记录设置不能保存。"));
+    certificate_->retranslate();
 }
 
 void RecordsWindow::setHeaders() {

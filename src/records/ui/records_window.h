@@ -28,6 +28,7 @@ namespace vantor::ui {
 
 class ReferenceChoice;
 class ReferenceSelector;
+class CertificateControls;
 
 // "校准记录": a tool window of the main window that lists the calibration records of the store
 // by board, date and result (newest first), shows a record whole (its runs with their points,
@@ -153,6 +154,7 @@ class RecordsWindow : public ToolWindow {
     QLineEdit* storeText_;
     ReferenceChoice* references_;
     ReferenceSelector* referenceSelector_;
+    CertificateControls* certificate_ = nullptr;  // prefix, conditions, approval
 
     std::optional<records::RecordFilter> lastFilter_;
     bool dueShown_ = false;  // the list is of the due boards
