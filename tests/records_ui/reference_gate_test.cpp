@@ -37,7 +37,11 @@ records::ReferenceEntry entry(const QString& kind, const QString& serial, const 
     e.model = QStringLiteral("M-1");
     e.serial = serial;
     e.certificateNumber = QStringLiteral("C-") + serial;
-    e.ranges = {{0, 1000, QStringLiteral("kPa"), 0.0001, 0.01, 2}};
+    // A meter's range in mA; a source's wide enough for any board of the bench.
+    e.ranges = {
+        kind == records::kReferenceMeter
+            ? records::ReferenceRange{0, 24, QStringLiteral("mA"), 0.0001, 0.0005, 2}
+            : records::ReferenceRange{-1000, 100000, QStringLiteral("kPa"), 0.0001, 0.01, 2}};
     e.calibrated = due.addYears(-1);
     e.due = due;
     return e;
@@ -202,6 +206,26 @@ TEST_F(ReferenceGateTest, AReferenceDueSoonIsNamedInTheStatusAndTheRunGoesOn) {
     const auto list = stored();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].references, (std::vector{source, soonMeter}));
+}
+
+// The chosen references' stated uncertainties are the budget's reference and meter components;
+// without a choice those components are not registered.
+TEST_F(ReferenceGateTest, TheChosenReferencesGiveTheBudgetsTheirComponents) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen);
+        choose("Combo_reference_source", chosen ? QStringLiteral("SRC-OK") : QStringLiteral("无"));
+        choose("Combo_reference_meter", chosen ? QStringLiteral("MTR-OK") : QStringLiteral("无"));
+        const verification::RunResult& result = run(verification::RunKind::AsFound);
+        ASSERT_FALSE(result.points.empty());
+        for (const verification::PointResult& p : result.points) {
+            ASSERT_TRUE(p.budget);
+            EXPECT_EQ(p.budget->referenceMa.has_value(), chosen);
+            EXPECT_EQ(p.budget->meterMa.has_value(), chosen);
+            if (chosen) {
+                EXPECT_GT(*p.budget->meterMa, 0);
+            }
+        }
+    }
 }
 
 TEST_F(ReferenceGateTest, WithoutAReferenceChosenTheRunIsAsBefore) {

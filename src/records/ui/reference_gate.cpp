@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "board/board_model.h"
+#include "calibration/pt100.h"
 #include "records/ui/event_recorder.h"
 #include "records/ui/reference_choice.h"
 #include "verification/ui/verification_window.h"
@@ -17,6 +20,51 @@ namespace {
 
 QString dueDateText(const records::ReferenceEntry& entry) {
     return entry.due.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// What a budget takes from one of a reference's ranges.
+uncertainty::Specification specificationOf(const records::ReferenceRange& range) {
+    return {range.ofReading, range.absolute, range.coverageFactor};
+}
+
+// The specification of the reference's range in one of `units` that holds the whole span
+// low..high, else the one that holds its top; none when no range covers it (the budget then
+// shows that component as not registered).
+std::optional<uncertainty::Specification> specificationOver(const records::ReferenceEntry& entry,
+                                                            double low, double high,
+                                                            const auto& unitFits) {
+    const records::ReferenceRange* top = nullptr;
+    for (const records::ReferenceRange& range : entry.ranges) {
+        if (!unitFits(range.unit) || !(range.coverageFactor > 0)) continue;
+        const bool holdsTop = range.low <= high && high <= range.high;
+        if (holdsTop && range.low <= low) return specificationOf(range);
+        if (holdsTop && !top) top = &range;
+    }
+    if (top) return specificationOf(*top);
+    return std::nullopt;
+}
+
+// The source's specification in what it applies: ohms for a PT100 board (the budget takes the
+// resistance), else the board's own unit (a pressure unit, whatever the register names it).
+std::optional<uncertainty::Specification> sourceSpecification(const records::ReferenceEntry& source,
+                                                              const board::BoardModel& board) {
+    const auto range = board.outputRange();
+    if (!range) return std::nullopt;
+    const double low = std::min(range->zero, range->fullScale);
+    const double high = std::max(range->zero, range->fullScale);
+    if (board.productType() == board::ProductType::Temperature)
+        return specificationOver(source, calibration::pt100Resistance(low),
+                                 calibration::pt100Resistance(high),
+                                 [](const QString& unit) { return unit == QStringLiteral("Ω"); });
+    return specificationOver(source, low, high, [](const QString& unit) {
+        return unit != QStringLiteral("Ω") && unit != QStringLiteral("°C") &&
+               unit != QStringLiteral("mA");
+    });
+}
+
+std::optional<uncertainty::Specification> meterSpecification(const records::ReferenceEntry& meter) {
+    return specificationOver(meter, 4.0, 20.0,
+                             [](const QString& unit) { return unit == QStringLiteral("mA"); });
 }
 
 }  // namespace
@@ -61,10 +109,13 @@ std::optional<QString> askOverrideReason(QWidget* parent, const records::Referen
 }
 
 ReferenceGate::ReferenceGate(WindowContext& context, ReferenceChoice& choice,
-                             EventRecorder& recorder, QObject* parent)
-    : QObject(parent), context_(context), choice_(choice), recorder_(recorder), today_([] {
-          return QDate::currentDate();
-      }) {
+                             EventRecorder& recorder, VerificationWindow& checks)
+    : QObject(&checks),
+      context_(context),
+      choice_(choice),
+      recorder_(recorder),
+      checks_(checks),
+      today_([] { return QDate::currentDate(); }) {
     ask_ = [this](const records::ReferenceEntry& entry) {
         return askOverrideReason(&context_.window(), entry);
     };
@@ -99,13 +150,19 @@ bool ReferenceGate::check(verification::RunKind) {
     for (const records::ReferenceEntry& entry : overridden)
         recorder_.overrideReference(entry, entry.overrideReason);
     recorder_.useReferences(used);
+    // The run's budgets take the chosen references' stated uncertainties.
+    const auto source = choice_.source();
+    const auto meter = choice_.meter();
+    checks_.setSpecifications(
+        source ? sourceSpecification(*source, context_.session().board()) : std::nullopt,
+        meter ? meterSpecification(*meter) : std::nullopt);
     if (!soon.isEmpty()) context_.setStatus(soon.join(QLatin1Char(' ')));
     return true;
 }
 
 ReferenceGate* installReferenceGate(WindowContext& context, ReferenceChoice& choice,
                                     EventRecorder& recorder, VerificationWindow& checks) {
-    auto* gate = new ReferenceGate(context, choice, recorder, &checks);
+    auto* gate = new ReferenceGate(context, choice, recorder, checks);
     checks.setRunCheck([gate](verification::RunKind kind) { return gate->check(kind); });
     choice.reload();
     return gate;

@@ -27,8 +27,9 @@ using ReferenceOverrideQuestion =
 class ReferenceGate : public QObject {
     Q_OBJECT
   public:
+    // Owned by `checks`, whose runs it checks and gives the references' specifications.
     ReferenceGate(WindowContext& context, ReferenceChoice& choice, EventRecorder& recorder,
-                  QObject* parent = nullptr);
+                  VerificationWindow& checks);
 
     // True when the run may start.
     bool check(verification::RunKind kind);
@@ -40,6 +41,7 @@ class ReferenceGate : public QObject {
     WindowContext& context_;
     ReferenceChoice& choice_;
     EventRecorder& recorder_;
+    VerificationWindow& checks_;
     ReferenceOverrideQuestion ask_;
     std::function<QDate()> today_;
 };

@@ -290,8 +290,6 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
     p.points = planPoints(p.range, *percents, p.product);
     p.tolerancePercent = *tolerance;
     p.rule = rule;
-    p.referenceSpecification = referenceSpecification_;
-    p.meterSpecification = meterSpecification_;
     p.settle.bandMa = *band;
     p.settle.holdMs = settleMs;
     p.restartBoard = context_.session().boardMode() != session::BoardMode::Running;
@@ -300,9 +298,12 @@ std::optional<RunPlan> VerificationWindow::plan(RunKind kind) {
 
 void VerificationWindow::start(RunKind kind) {
     if (context_.session().busy()) return;
-    const auto runPlan = plan(kind);
+    auto runPlan = plan(kind);
     if (!runPlan) return;
     if (runCheck_ && !runCheck_(kind)) return;
+    // The references' specifications as the check has left them.
+    runPlan->referenceSpecification = referenceSpecification_;
+    runPlan->meterSpecification = meterSpecification_;
     table_->setRowCount(0);
     uncertainty_->clear();
     list_->blockSignals(true);
