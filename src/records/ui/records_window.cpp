@@ -519,6 +519,8 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     connect(due_, &QDateEdit::dateChanged, this, &RecordsWindow::saveSettings);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         saveSettings();
+        // The prefix and the conditions too (a box not yet left has not saved itself).
+        certificate_->saveSettings();
         context_.setStatus(tr("记录设置已保存。"));
     });
 }
