@@ -458,7 +458,7 @@ RecordsWindow::RecordsWindow(WindowContext& context, QWidget& owner,
     settingsGrid->setColumnStretch(3, 2);
     // The certificate: prefix and conditions with the settings, the approval by the outputs.
     certificate_ = new CertificateControls(
-        {*this, context_, service_, settings_, *settingsGrid, 3,
+        {*this, context_, service_, settings_, *settingsGrid, 4,
          [this]() -> const CalibrationRecord* {
              const int row = selectedRow();
              return row < 0 ? nullptr : &records_[static_cast<std::size_t>(row)];
