@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Benchmarks of the calibration records store: 100,000 records (or --records N) on an SQLite
-# file and on a throw-away PostgreSQL server (scripts/postgres-for-tests.sh), then the history
-# list of one board (the filter by board ID) and the write of one record, median, p95 and max.
-# Goals: the list under 200 ms, a write under 20 ms.
+# Benchmarks of the calibration records store: 100,000 records of a real calibration's size
+# (100 audit entries each; or --records N) on an SQLite file and on a throw-away PostgreSQL
+# server (scripts/postgres-for-tests.sh), then the history list of one board (the filter by board
+# ID) and the write of one record, median, p95 and max. Goals: the list under 50 ms, a write
+# under 5 ms.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
