@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include "records/json_reader.h"
+
 namespace vantor::records {
 
 namespace {
@@ -60,64 +62,7 @@ QJsonObject runObject(const VerificationRun& run) {
     return object;
 }
 
-// Reading: each getter notes the first missing or mistyped member.
-class Reader {
-  public:
-    QString error;
-
-    QString text(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isString()) miss(key, "a text");
-        return value.toString();
-    }
-    double number(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isDouble()) miss(key, "a number");
-        return value.toDouble();
-    }
-    int integer(const QJsonObject& object, const char* key) {
-        const double value = number(object, key);
-        if (value != static_cast<int>(value)) miss(key, "a whole number");
-        return static_cast<int>(value);
-    }
-    bool flag(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isBool()) miss(key, "true or false");
-        return value.toBool();
-    }
-    // A text the record may lack (written before it had the member): empty then.
-    QString optionalText(const QJsonObject& object, const char* key) {
-        if (!object.contains(QLatin1String(key))) return {};
-        return text(object, key);
-    }
-    // A number the record may lack: nothing then.
-    std::optional<double> optionalNumber(const QJsonObject& object, const char* key) {
-        if (!object.contains(QLatin1String(key))) return std::nullopt;
-        return number(object, key);
-    }
-    QDateTime time(const QJsonObject& object, const char* key) {
-        const QDateTime value = timeFromText(text(object, key));
-        if (!value.isValid()) miss(key, "a UTC time");
-        return value;
-    }
-    QJsonObject object(const QJsonObject& parent, const char* key) {
-        const QJsonValue value = parent.value(QLatin1String(key));
-        if (!value.isObject()) miss(key, "an object");
-        return value.toObject();
-    }
-    QJsonArray array(const QJsonObject& parent, const char* key) {
-        const QJsonValue value = parent.value(QLatin1String(key));
-        if (!value.isArray()) miss(key, "a list");
-        return value.toArray();
-    }
-    void miss(const char* key, const char* what) {
-        if (error.isEmpty())
-            error =
-                QStringLiteral("\"%1\" must be %2").arg(QLatin1String(key), QLatin1String(what));
-    }
-};
-
-void pointUncertaintyFromJson(Reader& in, const QJsonObject& p, RunPoint& point) {
+void pointUncertaintyFromJson(JsonReader& in, const QJsonObject& p, RunPoint& point) {
     if (p.contains(QLatin1String("uncertainty"))) {
         const QJsonObject b = in.object(p, "uncertainty");
         uncertainty::PointBudget budget;
@@ -136,7 +81,7 @@ void pointUncertaintyFromJson(Reader& in, const QJsonObject& p, RunPoint& point)
     }
 }
 
-void runUncertaintyFromJson(Reader& in, const QJsonObject& object, VerificationRun& run) {
+void runUncertaintyFromJson(JsonReader& in, const QJsonObject& object, VerificationRun& run) {
     if (object.contains(QLatin1String("decisionRule"))) {
         run.decisionRule = uncertainty::ruleFromName(in.text(object, "decisionRule").toStdString());
         if (!run.decisionRule) in.miss("decisionRule", "simple or guarded");
@@ -144,7 +89,7 @@ void runUncertaintyFromJson(Reader& in, const QJsonObject& object, VerificationR
     run.testUncertaintyRatio = in.optionalNumber(object, "testUncertaintyRatio");
 }
 
-VerificationRun readRun(Reader& in, const QJsonObject& object) {
+VerificationRun readRun(JsonReader& in, const QJsonObject& object) {
     VerificationRun run;
     const auto kind = runKindFromName(in.text(object, "kind"));
     if (!kind) in.miss("kind", "as_found or as_left");
@@ -183,7 +128,7 @@ QString readReferences(const QJsonObject& object, CalibrationRecord& record) {
 }
 
 // The certificate's data of a record that has it (records made before have none of the keys).
-void readCertificateData(Reader& in, const QJsonObject& o, CalibrationRecord& record) {
+void readCertificateData(JsonReader& in, const QJsonObject& o, CalibrationRecord& record) {
     if (o.contains(QLatin1String("certificate"))) {
         const QJsonObject number = in.object(o, "certificate");
         const double sequence = in.number(number, "sequence");
@@ -320,7 +265,7 @@ ParsedRecord recordFromJson(const QByteArray& json) {
     if (!document.isObject())
         return {std::nullopt, QStringLiteral("not a record: %1").arg(parseError.errorString())};
     const QJsonObject o = document.object();
-    Reader in;
+    JsonReader in;
     CalibrationRecord record;
     record.id = QUuid::fromString(in.text(o, "id"));
     if (record.id.isNull()) in.miss("id", "a UUID");

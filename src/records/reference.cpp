@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "records/json_reader.h"
+
 namespace vantor::records {
 
 namespace {
@@ -18,34 +20,7 @@ QString dateText(const QDate& date) {
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-// Reading: each getter notes the first missing or mistyped member.
-struct ReferenceReader {
-    QString error;
-
-    QString text(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isString()) miss(key, "a text");
-        return value.toString();
-    }
-    double number(const QJsonObject& object, const char* key) {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isDouble()) miss(key, "a number");
-        return value.toDouble();
-    }
-    QDate date(const QJsonObject& object, const char* key) {
-        const QString given = text(object, key);
-        const QDate date = QDate::fromString(given, Qt::ISODate);
-        if (!given.isEmpty() && !date.isValid()) miss(key, "a date");
-        return date;
-    }
-    void miss(const char* key, const char* what) {
-        if (error.isEmpty())
-            error = QStringLiteral("reference \"%1\" must be %2")
-                        .arg(QLatin1String(key), QLatin1String(what));
-    }
-};
-
-ReferenceRange readRange(ReferenceReader& in, const QJsonObject& o) {
+ReferenceRange readRange(JsonReader& in, const QJsonObject& o) {
     return {in.number(o, "low"),       in.number(o, "high"),     in.text(o, "unit"),
             in.number(o, "ofReading"), in.number(o, "absolute"), in.number(o, "coverageFactor")};
 }
@@ -150,7 +125,7 @@ QJsonArray referencesToJson(const std::vector<ReferenceEntry>& entries) {
 }
 
 ParsedRanges rangesFromJson(const QJsonArray& array) {
-    ReferenceReader in;
+    JsonReader in{{}, QStringLiteral("reference ")};
     ParsedRanges out;
     for (const QJsonValue& value : array) {
         if (!value.isObject()) in.miss("ranges", "a list of objects");
@@ -162,7 +137,7 @@ ParsedRanges rangesFromJson(const QJsonArray& array) {
 }
 
 ParsedReferences referencesFromJson(const QJsonArray& array) {
-    ReferenceReader in;
+    JsonReader in{{}, QStringLiteral("reference ")};
     ParsedReferences out;
     for (const QJsonValue& value : array) {
         const QJsonObject o = value.toObject();
