@@ -6,9 +6,8 @@
 
 namespace vantor::uncertainty {
 
-double standardUncertainty(const Specification& specification, double value) {
-    return (specification.ofReading * std::abs(value) + specification.absolute) /
-           specification.coverageFactor;
+double standardUncertainty(const StatedAccuracy& accuracy, double value) {
+    return (accuracy.ofReading * std::abs(value) + accuracy.absolute) / accuracy.coverageFactor;
 }
 
 double sensitivityMaPerUnit(double zero, double fullScale) {

@@ -9,24 +9,24 @@ namespace vantor::uncertainty {
 
 // What an instrument's maker or its calibration certificate states: ± (ofReading · |value| +
 // absolute), at the coverage factor the figure was given with.
-struct Specification {
+struct StatedAccuracy {
     double ofReading = 0;  // a fraction of the value (0.0002 for 0.02 % of reading)
     double absolute = 0;   // in the instrument's unit
     // k of the stated figure: 2 for a certificate's expanded uncertainty; std::sqrt(3.0) for a
-    // maker's specification limits (a rectangular distribution).
+    // maker's accuracy limits (a rectangular distribution).
     double coverageFactor = 2;
-    bool operator==(const Specification&) const = default;
+    bool operator==(const StatedAccuracy&) const = default;
 };
 
-// (ofReading · |value| + absolute) / coverageFactor, in the specification's unit.
-double standardUncertainty(const Specification& specification, double value);
+// (ofReading · |value| + absolute) / coverageFactor, in the accuracy's unit.
+double standardUncertainty(const StatedAccuracy& accuracy, double value);
 
 inline constexpr double kCoverageFactor = 2;
 // Below this ratio of tolerance to expanded uncertainty a run's uncertainty is flagged.
 inline constexpr double kMinimumTestUncertaintyRatio = 4;
 
 // A point's budget, every component a standard uncertainty in mA. A component left empty is not
-// known: no specification of the reference or of the meter is registered, or too few readings
+// known: no accuracy of the reference or of the meter is registered, or too few readings
 // for their scatter. The combined and expanded uncertainties are of the known components.
 struct PointBudget {
     std::optional<double> referenceMa;      // the applied input, through the sensitivity
@@ -45,14 +45,14 @@ struct PointBudget {
 // What a point's budget is built from.
 struct BudgetInputs {
     // The reference that applied the input, and the value it showed, in the unit its
-    // specification is given in (the board's unit; Ω for a PT100 board's decade box).
-    std::optional<Specification> reference;
+    // accuracy is given in (the board's unit; Ω for a PT100 board's decade box).
+    std::optional<StatedAccuracy> reference;
     double referenceValue = 0;
     // Board units per reference unit at that value: 1, or °C per Ω (1 / the PT100's slope).
     double boardUnitsPerReferenceUnit = 1;
     // mA per board unit: 16 mA / (full scale − zero).
     double sensitivityMaPerUnit = 0;
-    std::optional<Specification> meter;  // in mA
+    std::optional<StatedAccuracy> meter;  // in mA
     double measuredMa = 0;
     double readingResolutionMa = 0;
     std::vector<double> readingsMa;  // the readings averaged into measuredMa

@@ -5,7 +5,7 @@ namespace vantor::verification {
 
 uncertainty::PointBudget pointBudgetOf(const RunPlan& plan, double applied, const Measurement& m) {
     uncertainty::BudgetInputs in;
-    in.reference = plan.referenceSpecification;
+    in.reference = plan.referenceAccuracy;
     in.referenceValue = applied;
     if (plan.product == Product::Temperature) {
         // The decade box's resistance, turned into °C by the PT100's slope there; beyond the
@@ -19,7 +19,7 @@ uncertainty::PointBudget pointBudgetOf(const RunPlan& plan, double applied, cons
         }
     }
     in.sensitivityMaPerUnit = uncertainty::sensitivityMaPerUnit(plan.range.zero, plan.range.full);
-    in.meter = plan.meterSpecification;
+    in.meter = plan.meterAccuracy;
     in.measuredMa = m.ma;
     in.readingResolutionMa = kAmmeterResolutionMa;
     in.readingsMa = m.readings;

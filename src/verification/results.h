@@ -47,7 +47,7 @@ struct RunResult {
     double tolerancePercent = 0;  // of the 16 mA span
     uncertainty::DecisionRule rule = uncertainty::DecisionRule::Simple;
     // Tolerance / U at the point of the largest U; none while the reference or the meter has
-    // no registered specification (U would be understated) or no point settled.
+    // no registered accuracy (U would be understated) or no point settled.
     std::optional<double> testUncertaintyRatio;
     std::vector<PointResult> points;
     RunEnd end = RunEnd::Completed;

@@ -22,11 +22,11 @@ struct RunPlan {
     double tolerancePercent = kDefaultTolerancePercent;
     SettleSettings settle;
     uncertainty::DecisionRule rule = uncertainty::DecisionRule::Simple;
-    // The registered specifications, none where nothing is registered: the reference source's
+    // The registered accuracies, none where nothing is registered: the reference source's
     // in the board's unit (in Ω for a PT100 board: the decade box's resistance), the current
     // meter's in mA.
-    std::optional<uncertainty::Specification> referenceSpecification;
-    std::optional<uncertainty::Specification> meterSpecification;
+    std::optional<uncertainty::StatedAccuracy> referenceAccuracy;
+    std::optional<uncertainty::StatedAccuracy> meterAccuracy;
     // The board is not known to run normally (left activated, in direct DAC output, or after a
     // lost link): it is powered off and on first, so that it runs from its saved parameters and
     // its output follows the input.

@@ -23,7 +23,7 @@ namespace {
 // PT100 board -100..100 °C (0.08 mA/°C), 0.01 Ω at k = 2, at -100 °C (below 0 the C term):
 //   slope 0.4053081 Ω/°C: 0.005 / 0.4053081 × 0.08 = 0.000986903543255119 mA
 TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
-    const Specification rectangular{0.0001, 0.001, std::sqrt(3.0)};
+    const StatedAccuracy rectangular{0.0001, 0.001, std::sqrt(3.0)};
     const std::vector<double> fiveReadings{12.0029, 12.0031, 12.0030, 12.0030, 12.0030};
     const double resolution = 0.0000288675134594813;
     const struct {
@@ -31,8 +31,8 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
         verification::Product product;
         verification::OutputRange range;
         double applied;
-        std::optional<Specification> reference;
-        std::optional<Specification> meter;
+        std::optional<StatedAccuracy> reference;
+        std::optional<StatedAccuracy> meter;
         std::vector<double> readings;
         std::optional<double> referenceMa, meterMa, repeatabilityMa;
         double expandedMa;
@@ -41,7 +41,7 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
          verification::Product::Pressure,
          {0, 100},
          50,
-         Specification{0.0002, 0.01, 2},
+         StatedAccuracy{0.0002, 0.01, 2},
          rectangular,
          fiveReadings,
          0.0016,
@@ -52,7 +52,7 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
          verification::Product::Pressure,
          {100, 0},
          50,
-         Specification{0.0002, 0.01, 2},
+         StatedAccuracy{0.0002, 0.01, 2},
          std::nullopt,
          {12.003},
          0.0016,
@@ -63,7 +63,7 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
          verification::Product::Temperature,
          {0, 100},
          50,
-         Specification{0.0001, 0.01, 2},
+         StatedAccuracy{0.0001, 0.01, 2},
          std::nullopt,
          {12.003},
          0.00455825012011271,
@@ -74,7 +74,7 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
          verification::Product::Temperature,
          {-100, 100},
          -100,
-         Specification{0, 0.01, 2},
+         StatedAccuracy{0, 0.01, 2},
          std::nullopt,
          {4.0},
          0.000986903543255119,
@@ -96,7 +96,7 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
          verification::Product::Temperature,
          {0, 1000},
          900,
-         Specification{0, 0.01, 2},
+         StatedAccuracy{0, 0.01, 2},
          std::nullopt,
          {18.4},
          std::nullopt,
@@ -109,8 +109,8 @@ TEST(Uncertainty, PointBudgetsAsWorkedByHand) {
         verification::RunPlan plan;
         plan.product = c.product;
         plan.range = c.range;
-        plan.referenceSpecification = c.reference;
-        plan.meterSpecification = c.meter;
+        plan.referenceAccuracy = c.reference;
+        plan.meterAccuracy = c.meter;
         verification::Measurement m;
         m.readings = c.readings;
         m.ma = c.readings.front();

@@ -62,13 +62,13 @@ TEST_F(Runs, CalibratedBoardPassesAsFoundWithOnlyAmmeterReads) {
 // tolerance) every point lies within the guard band, and the run neither passes nor fails.
 TEST_F(Runs, GuardedAcceptanceJudgesByTheRegisteredUncertainty) {
     using uncertainty::Decision;
-    using uncertainty::Specification;
+    using uncertainty::StatedAccuracy;
     calibrate();
     pick("Combo_verify_rule", QStringLiteral("保护带接受"));
-    const Specification meter{0.0001, 0.0005, std::sqrt(3.0)};  // (0.0012 + 0.0005) / √3 at 12 mA
+    const StatedAccuracy meter{0.0001, 0.0005, std::sqrt(3.0)};  // (0.0012 + 0.0005) / √3 at 12 mA
     const struct {
         const char* name;
-        Specification reference;  // in % of the range: 0.16 mA per %
+        StatedAccuracy reference;  // in % of the range: 0.16 mA per %
         Decision decision;
         const char* verdict;
         bool flagged;
@@ -78,7 +78,7 @@ TEST_F(Runs, GuardedAcceptanceJudgesByTheRegisteredUncertainty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        verification->setSpecifications(c.reference, meter);
+        verification->setAccuracies(c.reference, meter);
         const auto& run = this->run(RunKind::AsFound);
         ASSERT_EQ(run.end, RunEnd::Completed);
         EXPECT_EQ(run.rule, uncertainty::DecisionRule::Guarded);

@@ -23,48 +23,48 @@ QString dueDateText(const records::ReferenceEntry& entry) {
 }
 
 // What a budget takes from one of a reference's ranges.
-uncertainty::Specification specificationOf(const records::ReferenceRange& range) {
+uncertainty::StatedAccuracy accuracyOf(const records::ReferenceRange& range) {
     return {range.ofReading, range.absolute, range.coverageFactor};
 }
 
-// The specification of the reference's range in one of `units` that holds the whole span
+// The accuracy of the reference's range in one of `units` that holds the whole span
 // low..high, else the one that holds its top; none when no range covers it (the budget then
 // shows that component as not registered).
-std::optional<uncertainty::Specification> specificationOver(const records::ReferenceEntry& entry,
-                                                            double low, double high,
-                                                            const auto& unitFits) {
+std::optional<uncertainty::StatedAccuracy> accuracyOver(const records::ReferenceEntry& entry,
+                                                        double low, double high,
+                                                        const auto& unitFits) {
     const records::ReferenceRange* top = nullptr;
     for (const records::ReferenceRange& range : entry.ranges) {
         if (!unitFits(range.unit) || !(range.coverageFactor > 0)) continue;
         const bool holdsTop = range.low <= high && high <= range.high;
-        if (holdsTop && range.low <= low) return specificationOf(range);
+        if (holdsTop && range.low <= low) return accuracyOf(range);
         if (holdsTop && !top) top = &range;
     }
-    if (top) return specificationOf(*top);
+    if (top) return accuracyOf(*top);
     return std::nullopt;
 }
 
-// The source's specification in what it applies: ohms for a PT100 board (the budget takes the
+// The source's accuracy in what it applies: ohms for a PT100 board (the budget takes the
 // resistance), else the board's own unit (a pressure unit, whatever the register names it).
-std::optional<uncertainty::Specification> sourceSpecification(const records::ReferenceEntry& source,
-                                                              const board::BoardModel& board) {
+std::optional<uncertainty::StatedAccuracy> sourceAccuracy(const records::ReferenceEntry& source,
+                                                          const board::BoardModel& board) {
     const auto range = board.outputRange();
     if (!range) return std::nullopt;
     const double low = std::min(range->zero, range->fullScale);
     const double high = std::max(range->zero, range->fullScale);
     if (board.productType() == board::ProductType::Temperature)
-        return specificationOver(source, calibration::pt100Resistance(low),
-                                 calibration::pt100Resistance(high),
-                                 [](const QString& unit) { return unit == QStringLiteral("Ω"); });
-    return specificationOver(source, low, high, [](const QString& unit) {
+        return accuracyOver(source, calibration::pt100Resistance(low),
+                            calibration::pt100Resistance(high),
+                            [](const QString& unit) { return unit == QStringLiteral("Ω"); });
+    return accuracyOver(source, low, high, [](const QString& unit) {
         return unit != QStringLiteral("Ω") && unit != QStringLiteral("°C") &&
                unit != QStringLiteral("mA");
     });
 }
 
-std::optional<uncertainty::Specification> meterSpecification(const records::ReferenceEntry& meter) {
-    return specificationOver(meter, 4.0, 20.0,
-                             [](const QString& unit) { return unit == QStringLiteral("mA"); });
+std::optional<uncertainty::StatedAccuracy> meterAccuracy(const records::ReferenceEntry& meter) {
+    return accuracyOver(meter, 4.0, 20.0,
+                        [](const QString& unit) { return unit == QStringLiteral("mA"); });
 }
 
 }  // namespace
@@ -153,9 +153,9 @@ bool ReferenceGate::check(verification::RunKind) {
     // The run's budgets take the chosen references' stated uncertainties.
     const auto source = choice_.source();
     const auto meter = choice_.meter();
-    checks_.setSpecifications(
-        source ? sourceSpecification(*source, context_.session().board()) : std::nullopt,
-        meter ? meterSpecification(*meter) : std::nullopt);
+    checks_.setAccuracies(
+        source ? sourceAccuracy(*source, context_.session().board()) : std::nullopt,
+        meter ? meterAccuracy(*meter) : std::nullopt);
     if (!soon.isEmpty()) context_.setStatus(soon.join(QLatin1Char(' ')));
     return true;
 }

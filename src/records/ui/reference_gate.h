@@ -27,7 +27,7 @@ using ReferenceOverrideQuestion =
 class ReferenceGate : public QObject {
     Q_OBJECT
   public:
-    // Owned by `checks`, whose runs it checks and gives the references' specifications.
+    // Owned by `checks`, whose runs it checks and gives the references' accuracies.
     ReferenceGate(WindowContext& context, ReferenceChoice& choice, EventRecorder& recorder,
                   VerificationWindow& checks);
 

@@ -198,10 +198,10 @@ void VerificationWindow::setInputApplier(std::unique_ptr<InputApplier> applier) 
     applier_ = std::move(applier);
 }
 
-void VerificationWindow::setSpecifications(std::optional<uncertainty::Specification> reference,
-                                           std::optional<uncertainty::Specification> meter) {
-    referenceSpecification_ = reference;
-    meterSpecification_ = meter;
+void VerificationWindow::setAccuracies(std::optional<uncertainty::StatedAccuracy> reference,
+                                       std::optional<uncertainty::StatedAccuracy> meter) {
+    referenceAccuracy_ = reference;
+    meterAccuracy_ = meter;
 }
 
 void VerificationWindow::open() {
@@ -301,9 +301,9 @@ void VerificationWindow::start(RunKind kind) {
     auto runPlan = plan(kind);
     if (!runPlan) return;
     if (runCheck_ && !runCheck_(kind)) return;
-    // The references' specifications as the check has left them.
-    runPlan->referenceSpecification = referenceSpecification_;
-    runPlan->meterSpecification = meterSpecification_;
+    // The references' accuracies as the check has left them.
+    runPlan->referenceAccuracy = referenceAccuracy_;
+    runPlan->meterAccuracy = meterAccuracy_;
     table_->setRowCount(0);
     uncertainty_->clear();
     list_->blockSignals(true);

@@ -43,11 +43,11 @@ class VerificationWindow : public ToolWindow {
     void start(verification::RunKind kind);
     // Who applies each point's input: the dialog unless replaced (the demo bench, a script).
     void setInputApplier(std::unique_ptr<verification::InputApplier> applier);
-    // The specifications the next runs' budgets take, none where nothing is registered (their
+    // The accuracies the next runs' budgets take, none where nothing is registered (their
     // components then show as not registered): the reference source's in the board's unit (in Ω
     // on a PT100 board), the current meter's in mA.
-    void setSpecifications(std::optional<uncertainty::Specification> reference,
-                           std::optional<uncertainty::Specification> meter);
+    void setAccuracies(std::optional<uncertainty::StatedAccuracy> reference,
+                       std::optional<uncertainty::StatedAccuracy> meter);
     // A check before each run starts, once its plan is accepted: false refuses the run (the
     // check tells the engineer why).
     void setRunCheck(std::function<bool(verification::RunKind)> check) {
@@ -105,8 +105,8 @@ class VerificationWindow : public ToolWindow {
     QTableWidget* table_;
     QListWidget* list_;
     std::vector<verification::RunResult> runs_;
-    std::optional<uncertainty::Specification> referenceSpecification_;
-    std::optional<uncertainty::Specification> meterSpecification_;
+    std::optional<uncertainty::StatedAccuracy> referenceAccuracy_;
+    std::optional<uncertainty::StatedAccuracy> meterAccuracy_;
 };
 
 // The window behind "校验" on the window of `context`; the window owns it.
